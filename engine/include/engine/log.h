@@ -1,0 +1,50 @@
+#pragma once
+// The engine's log: one line per call, "[tag] message", to stderr or to a sink set by a test.
+// Thread-safe: any thread may log.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Receives each finished line ("[tag] message", no trailing newline).
+using LogSink = std::function<void(const std::string& line)>;
+
+// Writes one line "[tag] message" with a printf-style message. Never throws; an overlong message is cut.
+void log(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Writes one line "[tag] message" with a ready-made message.
+void logLine(std::string_view tag, std::string_view message);
+
+// Sends every line to sink instead of stderr; an empty sink restores stderr. Returns the previous sink.
+LogSink setLogSink(LogSink sink);
+
+// Collects every line logged while it lives (on any thread), then restores the previous sink.
+// Lines are not written to stderr meanwhile. Not nestable across threads in a meaningful order.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // A copy of the lines captured so far, in order.
+    std::vector<std::string> lines() const;
+    // Number of captured lines that contain text.
+    std::size_t count(std::string_view text) const;
+    // True when some captured line contains text.
+    bool contains(std::string_view text) const { return count(text) > 0; }
+    // Forgets the lines captured so far.
+    void clear();
+
+private:
+    struct Buffer;
+    std::shared_ptr<Buffer> buffer_;
+    LogSink previous_;
+};
+
+}  // namespace engine

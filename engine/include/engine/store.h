@@ -1,0 +1,74 @@
+#pragma once
+// The game's persistent key-value store: one SQLite file, table kv(key TEXT PRIMARY KEY, type TEXT,
+// value), WAL journal and synchronous=NORMAL. Every setter commits its own transaction, so a write
+// that returned survives the process being killed. Thread-safe (one mutex around the connection).
+
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    // The process-wide store; opens "<FileUtils writable path>/store.sqlite3" on first use.
+    static KeyValueStore& getInstance();
+
+    // A store of its own (tests); it opens the default file on first use unless open() is called.
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Closes any open file and opens path (created when missing). A file that is not a readable store
+    // is moved aside to "<path>.corrupt-<time>" with one log line and created afresh. When even that
+    // fails the store lives in memory for this run (logged). Returns false only in that last case.
+    bool open(const std::string& path);
+    // Closes the file; the next access reopens the same path (or the default one if none was opened).
+    void close();
+    // The path of the file in use (or to be opened next).
+    std::string getPath() const;
+
+    // Typed reads: the stored value, converted when it was stored under another type; the default
+    // when the key is absent. Strings convert by content ("true"/"yes" and numbers); an unparsable
+    // string reads as 0 / false. Integers outside the int range are clamped.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    // Typed writes, each committed before it returns (its own transaction). Replace any value and type.
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // True when a value of any type is stored under key.
+    bool hasKey(const std::string& key);
+    // Removes the key (no-op when absent).
+    void deleteValueForKey(const std::string& key);
+    // Kept for callers: every write is already committed, so this only checkpoints nothing pending.
+    void flush();
+
+private:
+    struct Stored;
+    bool ensureOpenLocked();
+    bool openLocked(const std::string& path);
+    void closeLocked();
+    bool readLocked(const std::string& key, Stored& out);
+    void writeLocked(const std::string& key, const char* type, const Stored& value);
+    bool recoverLocked(int errorCode, const char* what);
+
+    mutable std::mutex mutex_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace engine
