@@ -1,0 +1,466 @@
+#include "physics/gb2_shape_cache.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/plist.h"
+#include "engine/value.h"
+
+namespace gbox2d {
+
+namespace {
+
+using engine::Value;
+using engine::ValueVector;
+
+constexpr const char* LOG_TAG = "shapes";
+
+// b2PolygonShape::Set welds points closer than half the linear slop and asserts when fewer than three
+// remain, when they are collinear or when the area is near zero; each is refused here before Set.
+constexpr float WELD_DISTANCE = 0.5f * b2_linearSlop;
+constexpr float MIN_POLYGON_AREA = 1.0e-6f;
+// Far beyond any sprite's shape; keeps float spacing well under the weld distance.
+constexpr float MAX_COORDINATE = 1.0e4f;
+
+void logLine(const std::string& line) { engine::logLine(LOG_TAG, line); }
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    const std::string copy(trim(text));
+    if (copy.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A point in the engine's point-from-string form, "{x, y}".
+std::optional<b2Vec2> parsePoint(const Value& value) {
+    if (value.getType() != Value::Type::STRING) return std::nullopt;
+    const std::string text = value.asString();
+    const std::string_view body = trim(text);
+    if (body.size() < 2 || body.front() != '{' || body.back() != '}') return std::nullopt;
+    const std::string_view inner = body.substr(1, body.size() - 2);
+    const auto comma = inner.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = parseNumber(inner.substr(0, comma));
+    const auto y = parseNumber(inner.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return b2Vec2(static_cast<float>(*x), static_cast<float>(*y));
+}
+
+// A number as plists hold it: integer, real, boolean, or a string that reads fully as a number.
+std::optional<double> readNumber(const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::INTEGER:
+        case Value::Type::FLOAT:
+        case Value::Type::BOOLEAN:
+            return value.asDouble();
+        case Value::Type::STRING:
+            return parseNumber(value.asString());
+        default:
+            return std::nullopt;
+    }
+}
+
+double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+    return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+           (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+// Convex hull without collinear points (monotone chain), counter-clockwise.
+std::vector<b2Vec2> convexHull(std::vector<b2Vec2> points) {
+    std::sort(points.begin(), points.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<b2Vec2> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
+
+double polygonArea(const std::vector<b2Vec2>& hull) {
+    double twice = 0.0;
+    for (size_t i = 1; i + 1 < hull.size(); ++i) twice += cross(hull[0], hull[i], hull[i + 1]);
+    return 0.5 * twice;
+}
+
+double distanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
+    const double abx = static_cast<double>(b.x) - a.x, aby = static_cast<double>(b.y) - a.y;
+    const double apx = static_cast<double>(p.x) - a.x, apy = static_cast<double>(p.y) - a.y;
+    const double len2 = abx * abx + aby * aby;
+    const double t = len2 > 0.0 ? std::clamp((apx * abx + apy * aby) / len2, 0.0, 1.0) : 0.0;
+    const double dx = apx - t * abx, dy = apy - t * aby;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Why b2PolygonShape::Set would abort on these points (in metres), or empty when it is safe to call.
+// `concave` is set when some point lies inside the hull: Set then keeps only the hull.
+std::string polygonProblem(const std::vector<b2Vec2>& points, bool& concave) {
+    concave = false;
+    const int count = static_cast<int>(points.size());
+    for (int i = 0; i < count; ++i) {
+        const b2Vec2& p = points[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > MAX_COORDINATE ||
+            std::fabs(p.y) > MAX_COORDINATE) {
+            return "point " + std::to_string(i) + " is not a finite coordinate within " +
+                   std::to_string(static_cast<int>(MAX_COORDINATE)) + " m";
+        }
+    }
+    // The same float comparison Set uses to weld points.
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const float dx = points[i].x - points[j].x, dy = points[i].y - points[j].y;
+            if (dx * dx + dy * dy < WELD_DISTANCE * WELD_DISTANCE) {
+                return "points " + std::to_string(i) + " and " + std::to_string(j) +
+                       " are closer than 0.0025 m";
+            }
+        }
+    }
+    const std::vector<b2Vec2> hull = convexHull(points);
+    if (hull.size() < 3) return "its points are collinear";
+    const double area = polygonArea(hull);
+    if (!(area > MIN_POLYGON_AREA)) return "its area " + std::to_string(area) + " m^2 is near zero";
+    for (const b2Vec2& p : points) {
+        double nearest = INFINITY;
+        for (size_t i = 0; i < hull.size(); ++i) {
+            nearest = std::min(nearest, distanceToSegment(p, hull[i], hull[(i + 1) % hull.size()]));
+        }
+        if (nearest > WELD_DISTANCE) concave = true;
+    }
+    return {};
+}
+
+// The values every template of one fixture dictionary shares.
+struct CommonParameters {
+    b2FixtureDef def;  // shape left null
+    int callbackData = 0;
+};
+
+class FileLoader {
+public:
+    FileLoader(const std::string& source, float ptmRatio) : source_(source), ptmRatio_(ptmRatio) {}
+
+    std::unique_ptr<GB2ShapeCache::BodyDef> loadBody(const std::string& name, const Value& dict) {
+        auto body = std::make_unique<GB2ShapeCache::BodyDef>();
+        const Value& anchor = dict["anchorpoint"];
+        if (auto point = parsePoint(anchor)) {
+            body->anchorPoint = *point;
+        } else {
+            log(name, -1, anchor.isNull() ? "no \"anchorpoint\"; (0, 0) used"
+                                          : "\"anchorpoint\" is not a point \"{x, y}\"; (0, 0) used");
+        }
+        const Value& fixtures = dict["fixtures"];
+        if (fixtures.getType() != Value::Type::VECTOR) {
+            log(name, -1, "no \"fixtures\" array; the body has no fixtures");
+            return body;
+        }
+        tail_ = &body->fixtures;
+        const ValueVector& list = fixtures.asValueVector();
+        for (size_t i = 0; i < list.size(); ++i) loadFixture(name, static_cast<int>(i), list[i]);
+        return body;
+    }
+
+private:
+    void log(const std::string& body, int fixture, const std::string& what) const {
+        std::string where = source_ + ": body " + quoted(body);
+        if (fixture >= 0) where += " fixture " + std::to_string(fixture);
+        logLine(where + ": " + what);
+    }
+
+    void append(std::unique_ptr<GB2ShapeCache::FixtureDef> fixture) {
+        *tail_ = std::move(fixture);
+        tail_ = &(*tail_)->next;
+    }
+
+    std::unique_ptr<GB2ShapeCache::FixtureDef> makeTemplate(const CommonParameters& common,
+                                                            std::unique_ptr<b2Shape> shape) const {
+        auto fixture = std::make_unique<GB2ShapeCache::FixtureDef>();
+        fixture->fixture = common.def;
+        fixture->shape = std::move(shape);
+        fixture->fixture.shape = fixture->shape.get();
+        fixture->callbackData = common.callbackData;
+        return fixture;
+    }
+
+    // Reads an integer key within [low, high]; absent keys are collected, bad ones logged.
+    void readInteger(const Value& dict, const char* key, long low, long high, const std::string& body,
+                     int fixture, std::vector<std::string>& missing, auto&& store) const {
+        const Value& value = dict[key];
+        if (value.isNull()) {
+            missing.push_back(quoted(key));
+            return;
+        }
+        const auto number = readNumber(value);
+        if (!number || *number != std::floor(*number) || *number < low || *number > high) {
+            log(body, fixture,
+                quoted(key) + " must be an integer from " + std::to_string(low) + " to " +
+                    std::to_string(high) + "; the default is kept");
+            return;
+        }
+        store(static_cast<long>(*number));
+    }
+
+    // Reads a real key that must be finite and not negative.
+    void readReal(const Value& dict, const char* key, const std::string& body, int fixture,
+                  std::vector<std::string>& missing, float& out) const {
+        const Value& value = dict[key];
+        if (value.isNull()) {
+            missing.push_back(quoted(key));
+            return;
+        }
+        const auto number = readNumber(value);
+        if (!number || *number < 0.0 || *number > 1.0e30) {
+            log(body, fixture, quoted(key) + " must be a number of at least 0; the default is kept");
+            return;
+        }
+        out = static_cast<float>(*number);
+    }
+
+    CommonParameters readCommon(const Value& dict, const std::string& body, int fixture) const {
+        CommonParameters common;
+        std::vector<std::string> missing;
+        b2Filter& filter = common.def.filter;
+        readInteger(dict, "filter_categoryBits", 0, 0xFFFF, body, fixture, missing,
+                    [&](long v) { filter.categoryBits = static_cast<uint16_t>(v); });
+        readInteger(dict, "filter_maskBits", 0, 0xFFFF, body, fixture, missing,
+                    [&](long v) { filter.maskBits = static_cast<uint16_t>(v); });
+        readInteger(dict, "filter_groupIndex", -0x8000, 0x7FFF, body, fixture, missing,
+                    [&](long v) { filter.groupIndex = static_cast<int16_t>(v); });
+        readReal(dict, "friction", body, fixture, missing, common.def.friction);
+        readReal(dict, "density", body, fixture, missing, common.def.density);
+        readReal(dict, "restitution", body, fixture, missing, common.def.restitution);
+
+        const Value& sensor = dict["isSensor"];
+        if (sensor.isNull()) {
+            missing.push_back("\"isSensor\"");
+        } else if (const auto number = readNumber(sensor)) {
+            common.def.isSensor = *number != 0.0;
+        } else {
+            log(body, fixture, "\"isSensor\" is not a number; not a sensor");
+        }
+
+        const Value& id = dict["id"];
+        if (id.getType() == Value::Type::STRING || id.getType() == Value::Type::INTEGER) {
+            const std::string text(trim(id.asString()));
+            if (!text.empty()) {
+                const auto number = parseNumber(text);
+                if (number && *number == std::floor(*number) && std::fabs(*number) <= 2147483647.0) {
+                    common.callbackData = static_cast<int>(*number);
+                } else {
+                    log(body, fixture, "\"id\" " + quoted(text) + " is not an integer; 0 used");
+                }
+            }
+        } else if (!id.isNull()) {
+            log(body, fixture, "\"id\" is not a string; 0 used");
+        }
+
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+            log(body, fixture, "no " + names + "; Box2D's defaults used");
+        }
+        return common;
+    }
+
+    void loadFixture(const std::string& body, int index, const Value& dict) {
+        if (dict.getType() != Value::Type::MAP) {
+            log(body, index, "is not a dictionary; skipped");
+            return;
+        }
+        const CommonParameters common = readCommon(dict, body, index);
+        const std::string type = dict["fixture_type"].asString();
+        if (type == "POLYGON") {
+            loadPolygons(body, index, dict["polygons"], common);
+        } else if (type == "CIRCLE") {
+            loadCircle(body, index, dict["circle"], common);
+        } else {
+            log(body, index, "Unknown fixtureType " + quoted(type) + "; skipped");
+        }
+    }
+
+    void loadPolygons(const std::string& body, int index, const Value& polygons,
+                      const CommonParameters& common) {
+        if (polygons.getType() != Value::Type::VECTOR) {
+            log(body, index, "POLYGON without a \"polygons\" array; skipped");
+            return;
+        }
+        const ValueVector& list = polygons.asValueVector();
+        for (size_t p = 0; p < list.size(); ++p) {
+            const std::string polygon = "polygon " + std::to_string(p) + " ";
+            const ValueVector& points = list[p].asValueVector();
+            const size_t count = points.size();
+            if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices)) {
+                log(body, index,
+                    polygon + "has " + std::to_string(count) + " points (3 to " +
+                        std::to_string(b2_maxPolygonVertices) + " allowed); rejected");
+                continue;
+            }
+            std::vector<b2Vec2> vertices;
+            for (size_t i = 0; i < count; ++i) {
+                const auto point = parsePoint(points[i]);
+                if (!point) {
+                    log(body, index, polygon + "point " + std::to_string(i) + " is not \"{x, y}\"; rejected");
+                    break;
+                }
+                vertices.emplace_back(point->x / ptmRatio_, point->y / ptmRatio_);
+            }
+            if (vertices.size() != count) continue;
+            bool concave = false;
+            const std::string problem = polygonProblem(vertices, concave);
+            if (!problem.empty()) {
+                log(body, index, polygon + "rejected: " + problem);
+                continue;
+            }
+            if (concave) log(body, index, polygon + "is not convex; Box2D keeps its convex hull");
+            auto shape = std::make_unique<b2PolygonShape>();
+            shape->Set(vertices.data(), static_cast<int32>(vertices.size()));
+            append(makeTemplate(common, std::move(shape)));
+        }
+    }
+
+    void loadCircle(const std::string& body, int index, const Value& circle, const CommonParameters& common) {
+        const auto radius = readNumber(circle["radius"]);
+        const auto position = parsePoint(circle["position"]);
+        if (circle.getType() != Value::Type::MAP || !radius || !position) {
+            log(body, index, "CIRCLE needs \"circle\" with \"radius\" and \"position\" \"{x, y}\"; skipped");
+            return;
+        }
+        // The file gives the radius in pixels like every other length.
+        const float metres = static_cast<float>(*radius / ptmRatio_);
+        const b2Vec2 centre(position->x / ptmRatio_, position->y / ptmRatio_);
+        if (!(metres > 0.0f) || !std::isfinite(metres) || std::fabs(centre.x) > MAX_COORDINATE ||
+            std::fabs(centre.y) > MAX_COORDINATE) {
+            log(body, index, "CIRCLE radius must be above 0 and its centre within range; skipped");
+            return;
+        }
+        auto shape = std::make_unique<b2CircleShape>();
+        shape->m_radius = metres;
+        shape->m_p = centre;
+        append(makeTemplate(common, std::move(shape)));
+    }
+
+    const std::string& source_;
+    float ptmRatio_;
+    std::unique_ptr<GB2ShapeCache::FixtureDef>* tail_ = nullptr;
+};
+
+}  // namespace
+
+GB2ShapeCache::FixtureDef::~FixtureDef() {
+    // Unlink iteratively so a long list cannot exhaust the stack.
+    std::unique_ptr<FixtureDef> rest = std::move(next);
+    while (rest) rest = std::move(rest->next);
+}
+
+int GB2ShapeCache::BodyDef::fixtureCount() const {
+    int count = 0;
+    for (const FixtureDef* f = fixtures.get(); f != nullptr; f = f->next.get()) ++count;
+    return count;
+}
+
+GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
+    static GB2ShapeCache cache;
+    return &cache;
+}
+
+bool GB2ShapeCache::addShapesWithFile(std::string file) {
+    const engine::PlistResult result = engine::readPlistFile(file);
+    if (!result.ok()) {
+        logLine(file + ": not loaded: " + result.error);
+        return false;
+    }
+    return addShapesWithDictionary(result.root, file);
+}
+
+bool GB2ShapeCache::addShapesWithDictionary(const engine::Value& root, const std::string& source) {
+    const Value& metadata = root["metadata"];
+    if (metadata.getType() != Value::Type::MAP) {
+        logLine(source + ": no \"metadata\"; nothing added");
+        return false;
+    }
+    // "textureFileName" names the picture the shapes were traced from; the cache has no use for it.
+    const auto format = readNumber(metadata["format"]);
+    if (!format || *format != 1.0) logLine("Format not supported: " + source + " is not format 1; loading anyway");
+
+    const auto ratio = readNumber(metadata["ptm_ratio"]);
+    if (!ratio || !(*ratio > 0.0) || *ratio > 1.0e6) {
+        logLine(source + ": \"ptm_ratio\" must be a number above 0; file rejected");
+        return false;
+    }
+    ptmRatio_ = static_cast<float>(*ratio);
+
+    const Value& bodies = root["bodies"];
+    if (bodies.getType() != Value::Type::MAP) {
+        logLine(source + ": no \"bodies\" dictionary; no bodies added");
+        return true;
+    }
+    FileLoader loader(source, ptmRatio_);
+    for (const auto& [name, dict] : bodies.asValueMap()) {
+        if (dict.getType() != Value::Type::MAP) {
+            logLine(source + ": body " + quoted(name) + " is not a dictionary; skipped");
+            continue;
+        }
+        shapeObjects_[name] = loader.loadBody(name, dict);
+    }
+    return true;
+}
+
+void GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape) const {
+    const BodyDef* def = bodyDef(shape);
+    if (def == nullptr) {
+        logLine("addFixturesToBody: unknown shape " + quoted(shape) + "; no fixtures added");
+        return;
+    }
+    if (body == nullptr || body->GetWorld()->IsLocked()) {
+        logLine("addFixturesToBody: " + quoted(shape) +
+                (body == nullptr ? ": no body" : ": the world is inside a step") + "; no fixtures added");
+        return;
+    }
+    for (const FixtureDef* f = def->fixtures.get(); f != nullptr; f = f->next.get()) {
+        b2FixtureDef fixture = f->fixture;
+        fixture.shape = f->shape.get();
+        fixture.userData.pointer = 0;
+        body->CreateFixture(&fixture);
+    }
+}
+
+b2Vec2 GB2ShapeCache::anchorPointForShape(const std::string& shape) const {
+    const BodyDef* def = bodyDef(shape);
+    if (def == nullptr) {
+        logLine("anchorPointForShape: unknown shape " + quoted(shape) + "; (0, 0) used");
+        return b2Vec2(0.0f, 0.0f);
+    }
+    return def->anchorPoint;
+}
+
+void GB2ShapeCache::reset() { shapeObjects_.clear(); }
+
+const GB2ShapeCache::BodyDef* GB2ShapeCache::bodyDef(const std::string& shape) const {
+    const auto it = shapeObjects_.find(shape);
+    return it == shapeObjects_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace gbox2d
