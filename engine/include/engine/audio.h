@@ -44,7 +44,7 @@ struct AudioCall {
         PLAY_MUSIC, STOP_MUSIC, PAUSE_MUSIC, RESUME_MUSIC,
         PLAY_EFFECT, STOP_EFFECT, PAUSE_ALL_EFFECTS, RESUME_ALL_EFFECTS, STOP_ALL_EFFECTS
     };
-    Kind kind;
+    Kind kind = Kind::PLAY_MUSIC;
     std::string file;          // the name the game asked for (play calls only)
     std::string path;          // the resolved full path (play calls only)
     bool loop = false;

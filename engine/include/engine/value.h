@@ -39,7 +39,8 @@ public:
     float asFloat() const { return static_cast<float>(asDouble()); }
     std::string asString() const;
 
-    // Container access; on a value of another type these give a shared empty container.
+    // Container access. The const forms give a shared empty container for a value of another type;
+    // the mutable forms first turn such a value into an empty container of the asked type.
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
     ValueVector& asValueVector();

@@ -1,0 +1,208 @@
+#include "engine/plist.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <pugixml.hpp>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_DEPTH = 256;
+
+// Turns a byte offset into "line L, column C" (both from 1) for messages a person can follow.
+std::string describeOffset(std::string_view xml, std::ptrdiff_t offset) {
+    if (offset < 0) offset = 0;
+    if (static_cast<std::size_t>(offset) > xml.size()) offset = static_cast<std::ptrdiff_t>(xml.size());
+    int line = 1;
+    int column = 1;
+    for (std::ptrdiff_t i = 0; i < offset; ++i) {
+        if (xml[static_cast<std::size_t>(i)] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (offset " +
+           std::to_string(offset) + ")";
+}
+
+std::string textOf(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    }
+    return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const char* spaces = " \t\r\n";
+    std::size_t first = text.find_first_not_of(spaces);
+    if (first == std::string_view::npos) return {};
+    std::size_t last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+class Converter {
+public:
+    explicit Converter(std::string_view xml) : xml_(xml) {}
+
+    bool convert(const pugi::xml_node& node, Value& out, int depth) {
+        if (depth > MAX_DEPTH) return fail(node, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        const char* name = node.name();
+        if (std::strcmp(name, "dict") == 0) return convertDict(node, out, depth);
+        if (std::strcmp(name, "array") == 0) return convertArray(node, out, depth);
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
+            out = Value(textOf(node));
+            return true;
+        }
+        if (std::strcmp(name, "integer") == 0) return convertInteger(node, out);
+        if (std::strcmp(name, "real") == 0) return convertReal(node, out);
+        if (std::strcmp(name, "true") == 0) {
+            out = Value(true);
+            return true;
+        }
+        if (std::strcmp(name, "false") == 0) {
+            out = Value(false);
+            return true;
+        }
+        return fail(node, std::string("unknown element <") + name + ">");
+    }
+
+    bool fail(const pugi::xml_node& node, const std::string& what) {
+        error_ = what + " at " + describeOffset(xml_, node.offset_debug());
+        return false;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    bool convertDict(const pugi::xml_node& node, Value& out, int depth) {
+        ValueMap map;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(child.name(), "key") != 0) {
+                return fail(child, std::string("expected <key> in <dict>, found <") + child.name() + ">");
+            }
+            std::string key = textOf(child);
+            pugi::xml_node valueNode = child.next_sibling();
+            while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
+            if (!valueNode) return fail(child, "key \"" + key + "\" has no value");
+            Value value;
+            if (!convert(valueNode, value, depth + 1)) return false;
+            map[key] = std::move(value);
+            child = valueNode;
+        }
+        out = Value(std::move(map));
+        return true;
+    }
+
+    bool convertArray(const pugi::xml_node& node, Value& out, int depth) {
+        ValueVector items;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            Value value;
+            if (!convert(child, value, depth + 1)) return false;
+            items.push_back(std::move(value));
+        }
+        out = Value(std::move(items));
+        return true;
+    }
+
+    bool convertInteger(const pugi::xml_node& node, Value& out) {
+        std::string text = textOf(node);
+        std::string_view digits = trimmed(text);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        int64_t v = 0;
+        auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
+            return fail(node, "bad <integer> \"" + text + "\"");
+        }
+        out = Value(v);
+        return true;
+    }
+
+    bool convertReal(const pugi::xml_node& node, Value& out) {
+        std::string text = textOf(node);
+        std::string_view digits = trimmed(text);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        double v = 0.0;
+        auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
+            !std::isfinite(v)) {
+            return fail(node, "bad <real> \"" + text + "\"");
+        }
+        out = Value(v);
+        return true;
+    }
+
+    std::string_view xml_;
+    std::string error_;
+};
+
+}  // namespace
+
+PlistResult parsePlist(std::string_view xml) {
+    PlistResult result;
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        result.error = std::string("malformed XML: ") + parsed.description() + " at " +
+                       describeOffset(xml, parsed.offset);
+        return result;
+    }
+    pugi::xml_node top = document.document_element();
+    if (!top) {
+        result.error = "no root element";
+        return result;
+    }
+    Converter converter(xml);
+    pugi::xml_node valueNode = top;
+    if (std::strcmp(top.name(), "plist") == 0) {
+        valueNode = pugi::xml_node();
+        for (pugi::xml_node child = top.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) {
+                valueNode = child;
+                break;
+            }
+        }
+        if (!valueNode) {
+            converter.fail(top, "empty <plist>");
+            result.error = converter.error();
+            return result;
+        }
+    }
+    Value root;
+    if (!converter.convert(valueNode, root, 0)) {
+        result.error = converter.error();
+        return result;
+    }
+    result.root = std::move(root);
+    return result;
+}
+
+PlistResult readPlistFile(const std::string& filename) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(filename);
+    PlistResult result;
+    if (path.empty()) {
+        result.error = "file not found: " + filename;
+        logLine("plist", result.error);
+        return result;
+    }
+    std::string xml = files.getStringFromFile(path);
+    result = parsePlist(xml);
+    if (!result.ok()) {
+        result.error = filename + ": " + result.error;
+        logLine("plist", result.error);
+    }
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/store.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/value.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+constexpr const char* TAG = "store";
+constexpr const char* MEMORY = ":memory:";
+constexpr int BUSY_TIMEOUT_MS = 2000;
+
+bool isCorruption(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string formatFloat(float v) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+// Moves a broken store (and its WAL) out of the way so that a fresh one can take its place.
+bool moveAside(const std::string& path) {
+    std::error_code ec;
+    std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string target = path + ".corrupt-" + stamp;
+    for (int n = 1; fs::exists(target, ec); ++n) target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec && fs::exists(path)) {
+        logLine(TAG, "cannot move the broken store " + path + " aside: " + ec.message());
+        return false;
+    }
+    std::error_code ignored;
+    if (fs::exists(path + "-wal", ignored)) fs::rename(path + "-wal", target + "-wal", ignored);
+    fs::remove(path + "-shm", ignored);
+    logLine(TAG, "the store " + path + " was unreadable; moved it to " + target + " and started a new one");
+    return true;
+}
+
+}  // namespace
+
+struct KeyValueStore::Stored {
+    std::string type;
+    Value value;
+};
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return instance;
+}
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+}
+
+bool KeyValueStore::open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+    path_ = path;
+    return openLocked(path);
+}
+
+void KeyValueStore::close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+}
+
+std::string KeyValueStore::getPath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+void KeyValueStore::closeLocked() {
+    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool KeyValueStore::ensureOpenLocked() {
+    if (db_) return true;
+    if (path_.empty()) path_ = FileUtils::getInstance().getWritablePath() + "store.sqlite3";
+    openLocked(path_);
+    return db_ != nullptr;
+}
+
+bool KeyValueStore::openLocked(const std::string& path) {
+    // Prepares one connection; returns the SQLite code of the first failing step.
+    auto attempt = [this](const std::string& file) -> int {
+        int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+        const char* setup =
+            "PRAGMA journal_mode=WAL;"
+            "PRAGMA synchronous=NORMAL;"
+            "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value);";
+        rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(check);
+        const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+        bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+        sqlite3_finalize(check);
+        if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
+
+        rc = sqlite3_prepare_v2(db_, "SELECT type, value FROM kv WHERE key = ?1", -1, &select_, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                    &upsert_, nullptr);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &delete_, nullptr);
+        // A kv table of another shape cannot be used: treat it like a damaged file.
+        if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR) return SQLITE_NOTADB;
+        return rc;
+    };
+
+    int rc = attempt(path);
+    if (rc == SQLITE_OK) return true;
+    std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    closeLocked();
+
+    if (isCorruption(rc) && path != MEMORY && moveAside(path)) {
+        rc = attempt(path);
+        if (rc == SQLITE_OK) return true;
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeLocked();
+    }
+    logLine(TAG, "cannot open the store " + path + " (" + reason + "); keeping values in memory for this run");
+    if (attempt(MEMORY) != SQLITE_OK) {
+        logLine(TAG, "cannot open an in-memory store either");
+        closeLocked();
+    }
+    return false;
+}
+
+bool KeyValueStore::recoverLocked(int errorCode, const char* what) {
+    logLine(TAG, std::string(what) + " failed: " + sqlite3_errstr(errorCode));
+    if (!isCorruption(errorCode)) return false;
+    closeLocked();
+    if (path_ != MEMORY) moveAside(path_);
+    openLocked(path_);
+    return db_ != nullptr;
+}
+
+bool KeyValueStore::readLocked(const std::string& key, Stored& out) {
+    for (int tries = 0; tries < 2; ++tries) {
+        if (!ensureOpenLocked()) return false;
+        sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(select_);
+        bool found = false;
+        if (rc == SQLITE_ROW) {
+            found = true;
+            const unsigned char* type = sqlite3_column_text(select_, 0);
+            out.type = type ? reinterpret_cast<const char*>(type) : "";
+            switch (sqlite3_column_type(select_, 1)) {
+                case SQLITE_INTEGER: out.value = Value(static_cast<int64_t>(sqlite3_column_int64(select_, 1))); break;
+                case SQLITE_FLOAT: out.value = Value(sqlite3_column_double(select_, 1)); break;
+                case SQLITE_NULL: out.value = Value(); break;
+                default: {
+                    const unsigned char* text = sqlite3_column_text(select_, 1);
+                    int size = sqlite3_column_bytes(select_, 1);
+                    out.value = Value(std::string(text ? reinterpret_cast<const char*>(text) : "", size));
+                }
+            }
+            if (out.type == "bool") out.value = Value(out.value.asBool());
+            rc = SQLITE_DONE;
+        }
+        sqlite3_reset(select_);
+        sqlite3_clear_bindings(select_);
+        if (rc == SQLITE_DONE) return found;
+        if (!recoverLocked(rc, "reading a value")) return false;
+    }
+    return false;
+}
+
+void KeyValueStore::writeLocked(const std::string& key, const char* type, const Stored& stored) {
+    for (int tries = 0; tries < 2; ++tries) {
+        if (!ensureOpenLocked()) return;
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
+        const Value& v = stored.value;
+        switch (v.getType()) {
+            case Value::Type::BOOLEAN: sqlite3_bind_int(upsert_, 3, v.asBool() ? 1 : 0); break;
+            case Value::Type::INTEGER: sqlite3_bind_int64(upsert_, 3, v.asInt()); break;
+            case Value::Type::FLOAT: sqlite3_bind_double(upsert_, 3, v.asDouble()); break;
+            default: {
+                std::string text = v.asString();
+                sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        int rc = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc == SQLITE_DONE) return;
+        if (!recoverLocked(rc, ("writing \"" + key + "\"").c_str())) return;
+    }
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stored stored;
+    return readLocked(key, stored) ? stored.value.asBool() : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stored stored;
+    return readLocked(key, stored) ? stored.value.asInt() : defaultValue;
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stored stored;
+    return readLocked(key, stored) ? stored.value.asFloat() : defaultValue;
+}
+
+double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stored stored;
+    return readLocked(key, stored) ? stored.value.asDouble() : defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stored stored;
+    if (!readLocked(key, stored)) return defaultValue;
+    // A float reads back as the float that was written, not as its widened double.
+    if (stored.type == "float" && stored.value.getType() == Value::Type::FLOAT) return formatFloat(stored.value.asFloat());
+    return stored.value.asString();
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeLocked(key, "bool", Stored{"bool", Value(value)});
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeLocked(key, "int", Stored{"int", Value(value)});
+}
+
+void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeLocked(key, "float", Stored{"float", Value(static_cast<double>(value))});
+}
+
+void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeLocked(key, "double", Stored{"double", Value(value)});
+}
+
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writeLocked(key, "string", Stored{"string", Value(value)});
+}
+
+bool KeyValueStore::hasKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Stored stored;
+    return readLocked(key, stored);
+}
+
+void KeyValueStore::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int tries = 0; tries < 2; ++tries) {
+        if (!ensureOpenLocked()) return;
+        sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(delete_);
+        sqlite3_reset(delete_);
+        sqlite3_clear_bindings(delete_);
+        if (rc == SQLITE_DONE) return;
+        if (!recoverLocked(rc, "deleting a value")) return;
+    }
+}
+
+void KeyValueStore::flush() {
+    // Every setter has already committed; opening here only makes a first flush create the file.
+    std::lock_guard<std::mutex> lock(mutex_);
+    ensureOpenLocked();
+}
+
+}  // namespace engine
