@@ -1,0 +1,23 @@
+#pragma once
+// The desktop game's command line: what the launcher hands to runDesktopGame.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool headless = false;                // no window: frames are stepped as fast as they run
+    std::optional<int64_t> frames;        // stop after this many frames; unset = until the game ends
+    std::string dataDir;                  // the player's data folder (store.sqlite3); empty = XDG default
+    std::optional<uint64_t> seed;         // seeded random source; unset = the system's strong source
+    std::string resourceRoot;             // folder holding "iphonehd"; empty = the build's resources
+    bool showHelp = false;                // print the usage and exit
+};
+
+// Parses the launcher's arguments (argv[0] excluded). On a malformed or unknown option the result is
+// empty and `error` says what is wrong.
+std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
+
+// One line per option, for --help and for errors.
+const char* launchUsage();
