@@ -1,0 +1,34 @@
+package com.zelvorant.utils;
+
+/**
+ * The native side's services for the desktop Java side: the game's key-value store, the main-thread
+ * queue, the on-screen message and the frame loop. Implemented in the game library (libcricket).
+ *
+ * Every method may be called from any thread: the store is thread-safe, and what touches the scenes
+ * is handed to the game's main thread.
+ */
+final class DesktopNative {
+    private DesktopNative() {}
+
+    static native int getInt(String key);
+    static native void setInt(String key, int value);
+    static native boolean getBool(String key);
+    static native void setBool(String key, boolean value);
+    static native String getString(String key);
+    static native void setString(String key, String value);
+
+    /** The player's data directory the game uses (its store lives there). */
+    static native String dataDir();
+
+    /** Runs the task on the game's main thread in the next frame (at once when already on it). */
+    static native void runOnMainThread(Runnable task);
+
+    /** A short message the game draws over the running scene; any thread. */
+    static native void showMessage(String text);
+
+    /** Asks the game to end after the current frame; any thread. */
+    static native void endGame();
+
+    /** Runs the game with the launcher's arguments until it ends; returns the exit code. */
+    static native int runGame(String[] args);
+}

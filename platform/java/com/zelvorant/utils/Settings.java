@@ -1,0 +1,121 @@
+package com.zelvorant.utils;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.util.LinkedHashMap;
+import java.util.Map;
+import java.util.Properties;
+
+/**
+ * The tunable configuration: the built-in settings file (a resource of this package), overridden key by
+ * key by "settings.properties" in the player's data directory, written into the game's store at start.
+ * Known keys keep their type; a value of the wrong type or out of range is refused with a log line and
+ * the built-in value is written instead.
+ */
+final class Settings {
+    static final String FILE_NAME = "settings.properties";
+
+    /** Keys whose values divide something in the game: they must be above 0. */
+    private static final String[] DIVISORS = {"EnergyRefillSecondsV19", "AdsOnRetryCounter"};
+
+    private Settings() {}
+
+    /** The settings to write, in file order: built-in values first, then the player's overrides. */
+    static Map<String, Object> load() {
+        Map<String, Object> builtIn = parse(readBuiltIn(), null);
+        Map<String, Object> result = new LinkedHashMap<>(builtIn);
+        result.putAll(parse(DesktopPlatform.loadProperties(FILE_NAME), builtIn));
+        return result;
+    }
+
+    /** Writes every setting into the store; main thread. Returns how many keys were written. */
+    static int writeToStore(Map<String, Object> settings) {
+        for (Map.Entry<String, Object> e : settings.entrySet()) {
+            Object v = e.getValue();
+            if (v instanceof Boolean b) {
+                DesktopNative.setBool(e.getKey(), b);
+            } else if (v instanceof Integer i) {
+                DesktopNative.setInt(e.getKey(), i);
+            } else {
+                DesktopNative.setString(e.getKey(), v.toString());
+            }
+        }
+        return settings.size();
+    }
+
+    /** Typed values of `p`; with `builtIn` given, each known key must keep its built-in type and range. */
+    static Map<String, Object> parse(Properties p, Map<String, Object> builtIn) {
+        Map<String, Object> out = new LinkedHashMap<>();
+        for (String key : p.stringPropertyNames()) {
+            Object value = typed(p.getProperty(key).trim());
+            Object known = builtIn == null ? null : builtIn.get(key);
+            String problem = problem(key, value, known);
+            if (problem != null) {
+                DesktopPlatform.log("setting " + key + "=" + p.getProperty(key) + " refused (" + problem
+                        + "), " + (known == null ? "not written" : "keeping " + known));
+                continue;
+            }
+            out.put(key, value);
+        }
+        return sortedLike(out, builtIn);
+    }
+
+    private static String problem(String key, Object value, Object known) {
+        if (known != null && !known.getClass().equals(value.getClass())) {
+            return "expected " + (known instanceof Boolean ? "true or false" : "a whole number");
+        }
+        if (value instanceof Integer i) {
+            if (i < 0) {
+                return "negative";
+            }
+            for (String divisor : DIVISORS) {
+                if (divisor.equals(key) && i == 0) {
+                    return "must be above 0";
+                }
+            }
+        }
+        return null;
+    }
+
+    private static Object typed(String text) {
+        if (text.equals("true") || text.equals("false")) {
+            return Boolean.valueOf(text);
+        }
+        if (text.matches("[+-]?\\d{1,10}")) {
+            long n = Long.parseLong(text);
+            if (n >= Integer.MIN_VALUE && n <= Integer.MAX_VALUE) {
+                return (int) n;
+            }
+        }
+        return text;
+    }
+
+    /** Properties forget the file's order; keep the built-in order so the store is written predictably. */
+    private static Map<String, Object> sortedLike(Map<String, Object> values, Map<String, Object> order) {
+        if (order == null) {
+            return new java.util.TreeMap<>(values);
+        }
+        Map<String, Object> out = new LinkedHashMap<>();
+        for (String key : order.keySet()) {
+            if (values.containsKey(key)) {
+                out.put(key, values.get(key));
+            }
+        }
+        values.keySet().stream().sorted().forEach(k -> out.putIfAbsent(k, values.get(k)));
+        return out;
+    }
+
+    private static Properties readBuiltIn() {
+        Properties p = new Properties();
+        try (InputStream in = Settings.class.getResourceAsStream(FILE_NAME)) {
+            if (in == null) {
+                DesktopPlatform.log("the built-in settings file is missing from the jar");
+            } else {
+                p.load(in);
+            }
+        } catch (IOException e) {
+            DesktopPlatform.log("cannot read the built-in settings: " + e.getMessage());
+        }
+        return p;
+    }
+}

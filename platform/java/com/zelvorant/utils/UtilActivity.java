@@ -1,0 +1,63 @@
+package com.zelvorant.utils;
+
+import java.time.LocalDate;
+
+/**
+ * The desktop's stand-in for the phone's activity: it loads the native library (so its start hook
+ * runs as on a phone), sets the Java side up and hands the frame loop to the game. It also owns the
+ * offer wall and the share sheet the game calls by this class's name.
+ */
+public final class UtilActivity {
+    private UtilActivity() {}
+
+    /** The launcher's entry: runs the game with its arguments and returns the exit code. */
+    public static int launch(String[] args) {
+        try {
+            System.loadLibrary("cricket");
+        } catch (UnsatisfiedLinkError e) {
+            DesktopPlatform.log("cannot load the native library: " + e.getMessage());
+            return 1;
+        }
+        try {
+            return DesktopNative.runGame(args == null ? new String[0] : args);
+        } finally {
+            DesktopPlatform.stop();
+        }
+    }
+
+    /** Started on its own (java -cp ... com.zelvorant.utils.UtilActivity --headless ...). */
+    public static void main(String[] args) {
+        System.exit(launch(args));
+    }
+
+    /**
+     * Run by the game on its main thread once its store is open, before the first frame: binds the
+     * Java side to the data directory and writes the configuration and the cross-promotion counters.
+     */
+    static void onStart() {
+        DesktopPlatform.start(DesktopNative.dataDir());
+        var settings = Settings.load();
+        int written = Settings.writeToStore(settings);
+        CrossPromoCounters.update(LocalDate.now());
+        DesktopPlatform.log("settings written to the store: " + written + " keys");
+        if (Boolean.TRUE.equals(settings.get("isBee7SDKOn"))) {
+            DesktopPlatform.later(OfferWall.SIMULATED_MILLIS, () -> NativeUtils.onBee7OffersAvailable(true));
+        }
+    }
+
+    public static void showBee7GameWallImpression() {
+        OfferWall.open();
+    }
+
+    public static void closeBee7Wall() {
+        OfferWall.close();
+    }
+
+    public static void closeBee7OnBackButton() {
+        OfferWall.close();
+    }
+
+    public static void shareBranchLink() {
+        NativeUtils.shareBranchLink();
+    }
+}
