@@ -56,8 +56,9 @@ protected:
     }
 };
 
-TEST_F(JavaCallsTest, EveryGameCallLeavesWithItsClassMethodSignatureAndArguments) {
-    expectEachLeavesExactly({
+// The calls the game makes, with what must reach Java.
+std::vector<CallCase> gameCalls() {
+    return {
         {"isSignedIn", [] { NativeUtils::isSignedIn(); }, {NU, "isSignedIn", "()Z", {}}},
         {"signIn", [] { NativeUtils::signIn(); }, {NU, "gameServicesSignIn", "()V", {}}},
         {"submitScore", [] { NativeUtils::submitScore("CgkI_best", 70000); },
@@ -91,11 +92,12 @@ TEST_F(JavaCallsTest, EveryGameCallLeavesWithItsClassMethodSignatureAndArguments
         {"showBee7GameWallImpression", [] { showBee7GameWallImpression(); },
          {UA, "showBee7GameWallImpression", "()V", {}}},
         {"closeBee7Wall", [] { closeBee7Wall(); }, {UA, "closeBee7Wall", "()V", {}}},
-    });
+    };
 }
 
-TEST_F(JavaCallsTest, EveryExportedButUncalledFunctionLeavesWithItsSignature) {
-    expectEachLeavesExactly({
+// The functions exported for the Java side that the game itself does not call.
+std::vector<CallCase> uncalledCalls() {
+    return {
         {"exitGame", [] { exitGame(); }, {NU, "exitGame", "()V", {}}},
         {"getDeviceID", [] { getDeviceID(); }, {NU, "getDeviceID", "()Ljava/lang/String;", {}}},
         {"getLocalizedString", [] { getLocalizedString("h\xc3\xa9"); },
@@ -119,7 +121,32 @@ TEST_F(JavaCallsTest, EveryExportedButUncalledFunctionLeavesWithItsSignature) {
          {NU, "GetNextAchievementNumber", "()I", {}}},
         {"showShare", [] { NativeUtils::showShare(70000); },
          {NU, "showShare", "(Ljava/lang/String;J)V", {"showShare", "70000"}}},
-    });
+    };
+}
+
+TEST_F(JavaCallsTest, EveryGameCallLeavesWithItsClassMethodSignatureAndArguments) {
+    expectEachLeavesExactly(gameCalls());
+}
+
+TEST_F(JavaCallsTest, EveryExportedButUncalledFunctionLeavesWithItsSignature) {
+    expectEachLeavesExactly(uncalledCalls());
+}
+
+TEST_F(JavaCallsTest, TheDesktopJavaSideHasEveryMethodCalledAndEveryCallback) {
+    std::vector<std::string> entries;
+    for (const auto& list : {gameCalls(), uncalledCalls()}) {
+        for (const auto& c : list) {
+            entries.push_back(c.expected.classPath + "|" + c.expected.method + "|" + c.expected.signature + "|static");
+        }
+    }
+    for (const char* callback : {"onVideoPlayed", "notifyOnEnergyUpdate", "onResultInAppRefillEnergy",
+                                 "notifySignedIn", "onUpdateMyCricCoins", "notifyOnIncentAppInstall",
+                                 "notifyOnPNChallenge", "onUpdateMyCurrencyDisplay", "notifyOnAdmCompleted"}) {
+        entries.push_back(std::string(NU) + "|" + callback + "|()V|native");
+    }
+    entries.push_back(std::string(NU) + "|onBee7OffersAvailable|(Z)V|native");
+    ASSERT_EQ(entries.size(), 47u);
+    EXPECT_EQ(TestJvm::missingInJar(CRICKET_JAVA_JAR, entries), std::vector<std::string>{});
 }
 
 TEST_F(JavaCallsTest, EveryGenericCallPassesItsValuesUnderItsSignature) {

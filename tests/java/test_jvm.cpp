@@ -177,3 +177,44 @@ bool TestJvm::exceptionPending() {
     JNIEnv* e = env();
     return e != nullptr && e->ExceptionCheck();
 }
+
+std::vector<std::string> TestJvm::missingInJar(const char* jarPath, const std::vector<std::string>& entries) {
+    const std::vector<std::string> failure = {"<harness failure>"};
+    if (!start()) {
+        return failure;
+    }
+    JNIEnv* e = env();
+    jclass c = e->FindClass("com/zelvorant/utils/JarInspector");
+    jclass stringClass = e->FindClass("java/lang/String");
+    if (c == nullptr || stringClass == nullptr) {
+        e->ExceptionDescribe();
+        return failure;
+    }
+    jmethodID m = e->GetStaticMethodID(c, "missing", "(Ljava/lang/String;[Ljava/lang/String;)[Ljava/lang/String;");
+    jobjectArray in = e->NewObjectArray(static_cast<jsize>(entries.size()), stringClass, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        jstring s = engine::JniService::newString(e, entries[i].c_str());
+        e->SetObjectArrayElement(in, static_cast<jsize>(i), s);
+        e->DeleteLocalRef(s);
+    }
+    jstring path = engine::JniService::newString(e, jarPath);
+    auto result = static_cast<jobjectArray>(e->CallStaticObjectMethod(c, m, path, in));
+    std::vector<std::string> out;
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        out = failure;
+    } else {
+        const jsize n = result ? e->GetArrayLength(result) : 0;
+        for (jsize i = 0; i < n; ++i) {
+            auto s = static_cast<jstring>(e->GetObjectArrayElement(result, i));
+            out.push_back(engine::JniService::toString(e, s));
+            e->DeleteLocalRef(s);
+        }
+    }
+    if (result) e->DeleteLocalRef(result);
+    e->DeleteLocalRef(path);
+    e->DeleteLocalRef(in);
+    e->DeleteLocalRef(stringClass);
+    e->DeleteLocalRef(c);
+    return out;
+}

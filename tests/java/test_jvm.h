@@ -30,6 +30,9 @@ public:
     // Calls the native callback `name` from Java code: on the test's thread, or on a new Java thread
     // that has ended when this returns. False when the name is unknown or Java failed.
     static bool fireCallback(const char* name, bool flag, bool onNewThread);
+    // The entries "classPath|method|descriptor|kind" (kind "static" or "native") that the jar at
+    // `jarPath` lacks, read in a class loader of its own; one entry "<harness failure>" on a fault.
+    static std::vector<std::string> missingInJar(const char* jarPath, const std::vector<std::string>& entries);
     // True when a Java exception is pending on the calling thread.
     static bool exceptionPending();
 };
