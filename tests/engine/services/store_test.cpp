@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "temp_dir.h"
+
+using engine::KeyValueStore;
+
+namespace {
+
+// Runs one SQL query on a store file with a connection of its own; returns the first column of each row.
+std::vector<std::string> queryFile(const std::string& path, const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& dir, const std::string& part) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(part) != std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(KeyValueStore, AbsentKeysGiveTheDefaultsAndWrittenValuesReadBack) {
+    TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file("store.sqlite3")));
+
+    EXPECT_FALSE(store.getBoolForKey("bSoundOn"));
+    EXPECT_TRUE(store.getBoolForKey("bSoundOn", true));
+    EXPECT_EQ(store.getIntegerForKey("points"), 0);
+    EXPECT_EQ(store.getIntegerForKey("bee7_bubble_index", 1), 1);
+    EXPECT_EQ(store.getStringForKey("installed"), "");
+    EXPECT_EQ(store.getStringForKey("installed", "none"), "none");
+    EXPECT_FALSE(store.hasKey("points"));
+
+    store.setBoolForKey("bSoundOn", false);
+    store.setIntegerForKey("points", -250);
+    store.setFloatForKey("ratio", 0.1f);
+    store.setDoubleForKey("precise", 0.1);
+    store.setStringForKey("GDS_START_NEW_TIMERV19", "1766484000");
+    store.flush();
+
+    // A stored false is a value: the default does not apply.
+    EXPECT_FALSE(store.getBoolForKey("bSoundOn", true));
+    EXPECT_TRUE(store.hasKey("bSoundOn"));
+    EXPECT_EQ(store.getIntegerForKey("points", 7), -250);
+    EXPECT_EQ(store.getFloatForKey("ratio"), 0.1f);
+    EXPECT_EQ(store.getStringForKey("ratio"), "0.1");
+    EXPECT_EQ(store.getDoubleForKey("precise"), 0.1);
+    EXPECT_EQ(store.getStringForKey("GDS_START_NEW_TIMERV19"), "1766484000");
+
+    store.setIntegerForKey("points", 12);  // overwrite
+    EXPECT_EQ(store.getIntegerForKey("points"), 12);
+    store.deleteValueForKey("points");
+    EXPECT_FALSE(store.hasKey("points"));
+    EXPECT_EQ(store.getIntegerForKey("points", 3), 3);
+    store.deleteValueForKey("never-written");  // harmless
+}
+
+TEST(KeyValueStore, ValuesConvertBetweenTypes) {
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> write;
+        bool asBool;
+        int asInt;
+        std::string asString;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {"bool true", [](auto& s) { s.setBoolForKey("k", true); }, true, 1, "true", 1.0f},
+        {"bool false", [](auto& s) { s.setBoolForKey("k", false); }, false, 0, "false", 0.0f},
+        {"int 42", [](auto& s) { s.setIntegerForKey("k", 42); }, true, 42, "42", 42.0f},
+        {"int 0", [](auto& s) { s.setIntegerForKey("k", 0); }, false, 0, "0", 0.0f},
+        {"int -7", [](auto& s) { s.setIntegerForKey("k", -7); }, true, -7, "-7", -7.0f},
+        {"int max", [](auto& s) { s.setIntegerForKey("k", INT_MAX); }, true, INT_MAX, "2147483647", 2147483647.0f},
+        {"float 2.5", [](auto& s) { s.setFloatForKey("k", 2.5f); }, true, 2, "2.5", 2.5f},
+        {"string true", [](auto& s) { s.setStringForKey("k", "true"); }, true, 1, "true", 1.0f},
+        {"string false", [](auto& s) { s.setStringForKey("k", "false"); }, false, 0, "false", 0.0f},
+        {"string 1", [](auto& s) { s.setStringForKey("k", "1"); }, true, 1, "1", 1.0f},
+        {"string 0", [](auto& s) { s.setStringForKey("k", "0"); }, false, 0, "0", 0.0f},
+        {"string 123", [](auto& s) { s.setStringForKey("k", "123"); }, true, 123, "123", 123.0f},
+        {"string padded", [](auto& s) { s.setStringForKey("k", " 17 "); }, true, 17, " 17 ", 17.0f},
+        {"string 3.75", [](auto& s) { s.setStringForKey("k", "3.75"); }, true, 3, "3.75", 3.75f},
+        {"string unparsable", [](auto& s) { s.setStringForKey("k", "abc"); }, false, 0, "abc", 0.0f},
+        {"string empty", [](auto& s) { s.setStringForKey("k", ""); }, false, 0, "", 0.0f},
+        {"string too big", [](auto& s) { s.setStringForKey("k", "99999999999"); }, true, INT_MAX, "99999999999", 1e11f},
+        {"string too small", [](auto& s) { s.setStringForKey("k", "-99999999999"); }, true, INT_MIN, "-99999999999", -1e11f},
+    };
+    TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file("store.sqlite3")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write(store);
+        EXPECT_EQ(store.getBoolForKey("k", !c.asBool), c.asBool);
+        EXPECT_EQ(store.getIntegerForKey("k", 999), c.asInt);
+        EXPECT_EQ(store.getStringForKey("k", "default"), c.asString);
+        EXPECT_FLOAT_EQ(store.getFloatForKey("k", 999.0f), c.asFloat);
+    }
+}
+
+TEST(KeyValueStore, KeysAndValuesAreDataNotSql) {
+    TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file("store.sqlite3")));
+    store.setIntegerForKey("CurrentCurrencyAmountV19", 500);
+
+    const std::string hostileKey = "x'); DROP TABLE kv; --";
+    const std::string hostileValue = std::string("it's \"quoted\"; DELETE FROM kv;\0 after nul", 42);
+    store.setStringForKey(hostileKey, hostileValue);
+    store.setStringForKey("", "empty key");
+
+    EXPECT_EQ(store.getStringForKey(hostileKey), hostileValue);
+    EXPECT_EQ(store.getStringForKey(""), "empty key");
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 500);
+    EXPECT_FALSE(store.hasKey("x"));
+}
+
+TEST(KeyValueStore, FileIsAWalSqliteDatabaseWithTypedRowsThatSurviveReopening) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setBoolForKey("tutorial", true);
+        store.setIntegerForKey("GDS_TR_LIVES2V19", 80);
+        store.setStringForKey("installed", "yes");
+        EXPECT_EQ(queryFile(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+        EXPECT_EQ(queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
+                  (std::vector<std::string>{"GDS_TR_LIVES2V19=int:80", "installed=string:yes", "tutorial=bool:1"}));
+    }
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.open(path));
+    EXPECT_TRUE(reopened.getBoolForKey("tutorial"));
+    EXPECT_EQ(reopened.getIntegerForKey("GDS_TR_LIVES2V19"), 80);
+    EXPECT_EQ(reopened.getStringForKey("installed"), "yes");
+
+    // close() then use: the same file is opened again.
+    reopened.close();
+    EXPECT_EQ(reopened.getIntegerForKey("GDS_TR_LIVES2V19"), 80);
+    EXPECT_EQ(reopened.getPath(), path);
+}
+
+TEST(KeyValueStore, OpensStoreFileInTheWritablePathOnFirstUse) {
+    TempDir dir;
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setWritablePath(dir.file("player/data"));
+    {
+        KeyValueStore store;
+        store.setIntegerForKey("points", 9);
+        EXPECT_EQ(store.getPath(), dir.file("player/data/store.sqlite3"));
+    }
+    files.setWritablePath("");
+    EXPECT_EQ(queryFile(dir.file("player/data/store.sqlite3"), "SELECT value FROM kv WHERE key = 'points'"),
+              std::vector<std::string>{"9"});
+}
+
+TEST(KeyValueStore, UnreadableFileIsMovedAsideAndRecreatedWithOneLogLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        bool brokenFile;
+    };
+    const Case cases[] = {
+        {"text file", [](const std::string& p) { std::ofstream(p) << std::string(8192, 'x'); }, true},
+        {"header destroyed",
+         [](const std::string& p) {
+             KeyValueStore s;
+             s.open(p);
+             for (int i = 0; i < 200; ++i) s.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+             s.close();
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.write("garbage garbage garbage garbage!", 32);
+         },
+         true},
+        {"foreign kv table",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE kv(a, b)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true},
+        {"empty file", [](const std::string& p) { std::ofstream{p}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite3");
+        c.make(path);
+        engine::LogCapture capture;
+        {
+            KeyValueStore store;
+            EXPECT_TRUE(store.open(path));
+            store.setIntegerForKey("points", 42);
+            EXPECT_EQ(store.getIntegerForKey("points"), 42);
+        }
+        EXPECT_EQ(capture.count("[store]"), c.brokenFile ? 1u : 0u);
+        EXPECT_EQ(filesContaining(dir.path(), ".corrupt-").size(), c.brokenFile ? 1u : 0u);
+        KeyValueStore again;
+        again.open(path);
+        EXPECT_EQ(again.getIntegerForKey("points"), 42);
+    }
+}
+
+TEST(KeyValueStore, UnopenableLocationFallsBackToMemory) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("a-folder"));
+    engine::LogCapture capture;
+    KeyValueStore store;
+    EXPECT_FALSE(store.open(dir.file("a-folder")));  // a directory cannot be a database
+    EXPECT_EQ(capture.count("in memory"), 1u);
+    store.setStringForKey("k", "still works");
+    EXPECT_EQ(store.getStringForKey("k"), "still works");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("a-folder")));
+}
+
+TEST(KeyValueStore, WritesFromAnotherThreadAreSafe) {
+    TempDir dir;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir.file("store.sqlite3")));
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i) store.setIntegerForKey("java" + std::to_string(i), i);
+    });
+    for (int i = 0; i < 200; ++i) {
+        store.setIntegerForKey("main" + std::to_string(i), i);
+        store.getIntegerForKey("java" + std::to_string(i));
+    }
+    writer.join();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(store.getIntegerForKey("java" + std::to_string(i), -1), i);
+        ASSERT_EQ(store.getIntegerForKey("main" + std::to_string(i), -1), i);
+    }
+}
+
+// A process killed in the middle of a series of writes loses none that had returned.
+TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        KeyValueStore store;
+        store.open(path);
+        for (int32_t i = 0; i < 10000000; ++i) {
+            switch (i % 3) {
+                case 0: store.setIntegerForKey("n" + std::to_string(i), i); break;
+                case 1: store.setStringForKey("n" + std::to_string(i), "s" + std::to_string(i)); break;
+                default: store.setBoolForKey("n" + std::to_string(i), true); break;
+            }
+            if (write(report[1], &i, sizeof i) != sizeof i) _exit(2);
+        }
+        _exit(0);
+    }
+    close(report[1]);
+
+    // Let a few hundred writes return, then kill the writer while it is still going.
+    std::set<int32_t> reported;
+    int32_t value = 0;
+    while (reported.size() < 300 && read(report[0], &value, sizeof value) == sizeof value) reported.insert(value);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(report[0], &value, sizeof value) == sizeof value) reported.insert(value);
+    close(report[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(reported.size(), 300u);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    for (int32_t i : reported) {
+        const std::string key = "n" + std::to_string(i);
+        ASSERT_TRUE(store.hasKey(key)) << key;
+        switch (i % 3) {
+            case 0: ASSERT_EQ(store.getIntegerForKey(key), i); break;
+            case 1: ASSERT_EQ(store.getStringForKey(key), "s" + std::to_string(i)); break;
+            default: ASSERT_TRUE(store.getBoolForKey(key)); break;
+        }
+    }
+    // Reports are sent in order, so the writes reported form an unbroken run from 0.
+    EXPECT_EQ(*reported.rbegin() + 1, static_cast<int32_t>(reported.size()));
+}
