@@ -1,0 +1,142 @@
+// One write and one read of the key-value store, against the same statements on a bare SQLite
+// connection with the same settings (WAL, synchronous=NORMAL, autocommit). Prints
+// "ratio store/sqlite write: X" and "ratio store/sqlite read: Y" from the figures of this run.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/store.h"
+
+namespace {
+
+constexpr int KEYS = 64;
+
+std::filesystem::path benchDir() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / "bench-store";
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+const std::vector<std::string>& keys() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < KEYS; ++i) out.push_back("gamedata_lock_" + std::to_string(i));
+        return out;
+    }();
+    return names;
+}
+
+// A bare connection prepared like the store's own.
+struct RawStore {
+    explicit RawStore(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1, &upsert, nullptr);
+        sqlite3_prepare_v2(db, "SELECT type, value FROM kv WHERE key = ?1", -1, &select, nullptr);
+    }
+    ~RawStore() {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+    }
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* select = nullptr;
+};
+
+void BM_StoreWrite(benchmark::State& state) {
+    engine::KeyValueStore store;
+    store.open((benchDir() / "store.sqlite3").string());
+    int i = 0;
+    for (auto _ : state) {
+        store.setIntegerForKey(keys()[i % KEYS], i);
+        ++i;
+    }
+}
+BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteWrite(benchmark::State& state) {
+    RawStore raw((benchDir() / "raw.sqlite3").string());
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = keys()[i % KEYS];
+        sqlite3_bind_text(raw.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw.upsert, 2, "int", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(raw.upsert, 3, i);
+        benchmark::DoNotOptimize(sqlite3_step(raw.upsert));
+        sqlite3_reset(raw.upsert);
+        ++i;
+    }
+}
+BENCHMARK(BM_SqliteWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreRead(benchmark::State& state) {
+    engine::KeyValueStore store;
+    store.open((benchDir() / "store.sqlite3").string());
+    for (int k = 0; k < KEYS; ++k) store.setIntegerForKey(keys()[k], k);
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(store.getIntegerForKey(keys()[i++ % KEYS]));
+}
+BENCHMARK(BM_StoreRead)->Unit(benchmark::kMicrosecond);
+
+void BM_SqliteRead(benchmark::State& state) {
+    RawStore raw((benchDir() / "raw.sqlite3").string());
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = keys()[i++ % KEYS];
+        sqlite3_bind_text(raw.select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(raw.select) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(raw.select, 1));
+        sqlite3_reset(raw.select);
+    }
+}
+BENCHMARK(BM_SqliteRead)->Unit(benchmark::kMicrosecond);
+
+// Console output as usual, keeping each benchmark's real time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+void printRatio(const RatioReporter& reporter, const char* label, const char* ours, const char* floor) {
+    auto a = reporter.times.find(ours);
+    auto b = reporter.times.find(floor);
+    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0.0) {
+        std::printf("ratio store/sqlite %s: %.2f\n", label, a->second / b->second);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printRatio(reporter, "write", "BM_StoreWrite", "BM_SqliteWrite");
+    printRatio(reporter, "read", "BM_StoreRead", "BM_SqliteRead");
+    std::error_code ec;
+    std::filesystem::remove_all(benchDir(), ec);
+    return 0;
+}
