@@ -1,0 +1,24 @@
+#pragma once
+// The natives of com/zelvorant/utils/DesktopNative, the desktop Java side's way into the game: typed
+// store access, the data directory, work for the main thread and the on-screen message. All of them
+// may be called from any thread. The launcher's frame loop (runGame, endGame) lives beside them.
+
+#include <jni.h>
+
+extern "C" {
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env, jclass cls, jstring key);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass cls, jstring key, jint value);
+JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv* env, jclass cls, jstring key);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass cls, jstring key,
+                                                                      jboolean value);
+JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass cls, jstring key);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass cls, jstring key,
+                                                                        jstring value);
+JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass cls, jobject task);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_showMessage(JNIEnv* env, jclass cls, jstring text);
+}
+
+// Binds the services above (not the frame loop) to `desktopNativeClass` with RegisterNatives, for a
+// program that embeds the JVM. False (exception cleared) on failure.
+bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass);

@@ -1,0 +1,330 @@
+// The desktop Java side itself (build/lib/cricket-java.jar), loaded into the test JVM in a class
+// loader of its own and wired to the real store and notification centre.
+
+#include <gtest/gtest.h>
+
+#include <jni.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/desktop_natives.h"
+#include "bridge/native_callbacks.h"
+#include "engine/file_utils.h"
+#include "engine/jni_service.h"
+#include "engine/main_thread_queue.h"
+#include "engine/notification_center.h"
+#include "engine/store.h"
+#include "test_jvm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::JniService;
+
+JNIEnv* env() { return JniService::getEnv(); }
+
+// A class of the real Java side; the natives are bound on first use.
+jclass realClass(const char* name) {
+    JNIEnv* e = env();
+    jclass isolated = e->FindClass("com/zelvorant/utils/IsolatedJar");
+    jmethodID classFrom =
+        e->GetStaticMethodID(isolated, "classFrom", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
+    jstring jar = JniService::newString(e, CRICKET_JAVA_JAR);
+    jstring className = JniService::newString(e, name);
+    auto cls = static_cast<jclass>(e->CallStaticObjectMethod(isolated, classFrom, jar, className));
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        cls = nullptr;
+    }
+    e->DeleteLocalRef(jar);
+    e->DeleteLocalRef(className);
+    e->DeleteLocalRef(isolated);
+    return cls;
+}
+
+bool bindNativesOnce() {
+    static const bool bound = [] {
+        jclass desktopNative = realClass("com.zelvorant.utils.DesktopNative");
+        jclass nativeUtils = realClass("com.zelvorant.utils.NativeUtils");
+        return desktopNative && nativeUtils && registerDesktopNatives(env(), desktopNative) &&
+               registerNativeUtilsCallbacks(env(), nativeUtils);
+    }();
+    return bound;
+}
+
+// Calls a static method of the real Java side with ready jvalues; false when it threw.
+bool callReal(const char* className, const char* method, const char* signature, std::vector<jvalue> args = {}) {
+    JNIEnv* e = env();
+    jclass cls = realClass(className);
+    if (cls == nullptr) {
+        return false;
+    }
+    jmethodID id = e->GetStaticMethodID(cls, method, signature);
+    if (id == nullptr) {
+        e->ExceptionDescribe();
+        e->DeleteLocalRef(cls);
+        return false;
+    }
+    const char* result = std::strrchr(signature, ')') + 1;
+    if (*result == 'Z') {
+        e->CallStaticBooleanMethodA(cls, id, args.data());
+    } else if (*result == 'I') {
+        e->CallStaticIntMethodA(cls, id, args.data());
+    } else {
+        e->CallStaticVoidMethodA(cls, id, args.data());
+    }
+    const bool threw = e->ExceptionCheck();
+    if (threw) {
+        e->ExceptionDescribe();
+    }
+    e->DeleteLocalRef(cls);
+    return !threw;
+}
+
+jvalue intArg(int v) {
+    jvalue j{};
+    j.i = v;
+    return j;
+}
+
+// A Java string argument; local references are left to the JVM's frame of the test thread.
+jvalue textArg(const char* text) {
+    jvalue j{};
+    j.l = JniService::newString(env(), text);
+    return j;
+}
+
+jvalue longArg(long v) {
+    jvalue j{};
+    j.j = v;
+    return j;
+}
+
+constexpr const char* NU = "com.zelvorant.utils.NativeUtils";
+constexpr const char* UA = "com.zelvorant.utils.UtilActivity";
+
+class DesktopJavaSideTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TestJvm::start());
+        ASSERT_TRUE(bindNativesOnce());
+        char pattern[] = "/tmp/cricket-java-side-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        engine::FileUtils::getInstance().setWritablePath(dir_);
+        store().open(dir_ + "/store.sqlite3");
+        engine::MainThreadQueue::getInstance().setMainThread();
+        engine::MainThreadQueue::getInstance().clear();
+    }
+    void TearDown() override {
+        engine::NotificationCenter::getInstance().removeAllObservers(this);
+        engine::MainThreadQueue::getInstance().clear();
+        store().close();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+
+    void startJavaSide() { ASSERT_TRUE(callReal(UA, "onStart", "()V")); }
+
+    // Counts posts of `name`, noting the coins in the store at each.
+    void observe(const char* name) {
+        engine::NotificationCenter::getInstance().addObserver(
+            this,
+            [this, n = std::string(name)](void*) {
+                seen_.push_back(n);
+                coinsSeen_.push_back(store().getIntegerForKey("CurrentCurrencyAmountV19"));
+                threads_.push_back(std::this_thread::get_id());
+            },
+            name);
+    }
+
+    // Runs main-thread frames' worth of queued work until `count` notifications were seen (or 6 s).
+    void drainUntilSeen(size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (seen_.size() < count && std::chrono::steady_clock::now() < deadline) {
+            engine::MainThreadQueue::getInstance().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string readFile(const char* name) const {
+        std::ifstream in(dir_ + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string dir_;
+    std::vector<std::string> seen_;
+    std::vector<int> coinsSeen_;
+    std::vector<std::thread::id> threads_;
+};
+
+TEST_F(DesktopJavaSideTest, StartWritesTheSettingsFileIntoTheStoreAndCountsSessions) {
+    startJavaSide();
+    const std::vector<std::pair<const char*, int>> ints = {
+        {"BallsForEasyMode", 12}, {"BallsForMediumMode", 18}, {"TimeForEasyMode", 4},
+        {"TimeForMediumMode", 3}, {"TimeForHardMode", 2}, {"EnergylossperplayV19_el", 10},
+        {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10}, {"EnergyRefillSecondsV19", 120},
+        {"CoinsForFullEnergy", 200}, {"CoinsForSaveMe", 100}, {"EnergyRefillOnVideo", 30},
+        {"AdsOnRetryCounter", 2}, {"SaveMeCount", 1}, {"cp_start_session", 2},
+    };
+    for (const auto& [key, value] : ints) {
+        EXPECT_EQ(store().getIntegerForKey(key, -1), value) << key;
+    }
+    const std::vector<std::pair<const char*, bool>> bools = {
+        {"IncentOn", true}, {"isAdsFirstTimeOff", true}, {"isBee7SDKOn", true},
+        {"isLBShowAllTime", false}, {"enableCrossPromoGames", true}, {"cp_enable_retry", true},
+    };
+    for (const auto& [key, value] : bools) {
+        EXPECT_TRUE(store().hasKey(key)) << key;
+        EXPECT_EQ(store().getBoolForKey(key, !value), value) << key;
+    }
+
+    EXPECT_EQ(store().getIntegerForKey("user_session"), 1);
+    const int installed = store().getIntegerForKey("installed_day");
+    EXPECT_GT(installed, 20000);  // days since 1970
+    EXPECT_EQ(store().getIntegerForKey("cross_promo_day"), installed);
+    EXPECT_FALSE(store().getStringForKey("installed").empty());
+
+    startJavaSide();
+    EXPECT_EQ(store().getIntegerForKey("user_session"), 2);
+    EXPECT_EQ(store().getIntegerForKey("installed_day"), installed);
+}
+
+TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefused) {
+    std::ofstream(dir_ + "/settings.properties") << "CoinsForSaveMe=150\n"
+                                                    "isLBShowAllTime=true\n"
+                                                    "AdsOnRetryCounter=0\n"       // a divisor
+                                                    "EnergyRefillSecondsV19=-5\n"  // a divisor
+                                                    "BallsForEasyMode=-3\n"
+                                                    "IncentOn=maybe\n"
+                                                    "TimeForHardMode=fast\n"
+                                                    "CoinsForFullEnergy=99999999999\n"
+                                                    "Target=ps\n";
+    startJavaSide();
+    EXPECT_EQ(store().getIntegerForKey("CoinsForSaveMe"), 150);
+    EXPECT_TRUE(store().getBoolForKey("isLBShowAllTime"));
+    EXPECT_EQ(store().getStringForKey("Target"), "ps");
+    // Refused: the built-in values stand.
+    EXPECT_EQ(store().getIntegerForKey("AdsOnRetryCounter"), 2);
+    EXPECT_EQ(store().getIntegerForKey("EnergyRefillSecondsV19"), 120);
+    EXPECT_EQ(store().getIntegerForKey("BallsForEasyMode"), 12);
+    EXPECT_TRUE(store().getBoolForKey("IncentOn"));
+    EXPECT_EQ(store().getIntegerForKey("TimeForHardMode"), 2);
+    EXPECT_EQ(store().getIntegerForKey("CoinsForFullEnergy"), 200);
+}
+
+TEST_F(DesktopJavaSideTest, APurchaseCreditsItsPackBeforeItReports) {
+    startJavaSide();
+    observe("onResultInAppRefillEnergy");
+    struct Case {
+        int pack;
+        int before;
+        int after;  // -1: refused, nothing reported
+    };
+    const std::vector<Case> cases = {
+        {0, 100, 5100}, {1, 0, 12000}, {2, 7, 25007}, {3, 100, -1}, {-1, 100, -1},
+        {2, INT_MAX - 10, INT_MAX},  // saturates
+    };
+    for (const Case& c : cases) {
+        seen_.clear();
+        coinsSeen_.clear();
+        store().setIntegerForKey("CurrentCurrencyAmountV19", c.before);
+        ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(c.pack)}));
+        engine::MainThreadQueue::getInstance().drain();
+        if (c.after < 0) {
+            EXPECT_TRUE(seen_.empty()) << "pack " << c.pack;
+            EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), c.before) << "pack " << c.pack;
+        } else {
+            ASSERT_EQ(seen_.size(), 1u) << "pack " << c.pack;
+            EXPECT_EQ(coinsSeen_[0], c.after) << "pack " << c.pack;
+        }
+    }
+}
+
+TEST_F(DesktopJavaSideTest, AnalyticsAppendOneLinePerEventInTheDataDirectory) {
+    startJavaSide();
+    ASSERT_TRUE(callReal(NU, "LogFlurryEvent", "(Ljava/lang/String;)V", {textArg("MAIN MENU")}));
+    ASSERT_TRUE(callReal(NU, "LogFlurryEventParam", "(Ljava/lang/String;Ljava/lang/String;J)V",
+                         {textArg("SHOTS"), textArg("Played_loft_Count"), longArg(70000)}));
+    ASSERT_TRUE(callReal(NU, "LogFlurryEventParamString", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                         {textArg("Cross_Promotion"), textArg("cp_game_name"), textArg("two\nlines\tand tab")}));
+    const std::string log = readFile("analytics.log");
+    std::vector<std::string> lines;
+    std::stringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u) << log;
+    EXPECT_NE(lines[0].find("\tMAIN MENU"), std::string::npos);
+    EXPECT_NE(lines[1].find("\tSHOTS\tPlayed_loft_Count=70000"), std::string::npos);
+    EXPECT_NE(lines[2].find("\tCross_Promotion\tcp_game_name=two\\nlines\\tand tab"), std::string::npos);
+}
+
+TEST_F(DesktopJavaSideTest, LocalGameServicesKeepTheBestScoreAndTheAchievements) {
+    startJavaSide();
+    ASSERT_TRUE(callReal(NU, "submitScore", "(Ljava/lang/String;J)V", {textArg("best"), longArg(70000)}));
+    ASSERT_TRUE(callReal(NU, "submitScore", "(Ljava/lang/String;J)V", {textArg("best"), longArg(300)}));
+    ASSERT_TRUE(callReal(NU, "unlockAchievement", "(Ljava/lang/String;)V", {textArg("The_Investor")}));
+    ASSERT_TRUE(callReal(NU, "incrementAchievement", "(Ljava/lang/String;I)V", {textArg("runs"), intArg(3)}));
+    ASSERT_TRUE(callReal(NU, "incrementAchievement", "(Ljava/lang/String;I)V", {textArg("runs"), intArg(4)}));
+    const std::string file = readFile("game_services.properties");
+    EXPECT_NE(file.find("leaderboard.best=70000"), std::string::npos) << file;
+    EXPECT_NE(file.find("achievement.The_Investor=unlocked"), std::string::npos) << file;
+    EXPECT_NE(file.find("steps.runs=7"), std::string::npos) << file;
+}
+
+TEST_F(DesktopJavaSideTest, VideoSignInAndOfferWallReportLaterOnTheMainThread) {
+    startJavaSide();
+    observe("onVideoPlayed");
+    observe("notifySignedIn");
+    observe("onCoinsUpdatedByBee7");
+    store().setIntegerForKey("CurrentCurrencyAmountV19", 10);
+    ASSERT_TRUE(callReal(NU, "playVideo", "(Ljava/lang/String;)V", {textArg("nothing")}));
+    ASSERT_TRUE(callReal(NU, "gameServicesSignIn", "()V"));
+    ASSERT_TRUE(callReal(UA, "showBee7GameWallImpression", "()V"));
+    EXPECT_TRUE(store().getBoolForKey("isBee7WallVisible"));
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_TRUE(seen_.empty()) << "nothing reports at once";
+
+    drainUntilSeen(3);
+    ASSERT_EQ(seen_.size(), 3u);
+    for (const auto& thread : threads_) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(std::count(seen_.begin(), seen_.end(), "onCoinsUpdatedByBee7"), 1);
+    EXPECT_FALSE(store().getBoolForKey("isBee7WallVisible"));
+    EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), 60);
+    EXPECT_NE(readFile("game_services.properties").find("signedIn=true"), std::string::npos);
+}
+
+TEST_F(DesktopJavaSideTest, AnOfferWallClosedEarlyPaysNothing) {
+    startJavaSide();
+    observe("onCoinsUpdatedByBee7");
+    observe("onVideoPlayed");
+    store().setIntegerForKey("CurrentCurrencyAmountV19", 10);
+    ASSERT_TRUE(callReal(UA, "showBee7GameWallImpression", "()V"));
+    ASSERT_TRUE(callReal(UA, "closeBee7Wall", "()V"));
+    EXPECT_FALSE(store().getBoolForKey("isBee7WallVisible"));
+    // A video started after the wall would have paid marks the moment to check.
+    ASSERT_TRUE(callReal(NU, "playVideo", "(Ljava/lang/String;)V", {textArg("nothing")}));
+    drainUntilSeen(1);
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(seen_, std::vector<std::string>{"onVideoPlayed"});
+    EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), 10);
+}
+
+}  // namespace
