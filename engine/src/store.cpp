@@ -74,12 +74,14 @@ bool KeyValueStore::open(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     closeLocked();
     path_ = path;
+    explicitPath_ = true;
     return openLocked(path);
 }
 
 void KeyValueStore::close() {
     std::lock_guard<std::mutex> lock(mutex_);
     closeLocked();
+    if (!explicitPath_) path_.clear();
 }
 
 std::string KeyValueStore::getPath() const {

@@ -26,7 +26,8 @@ public:
     // is moved aside to "<path>.corrupt-<time>" with one log line and created afresh. When even that
     // fails the store lives in memory for this run (logged). Returns false only in that last case.
     bool open(const std::string& path);
-    // Closes the file; the next access reopens the same path (or the default one if none was opened).
+    // Closes the file; the next access reopens the path given to open(), or else the default path as
+    // the writable path then stands (so a --data-dir set after a first use takes effect).
     void close();
     // The path of the file in use (or to be opened next).
     std::string getPath() const;
@@ -65,6 +66,7 @@ private:
 
     mutable std::mutex mutex_;
     std::string path_;
+    bool explicitPath_ = false;  // path_ came from open(), not from the writable path
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

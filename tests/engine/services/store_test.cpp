@@ -180,9 +180,17 @@ TEST(KeyValueStore, OpensStoreFileInTheWritablePathOnFirstUse) {
         store.setIntegerForKey("points", 9);
         EXPECT_EQ(store.getPath(), dir.file("player/data/store.sqlite3"));
     }
-    files.setWritablePath("");
     EXPECT_EQ(queryFile(dir.file("player/data/store.sqlite3"), "SELECT value FROM kv WHERE key = 'points'"),
               std::vector<std::string>{"9"});
+
+    // A data directory chosen after a first use applies once the store is closed.
+    KeyValueStore store;
+    store.setIntegerForKey("points", 1);
+    files.setWritablePath(dir.file("moved"));
+    store.close();
+    store.setIntegerForKey("points", 2);
+    EXPECT_EQ(store.getPath(), dir.file("moved/store.sqlite3"));
+    files.setWritablePath("");
 }
 
 TEST(KeyValueStore, UnreadableFileIsMovedAsideAndRecreatedWithOneLogLine) {
