@@ -171,6 +171,20 @@ TEST(KeyValueStore, FileIsAWalSqliteDatabaseWithTypedRowsThatSurviveReopening) {
     EXPECT_EQ(reopened.getPath(), path);
 }
 
+TEST(KeyValueStore, WritesThroughAnotherConnectionAreSeenAtTheNextRead) {
+    TempDir dir;
+    KeyValueStore game, javaSide;
+    ASSERT_TRUE(game.open(dir.file("store.sqlite3")));
+    ASSERT_TRUE(javaSide.open(dir.file("store.sqlite3")));
+    EXPECT_FALSE(game.getBoolForKey("isBee7WallVisible"));
+    javaSide.setBoolForKey("isBee7WallVisible", true);
+    javaSide.setIntegerForKey("CurrentCurrencyAmountV19", 1200);
+    EXPECT_TRUE(game.getBoolForKey("isBee7WallVisible"));
+    EXPECT_EQ(game.getIntegerForKey("CurrentCurrencyAmountV19"), 1200);
+    javaSide.deleteValueForKey("isBee7WallVisible");
+    EXPECT_FALSE(game.hasKey("isBee7WallVisible"));
+}
+
 TEST(KeyValueStore, OpensStoreFileInTheWritablePathOnFirstUse) {
     TempDir dir;
     engine::FileUtils& files = engine::FileUtils::getInstance();
