@@ -1,0 +1,50 @@
+#pragma once
+// Rendering TrueType text into RGBA pixels with real metrics. The engine core knows only this interface;
+// the SDL backend implements it with SDL_ttf (no window needed) and installs it at start-up.
+
+#include <memory>
+#include <string>
+
+#include "engine/image_loader.h"
+
+namespace engine {
+
+// Horizontal alignment of text lines inside a box.
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+// Vertical alignment of the text block inside a box.
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+// What to render: UTF-8 text ('\n' breaks lines), a font file (full path) and a size in pixels.
+struct TextRequest {
+    std::string text;
+    std::string fontPath;
+    float fontSize = 12.f;
+    // Wrap width in pixels (words move to the next line); 0 means no wrapping.
+    float maxWidth = 0.f;
+    TextHAlignment hAlign = TextHAlignment::LEFT;
+};
+
+// The rendered text: white glyphs whose alpha is the coverage, so a colour can tint them.
+struct RenderedText {
+    Image image;       // the text block, width of the longest line, height lineCount * lineHeight
+    float lineHeight = 0.f;
+    int lineCount = 0;
+};
+
+class FontLoader {
+public:
+    virtual ~FontLoader() = default;
+    // Renders the request; false with a reason in error when the font cannot be opened. Empty text gives
+    // true, a zero-width image and the line height of the font.
+    virtual bool renderText(const TextRequest& request, RenderedText& out, std::string& error) = 0;
+
+    // The loader in use (null until a backend installs one).
+    static FontLoader* get();
+    // Installs a loader (the engine owns it); null removes it.
+    static void install(std::unique_ptr<FontLoader> loader);
+};
+
+// The SDL_ttf loader (defined in the SDL backend).
+std::unique_ptr<FontLoader> createSdlFontLoader();
+
+}  // namespace engine

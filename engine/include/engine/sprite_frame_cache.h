@@ -1,0 +1,39 @@
+#pragma once
+// Named frames read from atlas property lists.
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/sprite_frame.h"
+
+namespace engine {
+
+// Main thread only. The cache retains its frames.
+class SpriteFrameCache {
+public:
+    // The process-wide cache.
+    static SpriteFrameCache* getInstance();
+
+    // Reads an atlas list (its "frames" dictionary, metadata format 0 to 3) and adds its frames over
+    // textureFile (empty: the metadata's texture file name, next to the list). A missing or malformed list
+    // or texture logs one line and adds nothing. A list already read is not read again.
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile = std::string());
+    // Adds one frame under a name (retained; replaces an older one).
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // The frame of a name, or null with one log line per missing name.
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // True when a frame of that name is cached (no log line).
+    bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+    // Drops every frame and forgets the lists read.
+    void removeSpriteFrames();
+    std::size_t getSpriteFrameCount() const { return frames_.size(); }
+
+private:
+    SpriteFrameCache() = default;
+    std::map<std::string, SpriteFrame*> frames_;
+    std::set<std::string> loadedFiles_;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A picture in memory: RGBA pixels for upload plus a slot for the renderer's own handle.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+#include "engine/types.h"
+
+namespace engine {
+
+// Pixels are straight-alpha RGBA, rows top down. Sizes are in pixels (content scale 1: pixels are design
+// units).
+class Texture2D : public Ref {
+public:
+    // A texture holding a copy of the pixels (width * height * 4 bytes); null (with a log line) when the
+    // sizes and the data do not agree.
+    static Texture2D* createWithPixels(std::vector<uint8_t> rgba, int width, int height,
+                                       const std::string& path = std::string());
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Width and height in pixels.
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // The file it came from (full path), or empty.
+    const std::string& getPath() const { return path_; }
+    // Replaces the pixels (same rules as createWithPixels); bumps the version. False on bad sizes.
+    bool updatePixels(std::vector<uint8_t> rgba, int width, int height);
+    // Changes each time the pixels change, so a renderer knows to upload again.
+    uint32_t getVersion() const { return version_; }
+
+    // The renderer's handle (a GL texture name, for example); 0 until a renderer sets it.
+    uintptr_t getBackendHandle() const { return backendHandle_; }
+    void setBackendHandle(uintptr_t handle) { backendHandle_ = handle; }
+    // The version the backend handle was made from.
+    uint32_t getBackendVersion() const { return backendVersion_; }
+    void setBackendVersion(uint32_t version) { backendVersion_ = version; }
+
+private:
+    Texture2D() = default;
+
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    std::string path_;
+    uint32_t version_ = 1;
+    uintptr_t backendHandle_ = 0;
+    uint32_t backendVersion_ = 0;
+};
+
+}  // namespace engine
