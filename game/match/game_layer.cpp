@@ -1,0 +1,407 @@
+// Match scene assembly, play start, innings restarts, the popup frame and the scene's life cycle.
+
+#include "match/game_layer.h"
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/menu_item.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/store.h"
+#include "match/challenge_goals.h"
+#include "match/match_rules.h"
+#include "match/my_ball.h"
+#include "match/my_contact_listener.h"
+#include "match/match_sprites.h"
+#include "physics/gb2_shape_cache.h"
+#include "state/game_manager.h"
+
+namespace {
+
+constexpr const char* SHAPE_FILES[] = {
+    "stance1_2.plist", "drive1_2.plist",   "drive4_5.plist",   "drive6_7.plist",
+    "drive9_10.plist", "drive11_12.plist", "drive14_15.plist", "drive16_17.plist",
+    "drive19_20.plist", "loft1_2.plist",   "loft4_5.plist",    "loft6_7.plist",
+    "loft9_10.plist",  "loft11_12.plist",  "loft14_15.plist",  "loft16_17.plist",
+};
+
+constexpr const char* ATLASES[][2] = {
+    {"ss4_2.plist", "ss4_2.png"},
+    {"ss4.plist", "ss4.png"},
+    {"ss6.plist", "ss6.png"},
+    {"BigHead_bigheadDrive.plist", "BigHead_bigheadDrive.png"},
+    {"normalheadDrive.plist", "normalheadDrive.png"},
+    {"normalheadLoft.plist", "normalheadLoft.png"},
+    {"normalheadStance.plist", "normalheadStance.png"},
+};
+
+constexpr float PTM = MatchRules::PTM_RATIO;
+
+}  // namespace
+
+GameLayer::GameLayer() = default;
+
+engine::Scene* GameLayer::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    GameLayer* layer = GameLayer::create();
+    if (scene && layer) scene->addChild(layer);
+    return scene;
+}
+
+GameLayer* GameLayer::create() {
+    auto* layer = new GameLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool GameLayer::init(int) {
+    init();
+    return true;
+}
+
+bool GameLayer::init() {
+    if (!engine::Layer::init()) return false;
+    GameManager* gm = GameManager::GetGM();
+
+    for (const char* file : SHAPE_FILES) gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(file);
+    for (const auto& atlas : ATLASES) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas[0], atlas[1]);
+    }
+
+    idleCycleRepeated = false;
+    retryCount = loftCount = driveCount = ballTagCounter = 0;
+    topMenu = nullptr;
+    countdownRunning = powerUpIntroPending = powerUpsScreenOpen = quitConfirmOpen = leavingMatch = false;
+    fasterShown = hyperShown = extraLifeAnimating = shopOpen = settingsOpen = helpOpen = false;
+    saveMeOpen = energyPromptOpen = false;
+
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesBegan(t, e);
+    };
+    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesMoved(t, e);
+    };
+    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesEnded(t, e);
+    };
+    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+        onTouchesEnded(t, e);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
+
+    visibleSize = engine::Director::getInstance()->getVisibleSize();
+    gm->currentState = STATE_GAME_ENDLESS;
+
+    stageLayer = engine::Layer::create();
+    stageLayer->setPosition(engine::Vec2(0, 0));
+    stageLayer->setAnchorPoint(engine::Vec2(0, 0));
+    addChild(stageLayer, 3);
+
+    if (gm->musicOn) gm->playMusic("ingame_music.mp3", true);
+
+    setupWorld();
+    setupGround();
+    DrawRunRight();
+    createPlayer();
+    drawScoreBoard();
+    SuperOverSetup();
+
+    // The pre-innings screens hold play while the scene settles; until they exist, the match goes
+    // straight on to the countdown as closing the level information does.
+    preInningsPhase = true;
+
+    if (gm->isEasyBallsEnabled()) easyBallsLeft = 7;
+    if (gm->isAllFoursEnabled()) boughtPower = 2;
+    if (gm->isAllSixesEnabled()) boughtPower = 3;
+
+    for (int i = 0; i < 10; ++i) tick(0.1f * static_cast<float>(i));
+
+    preInningsPhase = false;
+    scheduleOnce([this](float dt) { tapTap(dt); }, "tapTap", 0.2f);
+    showReadyGo();
+    playHalted = false;
+    currentPopup = POPUP_NONE;
+    resetCurrentInningsData();
+    return true;
+}
+
+void GameLayer::createBubble(bool) {}
+
+void GameLayer::openbee7Wall() {}
+
+void GameLayer::onEnter() { engine::Layer::onEnter(); }
+
+namespace {
+
+void clearBoughtPowerUps() {
+    GameManager* gm = GameManager::GetGM();
+    gm->setExtraWicketEnable(false);
+    gm->setScoreMultEnable(false);
+    gm->setEasyBallsEnable(false);
+    gm->setAllFoursEnable(false);
+    gm->setAllSixesEnable(false);
+}
+
+}  // namespace
+
+void GameLayer::onExit() {
+    clearBoughtPowerUps();
+    if (bubble) {
+        bubble->removeFromParent();
+        bubble = nullptr;
+    }
+    engine::Layer::onExit();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    // The balls' pictures go with the children; drop the balls first so nothing points at them.
+    removeAllBalls();
+    removeAllChildren();
+    stageLayer = nullptr;
+}
+
+GameLayer::~GameLayer() {
+    clearBoughtPowerUps();
+    removeOtherBalls();
+    for (MyBall* ball : balls) {
+        if (stageLayer) destroyBall(ball);
+        ball->release();
+    }
+    balls.clear();
+    if (world) world->SetContactListener(nullptr);
+    contactListener.reset();
+    world.reset();
+}
+
+void GameLayer::setupWorld() {
+    world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+    world->SetAllowSleeping(true);
+    world->SetContinuousPhysics(true);
+    world->SetAutoClearForces(false);
+    world->ClearForces();
+}
+
+void GameLayer::setCurrentStadiumBg() {
+    GameManager* gm = GameManager::GetGM();
+    const float width = visibleSize.width;
+    const float height = visibleSize.height;
+    if (!topMenu) {
+        pauseButton = engine::MenuItemSprite::create(MatchSprites::make("pause_button.png"),
+                                                     gm->GetPressedSpriteFrame("pause_button.png"), nullptr,
+                                                     [](engine::Ref*) {});
+        pauseButton->setPosition(engine::Vec2(pauseButton->getContentSize().width, height - 50));
+        pauseButton->setVisible(false);
+
+        coinsButton = engine::MenuItemSprite::create(MatchSprites::make("Coins_plus.png"),
+                                                     gm->GetPressedSpriteFrame("Coins_plus.png"), nullptr,
+                                                     [](engine::Ref*) {});
+        const engine::Size coinsSize = coinsButton->getContentSize();
+        coinsButton->setPosition(engine::Vec2(gm->visibleSize.width - coinsSize.width,
+                                              gm->visibleSize.height - coinsSize.height / 2));
+        coinsButton->setVisible(false);
+        coinsButton->setTag(3217);
+        snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d", gm->getCurrency());
+        engine::Label* coins = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 25);
+        coins->setTag(3216);
+        coins->setPosition(engine::Vec2(70, 50));
+        coins->setColor(engine::Color3B(0, 0, 0));
+        coins->setRotation(-10.0f);
+        coins->setSkewX(5.0f);
+        coinsButton->addChild(coins);
+
+        topMenu = engine::Menu::create({pauseButton, coinsButton});
+        topMenu->setPosition(engine::Vec2(0, 0));
+        addChild(topMenu, 5050);
+
+        energyIcon = MatchSprites::make("Energy_icon.png");
+        energyIcon->setVisible(false);
+        const engine::Size iconSize = energyIcon->getContentSize();
+        energyIcon->setPosition(engine::Vec2(0.54f * iconSize.width, gm->visibleSize.height - iconSize.height / 2));
+        addChild(energyIcon, 150);
+        gm->checkMyDateTime();
+        snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d%s", gm->getGameDataInt("GDS_TR_LIVES2V19"), "%");
+        engine::Label* energy = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 20);
+        energy->setTag(3215);
+        energy->setColor(engine::Color3B(0, 0, 0));
+        energy->setPosition(engine::Vec2(0.65f * iconSize.width, 0.38f * iconSize.height));
+        energyIcon->addChild(energy);
+    }
+
+    engine::Sprite* stadium = engine::Sprite::create("stadium-image.png");
+    stadium->setPosition(engine::Vec2(width / 2, stadium->getContentSize().height / 2));
+    stageLayer->addChild(stadium, 0, 1100);
+    engine::Sprite* crowd = engine::Sprite::create("stadium-crowd.png");
+    crowd->setPosition(stadium->getPosition());
+    crowd->setVisible(false);
+    stageLayer->addChild(crowd, 1, 1110);
+
+    static constexpr float LIGHT_X[4] = {170.0f, 340.0f, 782.0f, 952.0f};
+    static constexpr float LIGHT_Y[4] = {0.89f, 0.875f, 0.875f, 0.895f};
+    engine::Menu* lights = engine::Menu::create({});
+    lights->setPosition(engine::Vec2(0, 0));
+    for (int i = 0; i < 4; ++i) {
+        auto* light = engine::MenuItemSprite::create(MatchSprites::make("light_on.png"), MatchSprites::make("light_on.png"),
+                                                     nullptr, nullptr);
+        light->setPosition(engine::Vec2(LIGHT_X[i], LIGHT_Y[i] * height));
+        lights->addChild(light, 2, 2200 + i);
+    }
+    stageLayer->addChild(lights, 2, 1111);
+}
+
+void GameLayer::setupGround() {
+    setCurrentStadiumBg();
+
+    b2BodyDef groundDef;
+    groundDef.position.Set(0.0f, 0.0f);
+    groundBody = world->CreateBody(&groundDef);
+    b2EdgeShape edge;
+    edge.SetTwoSided(b2Vec2(-6.25f, 0.625f), b2Vec2(visibleSize.width / PTM, 0.625f));
+    b2FixtureDef fixture;
+    fixture.shape = &edge;
+    fixture.friction = 0.99f;
+    fixture.restitution = 0.0f;
+    fixture.density = 1000.0f;
+    fixture.filter.categoryBits = 8;
+    fixture.filter.maskBits = 20;
+    fixture.filter.groupIndex = -1;
+    fixture.userData.pointer = TAG_GROUND;
+    groundBody->CreateFixture(&fixture);
+
+    stumpsSprite = MatchSprites::make("stumps_1.png");
+    stumpsSprite->setAnchorPoint(engine::Vec2(0, 0));
+    stumpsSprite->setPosition(engine::Vec2(0, 20));
+    stageLayer->addChild(stumpsSprite, 2);
+}
+
+void GameLayer::doreset() {
+    playHalted = false;
+    startGame();
+}
+
+void GameLayer::startGame() {
+    if (stumpsSprite) MatchSprites::setFrame(stumpsSprite, "stumps_1.png");
+    auto listener = std::make_unique<MyContactListener>();
+    world->SetContactListener(listener.get());
+    contactListener = std::move(listener);
+    schedule([this](float dt) { tick(dt); }, "tick", 0.02f);
+}
+
+void GameLayer::SuperOverSetup() {
+    GameManager* gm = GameManager::GetGM();
+    if (gm->gameMode != MODE_CHALLENGE) return;
+    const ChallengeGoal goal = ChallengeGoals::forChallenge(gm->currentChallenge);
+    targetRuns = goal.targetRuns;
+    ballLimit = goal.ballLimit;
+    targetSixes = goal.targetSixes;
+    targetFours = goal.targetFours;
+    targetScore = goal.targetScore;
+}
+
+namespace {
+
+// Brings a pending idle cycle forward to start 0.2 s from now.
+void retimePendingTapTap(GameLayer* layer) {
+    if (layer->isScheduled("tapTap")) {
+        layer->scheduleOnce([layer](float dt) { layer->tapTap(dt); }, "tapTap", 0.2f);
+    }
+}
+
+}  // namespace
+
+void GameLayer::resetCurrentInningsData() {
+    doreset();
+    deliveryTimer = 0.0f;
+    retimePendingTapTap(this);
+    innings.reset();
+    saveMeUsed = pickupShownAtBall = loftCount = driveCount = pickupPowerBalls = boughtPowerBalls = 0;
+    ballTagCounter = 0;
+    countdownRunning = leavingMatch = powerUpsScreenOpen = fasterShown = hyperShown = false;
+    firstDeliveryPending = true;
+    removeAllBalls();
+    targetRuns = targetSixes = targetFours = ballLimit = targetScore = 0;
+    if (stumpsSprite) stumpsSprite->setVisible(true);
+    SuperOverSetup();
+    updateScorePanel();
+}
+
+void GameLayer::resumeCurrentInningsData() {
+    doreset();
+    currentPopup = POPUP_NONE;
+    deliveryTimer = 0.0f;
+    retimePendingTapTap(this);
+    firstDeliveryPending = true;
+    SuperOverSetup();
+    updateScorePanel();
+}
+
+void GameLayer::showPopup(POPUP_SCREEN_IDS id) {
+    if (currentPopup != POPUP_NONE) return;
+    currentPopup = id;
+    if (id != POPUP_OUT) {
+        const bool countdownUp = stageLayer->getChildByTag(2115) || stageLayer->getChildByTag(2116) ||
+                                 isScheduled("showGo");
+        if (countdownUp) {
+            currentPopup = POPUP_NONE;
+            return;
+        }
+    }
+    if (topMenu && !topMenu->getChildren().empty() && pauseButton) pauseButton->setVisible(false);
+    if (powerUpHudMenu) powerUpHudMenu->setVisible(false);
+    playHalted = true;
+
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+    if (popupLayer) popupLayer->removeFromParent();
+    popupLayer = engine::LayerColor::create(engine::Color4B(255, 255, 255, 75));
+    popupLayer->setPosition(engine::Vec2(0, 0));
+    popupLayer->setVisible(false);
+    stageLayer->addChild(popupLayer, 50);
+    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), 1.5f * w, 0.64f * h);
+    strip->setPosition(engine::Vec2(-20, h / 4));
+    strip->setRotation(-5.0f);
+    popupLayer->addChild(strip);
+}
+
+void GameLayer::restartInnings() {
+    if (popupLayer) {
+        popupLayer->removeFromParent();
+        popupLayer = nullptr;
+    }
+    playHalted = false;
+    currentPopup = POPUP_NONE;
+    preInningsPhase = false;
+    resetCurrentInningsData();
+    doreset();
+}
+
+void GameLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (touches.empty() || shopOpen) return;
+    // The pre-innings screens take their own taps; none are built yet.
+    if (preInningsPhase) return;
+    if (playHalted) return;
+    if (touches.front()->getLocation().y > GameManager::GetGM()->visibleSize.height / 2) {
+        loft(nullptr);
+    } else {
+        stroke(nullptr);
+    }
+}
+
+void GameLayer::onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event*) {}
+
+void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
+
+void GameLayer::runAfter(float delay, std::function<void()> step) {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create(std::move(step))}));
+}

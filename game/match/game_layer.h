@@ -1,0 +1,302 @@
+#pragma once
+// The match scene: stadium, physics world, batsman, the ball in play, score board and everything of
+// the match. Split over game_layer*.cpp by topic: assembly and life cycle, delivery, batsman and
+// shots, the physics frame step, runs and wickets, presentation. Main thread only.
+
+#include <box2d/box2d.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/layer.h"
+#include "engine/types.h"
+#include "match/innings_data.h"
+
+namespace engine {
+class ClippingNode;
+class Label;
+class Menu;
+class MenuItem;
+class MenuItemSprite;
+class Node;
+class Scene;
+class Sprite;
+class Touch;
+class Event;
+}  // namespace engine
+
+class MyBall;
+class MyContactListener;
+
+// The match popups; 0 means none.
+enum POPUP_SCREEN_IDS : int {
+    POPUP_NONE = 0,
+    POPUP_PAUSE = 1,
+    POPUP_OUT = 2,
+    POPUP_QUIT_CONFIRM = 3,
+    POPUP_CHALLENGE_WON = 4,
+    POPUP_CHALLENGE_LOST = 5,
+    POPUP_INNINGS_OVER = 6,
+};
+
+class GameLayer : public engine::Layer {
+public:
+    // A new scene holding one new, built GameLayer (autoreleased).
+    static engine::Scene* scene();
+    // Constructs and builds a GameLayer (autoreleased); null when the base layer fails to initialise.
+    static GameLayer* create();
+
+    ~GameLayer() override;
+
+    // Builds the match; false only when the base layer fails.
+    bool init() override;
+    // The integer building entry: builds and returns true; the argument is ignored.
+    virtual bool init(int ignored);
+    // Offer-wall bubble hooks; the bubble itself belongs to the overlays.
+    virtual void createBubble(bool show);
+    virtual void openbee7Wall();
+
+    void onEnter() override;
+    // Clears the five bought power-up switches, stops every action and timer and drops the children.
+    void onExit() override;
+
+    // ---- Assembly and life cycle (game_layer.cpp) ----
+    void setCurrentStadiumBg();
+    void setupWorld();
+    void setupGround();
+    // Clears playHalted and starts play.
+    void doreset();
+    // Shows the first stumps picture, installs a fresh contact listener and schedules tick every 0.02 s.
+    void startGame();
+    // Copies the current challenge's goals in challenge mode; nothing in free play.
+    void SuperOverSetup();
+    // A fresh innings in this scene: record, balls, counters and goals back to their start.
+    void resetCurrentInningsData();
+    // Continues the current innings after an interruption; the next ball comes 2 s after play restarts.
+    void resumeCurrentInningsData();
+    // The single-popup frame: refuses a second popup and (except the out popup) any during the
+    // countdown; otherwise records `id`, halts play and lays the translucent popup layer.
+    void showPopup(POPUP_SCREEN_IDS id);
+    // Takes down the recorded popup and starts a fresh innings, as the end of an innings leads to
+    // until the end screens exist. Used by the batting bot.
+    void restartInnings();
+    // Touch phases: a touch's beginning plays a shot (upper half loft, lower half drive).
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+
+    // ---- Delivery (game_layer_delivery.cpp) ----
+    void throwBall();
+    void createBall(MyBall* ball);
+    void setBallDeliveryData(MyBall* ball);
+    void releaseBallforDelivery();
+    void hideIndicator(float dt);
+    void destroyBall(MyBall* ball);
+    void removeAllBalls();
+    void removeOtherBalls();
+    float getBallDeliveryTimeCH();
+    float getBallDeliveryTimeEL();
+    // The delivery clock of one frame step.
+    void runDeliveryClock(float dt);
+
+    // ---- Batsman and shots (game_layer_batsman.cpp) ----
+    void createPlayer();
+    void stroke(engine::Node* sender);
+    void loft(engine::Node* sender);
+    void frontShot();
+    void loftShot();
+    void frontAnimRunning();
+    void loftAnimRunning();
+    void frontAnimExtraFrame();
+    void loftAnimExtraFrame();
+    void frontAnimComp();
+    void loftAnimComp();
+    void tapTap(float dt);
+    void tapTapAnimRunning();
+    void callTapTap();
+    void readyToPlay();
+
+    // ---- Frame step (game_layer_physics.cpp) ----
+    void tick(float dt);
+    void SetSpriteAsPerBodyPosition(float dt);
+    void calculationsEveryFrame(float dt);
+    void check_ball_bat_collision(MyBall* ball);
+    void move_ball_shadow(MyBall* ball);
+
+    // ---- Runs, boundaries and wickets (game_layer_runs.cpp) ----
+    bool check_bowled_wicket(MyBall* ball);
+    bool check_left_right_boundries(MyBall* ball);
+    void calculate_run(MyBall* ball);
+    void updateScorePanel();
+    static int GetStrikeRate(int runs, int balls);
+    static int GetScore(int runs, int balls);
+    void showFourAnim();
+    void showSixAnim();
+
+    // ---- Presentation (game_layer_presentation.cpp) ----
+    void drawScoreBoard();
+    void DrawRunRight();
+    void showHeigherAnim();
+    void showHyperAnim();
+    void showReadyGo();
+    void showGo(float dt);
+    void goDoneEnablePause();
+    void showcrowd(float dt);
+    void hidecrowd(float dt);
+    void showlightOn(float dt);
+    void hidelightOff(float dt);
+
+    // ---- Tools and tests ----
+    // Forces the row of every following delivery (0..7); -1 lets the random source choose.
+    void setForcedDeliveryRow(int row) { forcedDeliveryRow_ = row; }
+    // Number of frame steps run so far.
+    long frameStepCount() const { return frameStepCount_; }
+    // The ball that scored or took a wicket last, with its delivery details (row, batFrame, exit height).
+    struct DeliveryRecord {
+        int row = -1;
+        bool drive = true;       // the shot played (drive unless a loft was playing)
+        bool shotPlayed = false;
+        int batFrame = 0;
+        float exitHeight = -1.0f;
+        int runs = 0;
+        bool wicket = false;
+    };
+    // Called once per finished delivery (runs, a wicket, or a ball gone without either).
+    std::function<void(const DeliveryRecord&)> onDeliveryDone;
+
+    // ---- Scene nodes ----
+    engine::Layer* stageLayer = nullptr;
+    engine::Size visibleSize;
+    engine::Sprite* stumpsSprite = nullptr;
+    engine::Sprite* batsmanSprite = nullptr;
+    engine::Sprite* bigHeadSprite = nullptr;
+    engine::Sprite* crossHairSprite = nullptr;
+    engine::Sprite* scoreBoardSprite = nullptr;
+    engine::Label* marqueeLabel = nullptr;
+    engine::Vec2 runsNumberPos;
+    engine::Vec2 ballsNumberPos;
+    engine::Vec2 foursNumberPos;
+    engine::Vec2 sixesNumberPos;
+    engine::MenuItemSprite* pauseButton = nullptr;
+    engine::MenuItemSprite* coinsButton = nullptr;
+    engine::Menu* topMenu = nullptr;
+    engine::Sprite* energyIcon = nullptr;
+    engine::Node* powerUpHudMenu = nullptr;
+    engine::Color3B runBoardTint;
+    std::string runBoardSuffix;
+
+    // ---- Physics ----
+    std::unique_ptr<b2World> world;
+    b2Body* groundBody = nullptr;
+    b2Body* batBody = nullptr;
+    b2Body* oneRunBoardBody = nullptr;
+    std::unique_ptr<MyContactListener> contactListener;
+    int physicsSubSteps = 50;
+
+    // ---- Balls and delivery ----
+    std::vector<MyBall*> balls;  // retained while listed
+    MyBall* currentBall = nullptr;
+    MyBall* pendingBall = nullptr;
+    int ballTagCounter = 0;
+    float deliveryTimer = 0.0f;
+    bool firstDeliveryPending = false;
+    bool fasterShown = false;
+    bool hyperShown = false;
+
+    // ---- Batsman and shots ----
+    bool driveShotPlaying = false;
+    bool loftShotPlaying = false;
+    bool shotRequested = false;
+    bool ballStruck = false;
+    bool idleCycleRepeated = false;
+    float animClock = 0.0f;
+    int pictureFrame = 0;
+    int batFrame = 0;
+    int subStep = 0;
+    int idleFrame = 0;
+    int loftCount = 0;
+    int driveCount = 0;
+    char frameNameBuffer[100] = {};
+
+    // ---- Innings and goals ----
+    InningsData innings;
+    int targetRuns = 0;
+    int targetSixes = 0;
+    int targetFours = 0;
+    int ballLimit = 0;
+    int targetScore = 0;
+
+    // ---- Power-ups ----
+    int boughtPower = 0;
+    int boughtPowerApplied = 0;
+    bool boughtPowerActive = false;
+    int boughtPowerBalls = 0;
+    int easyBallsLeft = 0;
+    int offeredPickup = 0;
+    int activePickup = 0;
+    bool pickupVisible = false;
+    int pickupShownAtBall = 0;
+    int pickupPowerBalls = 0;
+
+    // ---- Flow and presentation ----
+    POPUP_SCREEN_IDS currentPopup = POPUP_NONE;
+    bool playHalted = false;
+    bool countdownRunning = false;
+    bool preInningsPhase = false;
+    int preInningsStep = 0;
+    bool powerUpIntroPending = false;
+    int crowdFlashesLeft = 0;
+    int lightFlashesLeft = 0;
+    bool powerUpsScreenOpen = false;
+    bool quitConfirmOpen = false;
+    bool shopOpen = false;
+    bool settingsOpen = false;
+    bool helpOpen = false;
+    bool energyPromptOpen = false;
+    bool saveMeOpen = false;
+    bool leavingMatch = false;
+    bool extraLifeAnimating = false;
+    int retryCount = 0;
+    int saveMeUsed = 0;
+    engine::Node* popupLayer = nullptr;
+    engine::Node* popupPanel = nullptr;
+    engine::Menu* popupMenu = nullptr;
+    engine::Node* powerUpsScreenLayer = nullptr;
+    engine::Node* shopLayer = nullptr;
+    engine::Node* settingsLayer = nullptr;
+    engine::Node* helpLayer = nullptr;
+    engine::Menu* helpMenu = nullptr;
+    engine::Node* helpScroll = nullptr;
+    engine::Node* energyPromptLayer = nullptr;
+    engine::Node* bubble = nullptr;
+
+protected:
+    GameLayer();
+
+private:
+    // Shared by the two shots: the flag of the playing shot and its shape-file prefix.
+    void playShotStep(bool drive);
+    void playShotSubStep(bool drive);
+    void endShot(bool drive);
+    void startShot(bool drive);
+    // Bat fixture settings after attaching a shape: filter, restitution and tag on the first fixture.
+    void applyBatFixtureSettings(uintptr_t tag);
+    void destroyBatFixtures();
+    void attachBatShape(const char* shape, uintptr_t tag);
+    // Shows picture `name` on the batsman and the matching big-head picture.
+    void showBatsmanFrames(const char* normalName, const char* bigName);
+    void runAfter(float delay, std::function<void()> step);
+    void showSpeedBanner(const char* prefix);
+    void showBoundaryEffect(const char* prefix);
+    void setLights(bool evenOn);
+    void reportDelivery(MyBall* ball, bool wicket);
+
+    int forcedDeliveryRow_ = -1;
+    long frameStepCount_ = 0;
+    // Shot played on the ball in flight (for the delivery record).
+    bool lastShotDrive_ = true;
+    bool lastShotPlayed_ = false;
+    bool restitutionRandomised_ = true;
+};
