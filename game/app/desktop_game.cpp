@@ -1,0 +1,76 @@
+#include "app/desktop_game.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "app/app_delegate.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "headless/headless_platform.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void requestStop(int) { stopRequested = true; }
+
+// The folder holding "iphonehd": the option, then $CRICKET_RESOURCE_ROOT, then the build's own data.
+std::string resourceRootFor(const LaunchOptions& options) {
+    if (!options.resourceRoot.empty()) return options.resourceRoot;
+    if (const char* fromEnvironment = std::getenv("CRICKET_RESOURCE_ROOT"); fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+    return CRICKET_RESOURCE_ROOT;
+}
+
+// Headless: with a frame limit frames run as fast as they can; without one the game keeps real time,
+// so a headless game behaves like a windowed one for anything that watches it.
+int runHeadless(AppDelegate& app, const LaunchOptions& options) {
+    engine::HeadlessPlatform::Options platformOptions;
+    platformOptions.resourceRoot = resourceRootFor(options);
+    engine::HeadlessPlatform platform(platformOptions);
+    if (!platform.launch(app)) {
+        engine::log("app", "launch failed");
+        return 1;
+    }
+    auto* director = engine::Director::getInstance();
+    const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (director->isEndRequested() || stopRequested) break;
+        platform.stepFrame();
+        if (!options.frames) {
+            nextFrame += frameTime;
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    engine::log("app", "stopped after %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
+    return 0;
+}
+
+}  // namespace
+
+int runDesktopGame(const LaunchOptions& options) {
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(resourceRootFor(options));
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    engine::KeyValueStore::getInstance().open(files.getWritablePath() + "store.sqlite3");
+    if (options.seed) engine::random().seed(*options.seed);
+
+    // The application object of the process: the desktop's counterpart of the phone's start hook.
+    AppDelegate app;
+    if (!options.headless) engine::log("app", "no window backend in this build yet: running headless");
+    const int status = runHeadless(app, options);
+    engine::KeyValueStore::getInstance().close();
+    return status;
+}

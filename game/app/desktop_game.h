@@ -1,0 +1,8 @@
+#pragma once
+// The desktop game's run loop, the one call the launcher makes into the library.
+
+#include "app/launch_options.h"
+
+// Sets up files, store and random source from `options`, creates the application object, launches it
+// and runs frames until the game ends or `options.frames` have run. Returns the process exit code.
+int runDesktopGame(const LaunchOptions& options);

@@ -1,0 +1,213 @@
+#pragma once
+// The process-wide game state: the values every scene needs in memory, typed access to the persistent
+// key-value store, the tunable settings, coins and energy, the challenge catalogue, sound and the small
+// drawing helpers every scene shares. One instance, created on first use by GetGM() and never freed.
+// Main thread only.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/types.h"
+
+namespace engine {
+class FiniteTimeAction;
+class Node;
+class Sprite;
+}  // namespace engine
+
+// Scene states handed to GameManager::switchState; 1 and 4 have no scene.
+enum STATE_IDS : int {
+    STATE_MAIN_MENU = 0,
+    STATE_GAME_ENDLESS = 2,
+    STATE_GAME_CHALLENGE = 3,
+    STATE_CHALLENGE_MENU = 5,
+};
+
+// Values of GameManager::gameMode: the mode of the next or current innings.
+constexpr int MODE_CHALLENGE = 2;
+constexpr int MODE_ENDLESS = 3;
+
+// Number of challenges on the ladder and of in-match achievement flags.
+constexpr int CHALLENGE_COUNT = 25;
+constexpr int ACHIEVEMENT_FLAG_COUNT = 10;
+
+class GameManager {
+public:
+    // ---- Life cycle -------------------------------------------------------------------------------
+
+    // The singleton: created, published and then initialised on the first call. init() and anything it
+    // calls may call GetGM() and get the instance under construction.
+    static GameManager* GetGM();
+
+    // Start-up: loads the stored scores and flags, reads the sound and big-head switches, takes the
+    // visible size and caches the three sprite sheets. Called once by GetGM(); returns true.
+    virtual bool init();
+
+    virtual ~GameManager() = default;
+
+    // Tests only: frees the singleton so the next GetGM() builds a fresh one, optionally through
+    // `factory` (a subclass). The game itself never frees or re-creates it.
+    static void resetForTesting(std::function<GameManager*()> factory = {});
+
+    // Makes the scene of `state` and cross-fades to it in 0.5 s; 1, 4 and unknown values only set
+    // currentState and keep the running scene.
+    void switchState(STATE_IDS state);
+
+    // ---- Persistent values --------------------------------------------------------------------------
+
+    // Typed store access. Absent keys read as empty, 0, false or the given default; values stored under
+    // another type convert as the store converts. Every setter writes and flushes at once.
+    std::string getGameDataString(const char* key);
+    int getGameDataInt(const char* key);
+    bool getGameDataBOOL(const char* key);
+    bool getGameDataBOOL(const char* key, bool defaultValue);
+    void setGameDataString(const char* key, std::string value);
+    void setGameDataInt(const char* key, int value);
+    void setGameDataBOOL(const char* key, bool value);
+    // Start counts of the "challeneg_%d" keys; the setter does not flush.
+    int getChallengePlayedCount(const char* key);
+    void setChallengePlayedCount(const char* key, int count);
+
+    // Re-arms the first-ad skip, then loads bestScore, stdValue, plValue, bestScoreRuns and firstTime.
+    void loadGameData();
+    // Writes "points", "std", "pl" and "hs" from the four score fields, in that order.
+    void saveGameData();
+    // Zeroes the four score fields in memory only.
+    void resetGameData();
+
+    // Power-ups bought for the next innings (false when absent).
+    bool isExtraWicketEnabled();
+    void setExtraWicketEnable(bool enabled);
+    bool isEasyBallsEnabled();
+    void setEasyBallsEnable(bool enabled);
+    bool isScoreMultEnabled();
+    void setScoreMultEnable(bool enabled);
+    bool isAllFoursEnabled();
+    void setAllFoursEnable(bool enabled);
+    bool isAllSixesEnabled();
+    void setAllSixesEnable(bool enabled);
+
+    // Largest index 0..26 whose "gamedata_lock_%d" is true, 0 when none is.
+    int getUnlockedLevel();
+
+    // ---- Tunable settings (read from the store at every call; 0 or false when absent) ---------------
+
+    int getDificultyX();              // "BallsForEasyMode"
+    int getDificultyY();              // "BallsForMediumMode"
+    float getDificultyTimeEasy();     // "TimeForEasyMode"
+    float getDificultyTimeMedium();   // "TimeForMediumMode"
+    float getDificultyTimeHard();     // "TimeForHardMode"
+    int GET_ENERGY_PER_LIFE_CH();     // "EnergylossperplayV19_ch": energy a challenge innings costs
+    int GET_ENERGY_PER_LIFE_EL();     // "EnergylossperplayV19_el": energy a free-play innings costs
+    static int GET_MAX_LIVES();       // maximum energy, 100
+    int GET_ENERGY_PER_REFILL();      // "EnergyRefillAmountV19": energy per elapsed refill period
+    int GET_TIME_FOR_ONE_ENERGY_REFILL();  // "EnergyRefillSecondsV19": refill period in s; may be <= 0
+    int GET_COINS_FOR_FULL_ENERGY();  // "CoinsForFullEnergy"
+    int GET_COINS_FOR_SAVE_ME();      // "CoinsForSaveMe"
+    int GET_ENERGY_PER_VIDEO();       // "EnergyRefillOnVideo"
+    bool isIncentVideoOn();           // "IncentOn"
+    int getPlayAddCounter();          // "AdsOnRetryCounter": a divisor, may be <= 0: check before use
+    bool isPlayAddFirstParse();       // "isAdsFirstTimeOff"
+    int getSaveMeCount();             // "SaveMeCount"
+    bool isBee7Enabled();             // "isBee7SDKOn"
+
+    // Writes the built-in defaults of the tunable configuration (73 writes, fixed order).
+    void resetJsonForiOS();
+
+    // ---- Coins and energy ---------------------------------------------------------------------------
+
+    // Stored coins, never below 0 whatever the store holds.
+    int getCurrency();
+    // Adds n coins (saturating) and shows "%d Coins added".
+    void updateCurrencyIncrease(int n);
+    // Removes n coins, never below 0, and shows "%d Coins consumed". Callers check the balance first.
+    void updateCurrencyDecrease(int n);
+    // Stored energy clamped to 0..100.
+    int getEnergy();
+    // Adds n energy (at most 100) and restarts the refill period at the present.
+    void updateEnergy(int n);
+    // Spends n energy (never below 0), restarts the refill period, then checkMyDateTime().
+    void consumeTournamentEnergy(int n);
+    // Brings energy up to date with the clock: full on the first check and on a later local calendar
+    // date, else one refill per whole elapsed period. A clock earlier than the period start grants
+    // nothing and restarts the period; a period <= 0 grants nothing by time.
+    void checkMyDateTime();
+    // Seconds until the next timed refill is due, or -1 when energy is full or the period is <= 0.
+    int getSecondsToNextRefill();
+
+    // The one rule for starting an innings of `mode` (MODE_CHALLENGE or MODE_ENDLESS): energy is
+    // brought up to date; when it is below the mode's cost `openEnergyOverlay` runs (if given) and the
+    // result is false; otherwise gameMode = mode, the cost is spent and the result is true. The caller
+    // then switches to the match (or restarts it) only on true.
+    bool tryStartInnings(int mode, const std::function<void()>& openEnergyOverlay = {});
+
+    // ---- Catalogue and achievements ---------------------------------------------------------------
+
+    // In-match achievement flags of this run of the app; index 0..9 (others read false and are ignored).
+    bool GetAchiementStatus(int index);
+    void UnlockAchievement(int index);
+
+    // ---- Sound (one switch, musicOn, silences music and effects) -----------------------------------
+
+    // Stops any playing music, then plays `file` on the music channel (when musicOn).
+    void playMusic(const char* file, bool loop);
+    // Stops the music channel.
+    void stopMusic();
+    // Plays `file` once on the effect channel at pitch 1, pan 0, gain 1 (when musicOn).
+    void playSoundEffect(const char* file);
+    // The menu intro, once, and the looping main theme; each checks musicOn when it runs.
+    void playMusicIntro();
+    void playMusicMainRepeate();
+    // A new, unstarted action: kind 1 = intro, 7.5 s, main theme; any other kind = main theme at once.
+    engine::FiniteTimeAction* getSeq(int kind);
+    // Runs getSeq(kind) on `layer`, so the sequence ends with the layer's actions.
+    void PlayMusicSeq(engine::Node* layer, int kind);
+
+    // ---- Drawing and text helpers -------------------------------------------------------------------
+
+    // Adds one "numbers.png" digit picture per digit of `value` (at most the last four) to `parent`,
+    // centred on the truncated `position`, spaced by the unscaled cell width; units get `tag`, tens
+    // tag+1, hundreds tag+2, thousands tag+3. A negative value draws 0.
+    void drawBigNumbersAt(engine::Node* parent, engine::Vec2 position, int value, int tag, int zOrder,
+                          float scale);
+    // Pressed looks: the picture file at scale 1.05, the atlas frame at 1.05, the atlas frame at 0.9.
+    engine::Sprite* GetPressedSprite(const char* name);
+    engine::Sprite* GetPressedSpriteFrame(const char* name);
+    engine::Sprite* GetPressedSpriteFrameSmall(const char* name);
+    // Decimal text of `value`.
+    std::string intToString(int value);
+    // A value in 0..n-1 from the injectable random source; n <= 0 logs and gives 0.
+    int getNewRandomNumber(int n);
+
+    // ---- Calls into the Java side -------------------------------------------------------------------
+
+    // A short on-screen message for the player (virtual so tests can watch the messages).
+    virtual void _showCustomAlert(const char* text);
+
+    // ---- State held in memory -----------------------------------------------------------------------
+
+    bool musicOn = false;
+    bool bigHeadOn = true;
+    STATE_IDS currentState = STATE_MAIN_MENU;
+    int gameMode = 0;
+    int bestScore = 0;
+    int stdValue = 0;
+    int plValue = 0;
+    int bestScoreRuns = 0;
+    engine::Size visibleSize;
+    int currentChallenge = 0;
+    std::array<bool, ACHIEVEMENT_FLAG_COUNT> achievementStatus{};
+    bool firstTime = false;
+    std::array<std::string, CHALLENGE_COUNT> challengeNames;
+    std::array<std::string, CHALLENGE_COUNT> challengeTitles;
+
+protected:
+    GameManager();
+
+private:
+    static GameManager* _sharedContext;
+
+    void fillCatalogue();
+    bool loggedBadRefillPeriod_ = false;
+};

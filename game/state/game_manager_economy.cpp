@@ -1,0 +1,147 @@
+// Coins and energy: the two resources, their stored form and the refill rules, on the engine's clock.
+
+#include <algorithm>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "state/game_manager.h"
+
+namespace {
+
+constexpr const char* KEY_COINS = "CurrentCurrencyAmountV19";
+constexpr const char* KEY_ENERGY = "GDS_TR_LIVES2V19";
+constexpr const char* KEY_PERIOD_START = "GDS_START_NEW_TIMERV19";
+constexpr const char* KEY_DAY_STAMP = "GDS_CURR_TIMESTAMP_LOCAL";
+
+int64_t nowSeconds() { return static_cast<int64_t>(engine::clock().now()); }
+
+// The local calendar date of a time, comparable as a whole (year, then month, then day).
+std::tuple<int, int, int> localDate(int64_t seconds) {
+    const auto date = engine::clock().localTime(static_cast<std::time_t>(seconds));
+    return {date.year, date.month, date.day};
+}
+
+// Stored times are decimal seconds since 1970; anything unparsable reads as 0.
+int64_t parseSeconds(const std::string& text) {
+    if (text.empty()) return 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str()) return 0;
+    return static_cast<int64_t>(value);
+}
+
+std::string formatSeconds(int64_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId64, seconds);
+    return text;
+}
+
+int clampEnergy(int64_t energy) {
+    return static_cast<int>(std::clamp<int64_t>(energy, 0, GameManager::GET_MAX_LIVES()));
+}
+
+int clampCoins(int64_t coins) { return static_cast<int>(std::clamp<int64_t>(coins, 0, INT_MAX)); }
+
+}  // namespace
+
+int GameManager::getCurrency() { return clampCoins(getGameDataInt(KEY_COINS)); }
+
+void GameManager::updateCurrencyIncrease(int n) {
+    setGameDataInt(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) + n));
+    char text[64];
+    std::snprintf(text, sizeof text, "%d Coins added", n);
+    _showCustomAlert(text);
+}
+
+void GameManager::updateCurrencyDecrease(int n) {
+    setGameDataInt(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) - n));
+    char text[64];
+    std::snprintf(text, sizeof text, "%d Coins consumed", n);
+    _showCustomAlert(text);
+}
+
+int GameManager::getEnergy() { return clampEnergy(getGameDataInt(KEY_ENERGY)); }
+
+void GameManager::updateEnergy(int n) {
+    setGameDataInt(KEY_ENERGY, clampEnergy(static_cast<int64_t>(getEnergy()) + n));
+    setGameDataString(KEY_PERIOD_START, formatSeconds(nowSeconds()));
+}
+
+void GameManager::consumeTournamentEnergy(int n) {
+    setGameDataInt(KEY_ENERGY, clampEnergy(static_cast<int64_t>(getEnergy()) - n));
+    setGameDataString(KEY_PERIOD_START, formatSeconds(nowSeconds()));
+    checkMyDateTime();
+}
+
+void GameManager::checkMyDateTime() {
+    const int64_t now = nowSeconds();
+    const std::string dayStamp = getGameDataString(KEY_DAY_STAMP);
+
+    // The first check ever, and the first check on a later local calendar date, fill energy.
+    if (dayStamp.empty() || localDate(now) > localDate(parseSeconds(dayStamp))) {
+        setGameDataString(KEY_DAY_STAMP, formatSeconds(now));
+        setGameDataInt(KEY_ENERGY, GET_MAX_LIVES());
+        setGameDataString(KEY_PERIOD_START, formatSeconds(now));
+        if (dayStamp.empty()) return;
+    }
+
+    const int storedEnergy = getGameDataInt(KEY_ENERGY);
+    int64_t energy = clampEnergy(storedEnergy);
+    if (energy >= GET_MAX_LIVES()) {
+        if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
+        return;
+    }
+
+    const int64_t period = GET_TIME_FOR_ONE_ENERGY_REFILL();
+    if (period <= 0) {
+        if (!loggedBadRefillPeriod_) {
+            engine::log("energy", "refill period %" PRId64 " s is not positive: no refills by time", period);
+            loggedBadRefillPeriod_ = true;
+        }
+        if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
+        return;
+    }
+
+    const int64_t start = parseSeconds(getGameDataString(KEY_PERIOD_START));
+    const int64_t elapsed = now - start;
+    if (elapsed < 0) {
+        // The clock reads earlier than the period start: nothing is granted and the period restarts.
+        if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
+        setGameDataString(KEY_PERIOD_START, formatSeconds(now));
+        return;
+    }
+
+    const int64_t refills = elapsed / period;
+    energy += refills * std::max(GET_ENERGY_PER_REFILL(), 0);
+    if (energy >= GET_MAX_LIVES()) {
+        setGameDataInt(KEY_ENERGY, GET_MAX_LIVES());
+        return;
+    }
+    setGameDataInt(KEY_ENERGY, clampEnergy(energy));
+    setGameDataString(KEY_PERIOD_START, formatSeconds(now - elapsed % period));
+}
+
+int GameManager::getSecondsToNextRefill() {
+    const int64_t period = GET_TIME_FOR_ONE_ENERGY_REFILL();
+    if (period <= 0 || getEnergy() >= GET_MAX_LIVES()) return -1;
+    const int64_t elapsed = nowSeconds() - parseSeconds(getGameDataString(KEY_PERIOD_START));
+    if (elapsed < 0) return static_cast<int>(period);
+    return static_cast<int>(period - elapsed % period);
+}
+
+bool GameManager::tryStartInnings(int mode, const std::function<void()>& openEnergyOverlay) {
+    checkMyDateTime();
+    const int cost = mode == MODE_CHALLENGE ? GET_ENERGY_PER_LIFE_CH() : GET_ENERGY_PER_LIFE_EL();
+    if (getEnergy() < cost) {
+        if (openEnergyOverlay) openEnergyOverlay();
+        return false;
+    }
+    gameMode = mode;
+    consumeTournamentEnergy(cost);
+    return true;
+}

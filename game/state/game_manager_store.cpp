@@ -1,0 +1,89 @@
+// Typed access to the persistent key-value store, the score fields and the power-up flags.
+
+#include <cstdio>
+
+#include "engine/store.h"
+#include "state/game_manager.h"
+
+namespace {
+
+constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
+constexpr int LOCK_KEY_LAST_INDEX = 26;
+
+engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+
+}  // namespace
+
+std::string GameManager::getGameDataString(const char* key) { return store().getStringForKey(key, ""); }
+
+int GameManager::getGameDataInt(const char* key) { return store().getIntegerForKey(key, 0); }
+
+bool GameManager::getGameDataBOOL(const char* key) { return store().getBoolForKey(key, false); }
+
+bool GameManager::getGameDataBOOL(const char* key, bool defaultValue) {
+    return store().getBoolForKey(key, defaultValue);
+}
+
+void GameManager::setGameDataString(const char* key, std::string value) {
+    store().setStringForKey(key, value);
+    store().flush();
+}
+
+void GameManager::setGameDataInt(const char* key, int value) {
+    store().setIntegerForKey(key, value);
+    store().flush();
+}
+
+void GameManager::setGameDataBOOL(const char* key, bool value) {
+    store().setBoolForKey(key, value);
+    store().flush();
+}
+
+int GameManager::getChallengePlayedCount(const char* key) { return store().getIntegerForKey(key, 0); }
+
+void GameManager::setChallengePlayedCount(const char* key, int count) { store().setIntegerForKey(key, count); }
+
+void GameManager::loadGameData() {
+    // Every start re-arms the skip of the first full-screen ad of the run.
+    setGameDataBOOL(KEY_ADS_FIRST_TIME_OFF, false);
+    bestScore = getGameDataInt("points");
+    stdValue = getGameDataInt("std");
+    plValue = getGameDataInt("pl");
+    bestScoreRuns = getGameDataInt("hs");
+    firstTime = getGameDataBOOL("firsttime");
+}
+
+void GameManager::saveGameData() {
+    setGameDataInt("points", bestScore);
+    setGameDataInt("std", stdValue);
+    setGameDataInt("pl", plValue);
+    setGameDataInt("hs", bestScoreRuns);
+}
+
+void GameManager::resetGameData() {
+    bestScore = 0;
+    stdValue = 0;
+    plValue = 0;
+    bestScoreRuns = 0;
+}
+
+bool GameManager::isExtraWicketEnabled() { return getGameDataBOOL("ExraWicketV19"); }
+void GameManager::setExtraWicketEnable(bool enabled) { setGameDataBOOL("ExraWicketV19", enabled); }
+bool GameManager::isEasyBallsEnabled() { return getGameDataBOOL("EasyBallsV19"); }
+void GameManager::setEasyBallsEnable(bool enabled) { setGameDataBOOL("EasyBallsV19", enabled); }
+bool GameManager::isScoreMultEnabled() { return getGameDataBOOL("ScoreMultV19"); }
+void GameManager::setScoreMultEnable(bool enabled) { setGameDataBOOL("ScoreMultV19", enabled); }
+bool GameManager::isAllFoursEnabled() { return getGameDataBOOL("AllFoursV19"); }
+void GameManager::setAllFoursEnable(bool enabled) { setGameDataBOOL("AllFoursV19", enabled); }
+bool GameManager::isAllSixesEnabled() { return getGameDataBOOL("AllSixesV19"); }
+void GameManager::setAllSixesEnable(bool enabled) { setGameDataBOOL("AllSixesV19", enabled); }
+
+int GameManager::getUnlockedLevel() {
+    int unlocked = 0;
+    for (int i = 0; i <= LOCK_KEY_LAST_INDEX; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "gamedata_lock_%d", i);
+        if (getGameDataBOOL(key)) unlocked = i;
+    }
+    return unlocked;
+}
