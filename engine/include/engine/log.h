@@ -24,7 +24,8 @@ void logLine(std::string_view tag, std::string_view message);
 LogSink setLogSink(LogSink sink);
 
 // Collects every line logged while it lives (on any thread), then restores the previous sink.
-// Lines are not written to stderr meanwhile. Not nestable across threads in a meaningful order.
+// Lines are not written to stderr meanwhile. Captures nest (the innermost one gets the lines);
+// create and destroy them on one thread. A sink must not log itself.
 class LogCapture {
 public:
     LogCapture();

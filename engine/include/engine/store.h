@@ -52,7 +52,7 @@ public:
     bool hasKey(const std::string& key);
     // Removes the key (no-op when absent).
     void deleteValueForKey(const std::string& key);
-    // Kept for callers: every write is already committed, so this only checkpoints nothing pending.
+    // Kept for callers: each setter has committed before it returned, so nothing is left to write.
     void flush();
 
 private:
