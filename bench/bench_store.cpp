@@ -44,7 +44,8 @@ struct RawStore {
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value);",
                      nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1, &upsert, nullptr);
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1, &upsert,
+                           nullptr);
         sqlite3_prepare_v2(db, "SELECT type, value FROM kv WHERE key = ?1", -1, &select, nullptr);
     }
     ~RawStore() {
@@ -98,7 +99,8 @@ void BM_SqliteRead(benchmark::State& state) {
     for (auto _ : state) {
         const std::string& key = keys()[i++ % KEYS];
         sqlite3_bind_text(raw.select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(raw.select) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(raw.select, 1));
+        if (sqlite3_step(raw.select) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(raw.select, 1));
         sqlite3_reset(raw.select);
     }
 }
@@ -106,7 +108,7 @@ BENCHMARK(BM_SqliteRead)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, keeping each benchmark's real time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {

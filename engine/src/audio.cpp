@@ -47,8 +47,8 @@ void RecordingAudioBackend::resumeMusic() {
     if (musicState_ == MusicState::PAUSED) musicState_ = MusicState::PLAYING;
 }
 
-unsigned RecordingAudioBackend::playEffect(const std::string& name, const std::string& path, bool loop, float pitch,
-                                           float pan, float gain) {
+unsigned RecordingAudioBackend::playEffect(const std::string& name, const std::string& path, bool loop,
+                                           float pitch, float pan, float gain) {
     AudioCall call = callOf(AudioCall::Kind::PLAY_EFFECT);
     call.file = name;
     call.path = path;
@@ -133,16 +133,25 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     backend_->playMusic(file, path, loop);
 }
 
-void AudioEngine::stopBackgroundMusic(bool releaseData) { backend_->stopMusic(releaseData); }
-void AudioEngine::pauseBackgroundMusic() { backend_->pauseMusic(); }
-void AudioEngine::resumeBackgroundMusic() { backend_->resumeMusic(); }
-bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+    backend_->stopMusic(releaseData);
+}
+void AudioEngine::pauseBackgroundMusic() {
+    backend_->pauseMusic();
+}
+void AudioEngine::resumeBackgroundMusic() {
+    backend_->resumeMusic();
+}
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return backend_->isMusicPlaying();
+}
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     std::string path = resolve(file);
     if (path.empty()) return 0;
     // Backends must never see a value they cannot play; NaN fails every comparison below.
-    if (!(pitch > 0.0f && pitch <= 8.0f) || !(pan >= -1.0f && pan <= 1.0f) || !(gain >= 0.0f && gain <= 1.0f)) {
+    if (!(pitch > 0.0f && pitch <= 8.0f) || !(pan >= -1.0f && pan <= 1.0f) ||
+        !(gain >= 0.0f && gain <= 1.0f)) {
         log("audio", "effect %s: pitch %g, pan %g, gain %g out of range; using safe values", file.c_str(),
             static_cast<double>(pitch), static_cast<double>(pan), static_cast<double>(gain));
         pitch = (pitch > 0.0f) ? std::min(pitch, 8.0f) : 1.0f;
@@ -152,9 +161,17 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     return backend_->playEffect(file, path, loop, pitch, pan, gain);
 }
 
-void AudioEngine::stopEffect(unsigned id) { backend_->stopEffect(id); }
-void AudioEngine::pauseAllEffects() { backend_->pauseAllEffects(); }
-void AudioEngine::resumeAllEffects() { backend_->resumeAllEffects(); }
-void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
+void AudioEngine::stopEffect(unsigned id) {
+    backend_->stopEffect(id);
+}
+void AudioEngine::pauseAllEffects() {
+    backend_->pauseAllEffects();
+}
+void AudioEngine::resumeAllEffects() {
+    backend_->resumeAllEffects();
+}
+void AudioEngine::stopAllEffects() {
+    backend_->stopAllEffects();
+}
 
 }  // namespace engine

@@ -72,7 +72,9 @@ LogCapture::LogCapture() : buffer_(std::make_shared<Buffer>()) {
     });
 }
 
-LogCapture::~LogCapture() { setLogSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(buffer_->mutex);

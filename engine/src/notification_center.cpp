@@ -56,7 +56,9 @@ bool NotificationCenter::hasObserver(void* target, const std::string& name) cons
                        [&](const auto& o) { return o->target == target && o->name == name; });
 }
 
-void NotificationCenter::postNotification(const std::string& name) { postNotification(name, nullptr); }
+void NotificationCenter::postNotification(const std::string& name) {
+    postNotification(name, nullptr);
+}
 
 void NotificationCenter::postNotification(const std::string& name, void* object) {
     // Work on a snapshot that shares the observers: callbacks may add or remove observers (even

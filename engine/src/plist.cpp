@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-
 #include <pugixml.hpp>
 
 #include "engine/file_utils.h"
@@ -50,15 +49,17 @@ std::string_view trimmed(std::string_view text) {
 }
 
 class Converter {
-public:
+  public:
     explicit Converter(std::string_view xml) : xml_(xml) {}
 
     bool convert(const pugi::xml_node& node, Value& out, int depth) {
-        if (depth > MAX_DEPTH) return fail(node, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
+        if (depth > MAX_DEPTH)
+            return fail(node, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
         const char* name = node.name();
         if (std::strcmp(name, "dict") == 0) return convertDict(node, out, depth);
         if (std::strcmp(name, "array") == 0) return convertArray(node, out, depth);
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
+            std::strcmp(name, "data") == 0) {
             out = Value(textOf(node));
             return true;
         }
@@ -82,7 +83,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool convertDict(const pugi::xml_node& node, Value& out, int depth) {
         ValueMap map;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -151,7 +152,8 @@ private:
 PlistResult parsePlist(std::string_view xml) {
     PlistResult result;
     pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         result.error = std::string("malformed XML: ") + parsed.description() + " at " +
                        describeOffset(xml, parsed.offset);

@@ -1,12 +1,12 @@
 #include "engine/store.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
-
-#include <sqlite3.h>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -38,7 +38,8 @@ bool moveAside(const std::string& path) {
     std::error_code ec;
     std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = path + ".corrupt-" + stamp;
-    for (int n = 1; fs::exists(target, ec); ++n) target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(target, ec); ++n)
+        target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec && fs::exists(path)) {
         logLine(TAG, "cannot move the broken store " + path + " aside: " + ec.message());
@@ -108,8 +109,8 @@ bool KeyValueStore::ensureOpenLocked() {
 bool KeyValueStore::openLocked(const std::string& path) {
     // Prepares one connection; returns the SQLite code of the first failing step.
     auto attempt = [this](const std::string& file) -> int {
-        int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return rc;
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
@@ -134,7 +135,8 @@ bool KeyValueStore::openLocked(const std::string& path) {
             rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1,
                                     &upsert_, nullptr);
         }
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &delete_, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &delete_, nullptr);
         // A kv table of another shape cannot be used: treat it like a damaged file.
         if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR) return SQLITE_NOTADB;
         return rc;
@@ -151,7 +153,8 @@ bool KeyValueStore::openLocked(const std::string& path) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeLocked();
     }
-    logLine(TAG, "cannot open the store " + path + " (" + reason + "); keeping values in memory for this run");
+    logLine(TAG,
+            "cannot open the store " + path + " (" + reason + "); keeping values in memory for this run");
     if (attempt(MEMORY) != SQLITE_OK) {
         logLine(TAG, "cannot open an in-memory store either");
         closeLocked();
@@ -179,9 +182,15 @@ bool KeyValueStore::readLocked(const std::string& key, Stored& out) {
             const unsigned char* type = sqlite3_column_text(select_, 0);
             out.type = type ? reinterpret_cast<const char*>(type) : "";
             switch (sqlite3_column_type(select_, 1)) {
-                case SQLITE_INTEGER: out.value = Value(static_cast<int64_t>(sqlite3_column_int64(select_, 1))); break;
-                case SQLITE_FLOAT: out.value = Value(sqlite3_column_double(select_, 1)); break;
-                case SQLITE_NULL: out.value = Value(); break;
+                case SQLITE_INTEGER:
+                    out.value = Value(static_cast<int64_t>(sqlite3_column_int64(select_, 1)));
+                    break;
+                case SQLITE_FLOAT:
+                    out.value = Value(sqlite3_column_double(select_, 1));
+                    break;
+                case SQLITE_NULL:
+                    out.value = Value();
+                    break;
                 default: {
                     const unsigned char* text = sqlite3_column_text(select_, 1);
                     int size = sqlite3_column_bytes(select_, 1);
@@ -206,9 +215,15 @@ void KeyValueStore::writeLocked(const std::string& key, const char* type, const 
         sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
         const Value& v = stored.value;
         switch (v.getType()) {
-            case Value::Type::BOOLEAN: sqlite3_bind_int(upsert_, 3, v.asBool() ? 1 : 0); break;
-            case Value::Type::INTEGER: sqlite3_bind_int64(upsert_, 3, v.asInt()); break;
-            case Value::Type::FLOAT: sqlite3_bind_double(upsert_, 3, v.asDouble()); break;
+            case Value::Type::BOOLEAN:
+                sqlite3_bind_int(upsert_, 3, v.asBool() ? 1 : 0);
+                break;
+            case Value::Type::INTEGER:
+                sqlite3_bind_int64(upsert_, 3, v.asInt());
+                break;
+            case Value::Type::FLOAT:
+                sqlite3_bind_double(upsert_, 3, v.asDouble());
+                break;
             default: {
                 std::string text = v.asString();
                 sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -251,7 +266,8 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
     Stored stored;
     if (!readLocked(key, stored)) return defaultValue;
     // A float reads back as the float that was written, not as its widened double.
-    if (stored.type == "float" && stored.value.getType() == Value::Type::FLOAT) return formatFloat(stored.value.asFloat());
+    if (stored.type == "float" && stored.value.getType() == Value::Type::FLOAT)
+        return formatFloat(stored.value.asFloat());
     return stored.value.asString();
 }
 

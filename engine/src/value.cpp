@@ -53,7 +53,8 @@ int64_t parseInteger(std::string_view raw) {
     }
     if (result.ec != std::errc()) return 0;
     // "3.7" or "1e3": the integer part of the number the whole text spells.
-    if (result.ptr != digits.data() + digits.size() && (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E')) {
+    if (result.ptr != digits.data() + digits.size() &&
+        (*result.ptr == '.' || *result.ptr == 'e' || *result.ptr == 'E')) {
         double d = parseDouble(text);
         if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
         if (d <= -9.2e18) return std::numeric_limits<int64_t>::min();
@@ -95,41 +96,61 @@ const ValueMap& emptyMap() {
 
 bool Value::asBool() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_);
-        case Type::INTEGER: return std::get<int64_t>(data_) != 0;
-        case Type::FLOAT: return std::get<double>(data_) != 0.0 && !std::isnan(std::get<double>(data_));
-        case Type::STRING: return parseDouble(std::get<std::string>(data_)) != 0.0;
-        default: return false;
+        case Type::BOOLEAN:
+            return std::get<bool>(data_);
+        case Type::INTEGER:
+            return std::get<int64_t>(data_) != 0;
+        case Type::FLOAT:
+            return std::get<double>(data_) != 0.0 && !std::isnan(std::get<double>(data_));
+        case Type::STRING:
+            return parseDouble(std::get<std::string>(data_)) != 0.0;
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_) ? 1 : 0;
-        case Type::INTEGER: return clampToInt(std::get<int64_t>(data_));
-        case Type::FLOAT: return clampToInt(std::get<double>(data_));
-        case Type::STRING: return clampToInt(parseInteger(std::get<std::string>(data_)));
-        default: return 0;
+        case Type::BOOLEAN:
+            return std::get<bool>(data_) ? 1 : 0;
+        case Type::INTEGER:
+            return clampToInt(std::get<int64_t>(data_));
+        case Type::FLOAT:
+            return clampToInt(std::get<double>(data_));
+        case Type::STRING:
+            return clampToInt(parseInteger(std::get<std::string>(data_)));
+        default:
+            return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_) ? 1.0 : 0.0;
-        case Type::INTEGER: return static_cast<double>(std::get<int64_t>(data_));
-        case Type::FLOAT: return std::get<double>(data_);
-        case Type::STRING: return parseDouble(std::get<std::string>(data_));
-        default: return 0.0;
+        case Type::BOOLEAN:
+            return std::get<bool>(data_) ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return static_cast<double>(std::get<int64_t>(data_));
+        case Type::FLOAT:
+            return std::get<double>(data_);
+        case Type::STRING:
+            return parseDouble(std::get<std::string>(data_));
+        default:
+            return 0.0;
     }
 }
 
 std::string Value::asString() const {
     switch (getType()) {
-        case Type::BOOLEAN: return std::get<bool>(data_) ? "true" : "false";
-        case Type::INTEGER: return std::to_string(std::get<int64_t>(data_));
-        case Type::FLOAT: return formatDouble(std::get<double>(data_));
-        case Type::STRING: return std::get<std::string>(data_);
-        default: return std::string();
+        case Type::BOOLEAN:
+            return std::get<bool>(data_) ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(std::get<int64_t>(data_));
+        case Type::FLOAT:
+            return formatDouble(std::get<double>(data_));
+        case Type::STRING:
+            return std::get<std::string>(data_);
+        default:
+            return std::string();
     }
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 // What actually makes sound. The facade resolves file names first, so a backend gets both the name
 // the game asked for and the full path of an existing file. Ids of effects are the backend's.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     // Starts the music track at path, replacing any track, looping when asked.
@@ -41,12 +41,19 @@ public:
 // One call the recording backend received.
 struct AudioCall {
     enum class Kind {
-        PLAY_MUSIC, STOP_MUSIC, PAUSE_MUSIC, RESUME_MUSIC,
-        PLAY_EFFECT, STOP_EFFECT, PAUSE_ALL_EFFECTS, RESUME_ALL_EFFECTS, STOP_ALL_EFFECTS
+        PLAY_MUSIC,
+        STOP_MUSIC,
+        PAUSE_MUSIC,
+        RESUME_MUSIC,
+        PLAY_EFFECT,
+        STOP_EFFECT,
+        PAUSE_ALL_EFFECTS,
+        RESUME_ALL_EFFECTS,
+        STOP_ALL_EFFECTS
     };
     Kind kind = Kind::PLAY_MUSIC;
-    std::string file;          // the name the game asked for (play calls only)
-    std::string path;          // the resolved full path (play calls only)
+    std::string file;  // the name the game asked for (play calls only)
+    std::string path;  // the resolved full path (play calls only)
     bool loop = false;
     float pitch = 1.0f, pan = 0.0f, gain = 1.0f;
     unsigned id = 0;           // effect id returned or stopped
@@ -58,7 +65,7 @@ enum class MusicState { STOPPED, PLAYING, PAUSED };
 
 // Records every call and tracks music and effect state; plays nothing. The default backend.
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     void playMusic(const std::string& name, const std::string& path, bool loop) override;
     void stopMusic(bool releaseData) override;
     void pauseMusic() override;
@@ -89,7 +96,7 @@ public:
     // Ids of looping effects not yet stopped.
     const std::set<unsigned>& loopingEffects() const { return loopingEffects_; }
 
-private:
+  private:
     std::vector<AudioCall> calls_;
     MusicState musicState_ = MusicState::STOPPED;
     std::string musicFile_;
@@ -102,7 +109,7 @@ private:
 // The game's audio player. File names are resolved through FileUtils; a missing file logs one line
 // (once per name) and plays nothing.
 class AudioEngine {
-public:
+  public:
     // The process-wide player; starts with a RecordingAudioBackend.
     static AudioEngine& getInstance();
 
@@ -133,7 +140,7 @@ public:
     void resumeAllEffects();
     void stopAllEffects();
 
-private:
+  private:
     AudioEngine();
     std::string resolve(const std::string& file);
 

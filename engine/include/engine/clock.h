@@ -10,18 +10,18 @@ namespace engine {
 
 // A broken-down calendar time.
 struct LocalTime {
-    int year = 1970;   // e.g. 2026
-    int month = 1;     // 1..12
-    int day = 1;       // 1..31
-    int hour = 0;      // 0..23
-    int minute = 0;    // 0..59
-    int second = 0;    // 0..60
-    int weekday = 4;   // 0 = Sunday .. 6
-    int yearDay = 0;   // 0..365, days since 1 January
+    int year = 1970;  // e.g. 2026
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int hour = 0;     // 0..23
+    int minute = 0;   // 0..59
+    int second = 0;   // 0..60
+    int weekday = 4;  // 0 = Sunday .. 6
+    int yearDay = 0;  // 0..365, days since 1 January
 };
 
 class Clock {
-public:
+  public:
     Clock() = default;
 
     // Seconds since 1970 (UTC): the wall clock plus any advance, or the fixed time.
@@ -43,7 +43,7 @@ public:
     // Makes localTime use UTC plus offsetSeconds (tests), or the process's zone with nullopt.
     void setTimeZoneOffset(std::optional<long> offsetSeconds);
 
-private:
+  private:
     std::atomic<bool> fixed_{false};
     std::atomic<long long> fixedTime_{0};
     std::atomic<long long> offset_{0};

@@ -10,7 +10,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     // The process-wide instance.
     static FileUtils& getInstance();
 
@@ -42,7 +42,7 @@ public:
     // Overrides the data directory (the game's --data-dir); "" restores the default.
     void setWritablePath(const std::string& dir);
 
-private:
+  private:
     FileUtils();
     std::string resolveLocked(const std::string& filename) const;
 

@@ -27,7 +27,7 @@ LogSink setLogSink(LogSink sink);
 // Lines are not written to stderr meanwhile. Captures nest (the innermost one gets the lines);
 // create and destroy them on one thread. A sink must not log itself.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -42,7 +42,7 @@ public:
     // Forgets the lines captured so far.
     void clear();
 
-private:
+  private:
     struct Buffer;
     std::shared_ptr<Buffer> buffer_;
     LogSink previous_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     // The process-wide queue.
     static MainThreadQueue& getInstance();
 
@@ -33,7 +33,7 @@ public:
     // Drops every waiting task without running it (tests, shutdown).
     void clear();
 
-private:
+  private:
     MainThreadQueue() = default;
 
     mutable std::mutex mutex_;

@@ -15,7 +15,7 @@ namespace engine {
 using NotificationCallback = std::function<void(void* object)>;
 
 class NotificationCenter {
-public:
+  public:
     // The process-wide centre.
     static NotificationCenter& getInstance();
 
@@ -42,7 +42,7 @@ public:
     // The text of a text payload posted as above; "" for a null object.
     static std::string stringFrom(void* object);
 
-private:
+  private:
     struct Observer;
     NotificationCenter() = default;
 

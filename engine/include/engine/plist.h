@@ -10,8 +10,8 @@
 namespace engine {
 
 struct PlistResult {
-    Value root;          // the top-level object; null on failure
-    std::string error;   // empty on success, else what went wrong and where (byte offset or element)
+    Value root;         // the top-level object; null on failure
+    std::string error;  // empty on success, else what went wrong and where (byte offset or element)
     bool ok() const { return error.empty(); }
 };
 

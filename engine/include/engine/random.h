@@ -9,7 +9,7 @@
 namespace engine {
 
 class RandomSource {
-public:
+  public:
     RandomSource() = default;
 
     // A uniformly distributed 32-bit value.
@@ -27,7 +27,7 @@ public:
     // True while a seeded generator is in use.
     bool isSeeded() const;
 
-private:
+  private:
     uint32_t systemValueLocked();
 
     mutable std::mutex mutex_;

@@ -12,7 +12,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     // The process-wide store; opens "<FileUtils writable path>/store.sqlite3" on first use.
     static KeyValueStore& getInstance();
 
@@ -55,7 +55,7 @@ public:
     // Kept for callers: each setter has committed before it returned, so nothing is left to write.
     void flush();
 
-private:
+  private:
     struct Stored;
     bool ensureOpenLocked();
     bool openLocked(const std::string& path);

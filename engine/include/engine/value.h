@@ -15,7 +15,7 @@ using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
 
 class Value {
-public:
+  public:
     enum class Type { NONE, BOOLEAN, INTEGER, FLOAT, STRING, VECTOR, MAP };
 
     Value() = default;
@@ -49,7 +49,7 @@ public:
     // Dictionary lookup: the value under key, or a null value when absent or not a dictionary.
     const Value& operator[](const std::string& key) const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, ValueVector, ValueMap> data_;
 };
 

@@ -1,9 +1,10 @@
+#include "engine/audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/audio.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "temp_dir.h"
@@ -17,9 +18,10 @@ namespace {
 
 // A resource folder with a few sound files and a fresh recording backend for each test.
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* name : {"click.mp3", "ingame_music.mp3", "ZODerozev_Loop_Intro.ogg", "ztc_sfx_stumps.ogg"}) {
+        for (const char* name :
+             {"click.mp3", "ingame_music.mp3", "ZODerozev_Loop_Intro.ogg", "ztc_sfx_stumps.ogg"}) {
             root_.write(std::string("iphonehd/") + name, "sound");
         }
         oldRoot_ = files().getResourceRoot();
@@ -44,7 +46,7 @@ protected:
 
 // Counts calls, to show that a backend set by the desktop build receives the resolved paths.
 class CountingBackend : public engine::AudioBackend {
-public:
+  public:
     explicit CountingBackend(std::vector<std::string>& paths) : paths_(paths) {}
     void playMusic(const std::string&, const std::string& path, bool) override { paths_.push_back(path); }
     void stopMusic(bool) override { paths_.push_back("stop"); }
@@ -60,7 +62,7 @@ public:
     void resumeAllEffects() override {}
     void stopAllEffects() override { paths_.push_back("stop effects"); }
 
-private:
+  private:
     std::vector<std::string>& paths_;
 };
 
@@ -188,7 +190,8 @@ TEST_F(AudioTest, AnotherBackendReceivesResolvedPathsAndTheOldOneIsStopped) {
     EXPECT_EQ(audio().getRecordingBackend(), nullptr);
     EXPECT_EQ(audio().playEffect("click.mp3"), 77u);
     audio().playBackgroundMusic("ingame_music.mp3");
-    EXPECT_EQ(paths, (std::vector<std::string>{root_.file("iphonehd/click.mp3"), root_.file("iphonehd/ingame_music.mp3")}));
+    EXPECT_EQ(paths, (std::vector<std::string>{root_.file("iphonehd/click.mp3"),
+                                               root_.file("iphonehd/ingame_music.mp3")}));
 
     audio().setBackend(nullptr);  // back to recording; the counting backend is stopped first
     EXPECT_EQ(paths.back(), "stop");

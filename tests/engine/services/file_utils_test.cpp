@@ -1,9 +1,10 @@
+#include "engine/file_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "temp_dir.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // Gives each test a resource root of its own and puts the process-wide settings back afterwards.
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldRoot_ = files().getResourceRoot();
         oldPaths_ = files().getSearchPaths();
@@ -33,16 +34,22 @@ protected:
 
 // Sets or clears an environment variable for one scope.
 class EnvOverride {
-public:
+  public:
     EnvOverride(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1); else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvOverride() {
-        if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -1,9 +1,9 @@
+#include "engine/log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
-
-#include "engine/log.h"
 
 TEST(Log, LinesAreTaggedAndCapturedThenTheSinkIsRestored) {
     std::vector<std::string> outer;
@@ -13,9 +13,9 @@ TEST(Log, LinesAreTaggedAndCapturedThenTheSinkIsRestored) {
         engine::log("store", "moved %s aside after %d tries", "store.sqlite3", 2);
         engine::logLine("files", "file not found: ball.png");
         std::thread([] { engine::log("bridge", "from another thread"); }).join();
-        EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[store] moved store.sqlite3 aside after 2 tries",
-                                                             "[files] file not found: ball.png",
-                                                             "[bridge] from another thread"}));
+        EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+                                       "[store] moved store.sqlite3 aside after 2 tries",
+                                       "[files] file not found: ball.png", "[bridge] from another thread"}));
         EXPECT_EQ(capture.count("[files]"), 1u);
         capture.clear();
         EXPECT_TRUE(capture.lines().empty());

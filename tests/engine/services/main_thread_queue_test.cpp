@@ -1,3 +1,5 @@
+#include "engine/main_thread_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -5,14 +7,13 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/main_thread_queue.h"
 
 using engine::MainThreadQueue;
 
 namespace {
 
 class MainThreadQueueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         queue().clear();
         queue().setMainThread();

@@ -1,25 +1,30 @@
+#include "engine/notification_center.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/notification_center.h"
-
 using engine::NotificationCenter;
 
 namespace {
 
-NotificationCenter& centre() { return NotificationCenter::getInstance(); }
+NotificationCenter& centre() {
+    return NotificationCenter::getInstance();
+}
 
 // Stands in for a scene: observes in its constructor, stops observing in its destructor.
 struct FakeScene {
     FakeScene(std::vector<std::string>& log, std::string label, std::function<void()> onCall = {})
         : log_(log), label_(std::move(label)), onCall_(std::move(onCall)) {
-        centre().addObserver(this, [this](void*) {
-            log_.push_back(label_);
-            if (onCall_) onCall_();
-        }, "onEnterForeGround");
+        centre().addObserver(
+            this,
+            [this](void*) {
+                log_.push_back(label_);
+                if (onCall_) onCall_();
+            },
+            "onEnterForeGround");
     }
     ~FakeScene() { centre().removeAllObservers(this); }
 
@@ -33,10 +38,30 @@ struct FakeScene {
 TEST(NotificationCenter, ObserversRunInRegistrationOrderWithTheObject) {
     int a = 0, b = 0, c = 0;
     std::vector<std::pair<char, void*>> calls;
-    centre().addObserver(&a, [&](void* o) { calls.push_back({'a', o}); }, "notifyOnEnergyUpdate");
-    centre().addObserver(&b, [&](void* o) { calls.push_back({'b', o}); }, "notifyOnEnergyUpdate");
-    centre().addObserver(&c, [&](void* o) { calls.push_back({'c', o}); }, "otherName");
-    centre().addObserver(&a, [&](void* o) { calls.push_back({'A', o}); }, "notifyOnEnergyUpdate");  // duplicate
+    centre().addObserver(
+        &a,
+        [&](void* o) {
+            calls.push_back({'a', o});
+        },
+        "notifyOnEnergyUpdate");
+    centre().addObserver(
+        &b,
+        [&](void* o) {
+            calls.push_back({'b', o});
+        },
+        "notifyOnEnergyUpdate");
+    centre().addObserver(
+        &c,
+        [&](void* o) {
+            calls.push_back({'c', o});
+        },
+        "otherName");
+    centre().addObserver(
+        &a,
+        [&](void* o) {
+            calls.push_back({'A', o});
+        },
+        "notifyOnEnergyUpdate");  // duplicate
 
     int payload = 5;
     centre().postNotification("notifyOnEnergyUpdate");
@@ -62,9 +87,11 @@ TEST(NotificationCenter, SenderFilterAndTextPayload) {
     int target = 0, sender = 0, otherSender = 0;
     int filtered = 0;
     std::vector<std::string> texts;
-    centre().addObserver(&target, [&](void*) { ++filtered; }, "filtered", &sender);
-    centre().addObserver(&target, [&](void* o) { texts.push_back(NotificationCenter::stringFrom(o)); },
-                         "isBee7OffersAvailable");
+    centre().addObserver(
+        &target, [&](void*) { ++filtered; }, "filtered", &sender);
+    centre().addObserver(
+        &target, [&](void* o) { texts.push_back(NotificationCenter::stringFrom(o)); },
+        "isBee7OffersAvailable");
 
     centre().postNotification("filtered", &sender);
     centre().postNotification("filtered", &otherSender);
@@ -80,18 +107,27 @@ TEST(NotificationCenter, SenderFilterAndTextPayload) {
 TEST(NotificationCenter, ChangesDuringAPostAreSafe) {
     std::vector<std::string> log;
     int self = 0, later = 0, added = 0, nested = 0;
-    centre().addObserver(&self, [&](void*) {
-        log.push_back("self");
-        centre().removeObserver(&self, "tick");  // removes itself while running
-        centre().removeObserver(&later, "tick");  // and one not yet called
-        centre().addObserver(&added, [&](void*) { log.push_back("added"); }, "tick");
-    }, "tick");
-    centre().addObserver(&later, [&](void*) { log.push_back("later"); }, "tick");
-    centre().addObserver(&nested, [&](void*) {
-        log.push_back("nested");
-        centre().postNotification("inner");
-    }, "tick");
-    centre().addObserver(&nested, [&](void*) { log.push_back("inner"); }, "inner");
+    centre().addObserver(
+        &self,
+        [&](void*) {
+            log.push_back("self");
+            centre().removeObserver(&self, "tick");   // removes itself while running
+            centre().removeObserver(&later, "tick");  // and one not yet called
+            centre().addObserver(
+                &added, [&](void*) { log.push_back("added"); }, "tick");
+        },
+        "tick");
+    centre().addObserver(
+        &later, [&](void*) { log.push_back("later"); }, "tick");
+    centre().addObserver(
+        &nested,
+        [&](void*) {
+            log.push_back("nested");
+            centre().postNotification("inner");
+        },
+        "tick");
+    centre().addObserver(
+        &nested, [&](void*) { log.push_back("inner"); }, "inner");
 
     centre().postNotification("tick");
     EXPECT_EQ(log, (std::vector<std::string>{"self", "nested", "inner"}));

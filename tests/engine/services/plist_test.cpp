@@ -1,10 +1,11 @@
+#include "engine/plist.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/plist.h"
 #include "temp_dir.h"
 
 using engine::parsePlist;
@@ -90,13 +91,17 @@ TEST(Plist, MalformedInputIsRejectedWithWhatAndWhere) {
         std::string where;
     };
     const Case cases[] = {
-        {"unclosed element", "<plist>\n<dict>\n<key>a</key>\n<string>x</string>\n", "malformed XML", "line 4"},
+        {"unclosed element", "<plist>\n<dict>\n<key>a</key>\n<string>x</string>\n", "malformed XML",
+         "line 4"},
         {"mismatched end tag", "<plist>\n<dict>\n</array>\n</plist>", "malformed XML", "line 3"},
-        {"key without value", "<plist>\n<dict>\n  <key>lonely</key>\n</dict>\n</plist>", "lonely", "line 3, column 4"},
+        {"key without value", "<plist>\n<dict>\n  <key>lonely</key>\n</dict>\n</plist>", "lonely",
+         "line 3, column 4"},
         {"value without key", "<plist><dict>\n<string>x</string></dict></plist>", "expected <key>", "line 2"},
-        {"unknown element", "<plist>\n<array>\n<number>1</number>\n</array>\n</plist>", "unknown element <number>", "line 3"},
+        {"unknown element", "<plist>\n<array>\n<number>1</number>\n</array>\n</plist>",
+         "unknown element <number>", "line 3"},
         {"bad integer", "<plist>\n<integer>12x</integer>\n</plist>", "bad <integer>", "line 2"},
-        {"integer overflow", "<plist><integer>99999999999999999999</integer></plist>", "bad <integer>", "line 1"},
+        {"integer overflow", "<plist><integer>99999999999999999999</integer></plist>", "bad <integer>",
+         "line 1"},
         {"empty integer", "<plist><integer/></plist>", "bad <integer>", "line 1"},
         {"bad real", "<plist><array><real>1.2.3</real></array></plist>", "bad <real>", "line 1"},
         {"infinite real", "<plist><real>inf</real></plist>", "bad <real>", "line 1"},

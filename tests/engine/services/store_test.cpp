@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/store.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,7 +14,6 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/store.h"
 #include "temp_dir.h"
 
 using engine::KeyValueStore;
@@ -40,7 +40,8 @@ std::vector<std::string> queryFile(const std::string& path, const std::string& s
     return rows;
 }
 
-std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& dir, const std::string& part) {
+std::vector<std::filesystem::path> filesContaining(const std::filesystem::path& dir,
+                                                   const std::string& part) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().filename().string().find(part) != std::string::npos) found.push_back(entry.path());
@@ -102,7 +103,8 @@ TEST(KeyValueStore, ValuesConvertBetweenTypes) {
         {"int 42", [](auto& s) { s.setIntegerForKey("k", 42); }, true, 42, "42", 42.0f},
         {"int 0", [](auto& s) { s.setIntegerForKey("k", 0); }, false, 0, "0", 0.0f},
         {"int -7", [](auto& s) { s.setIntegerForKey("k", -7); }, true, -7, "-7", -7.0f},
-        {"int max", [](auto& s) { s.setIntegerForKey("k", INT_MAX); }, true, INT_MAX, "2147483647", 2147483647.0f},
+        {"int max", [](auto& s) { s.setIntegerForKey("k", INT_MAX); }, true, INT_MAX, "2147483647",
+         2147483647.0f},
         {"float 2.5", [](auto& s) { s.setFloatForKey("k", 2.5f); }, true, 2, "2.5", 2.5f},
         {"string true", [](auto& s) { s.setStringForKey("k", "true"); }, true, 1, "true", 1.0f},
         {"string false", [](auto& s) { s.setStringForKey("k", "false"); }, false, 0, "false", 0.0f},
@@ -113,8 +115,10 @@ TEST(KeyValueStore, ValuesConvertBetweenTypes) {
         {"string 3.75", [](auto& s) { s.setStringForKey("k", "3.75"); }, true, 3, "3.75", 3.75f},
         {"string unparsable", [](auto& s) { s.setStringForKey("k", "abc"); }, false, 0, "abc", 0.0f},
         {"string empty", [](auto& s) { s.setStringForKey("k", ""); }, false, 0, "", 0.0f},
-        {"string too big", [](auto& s) { s.setStringForKey("k", "99999999999"); }, true, INT_MAX, "99999999999", 1e11f},
-        {"string too small", [](auto& s) { s.setStringForKey("k", "-99999999999"); }, true, INT_MIN, "-99999999999", -1e11f},
+        {"string too big", [](auto& s) { s.setStringForKey("k", "99999999999"); }, true, INT_MAX,
+         "99999999999", 1e11f},
+        {"string too small", [](auto& s) { s.setStringForKey("k", "-99999999999"); }, true, INT_MIN,
+         "-99999999999", -1e11f},
     };
     TempDir dir;
     KeyValueStore store;
@@ -156,8 +160,9 @@ TEST(KeyValueStore, FileIsAWalSqliteDatabaseWithTypedRowsThatSurviveReopening) {
         store.setIntegerForKey("GDS_TR_LIVES2V19", 80);
         store.setStringForKey("installed", "yes");
         EXPECT_EQ(queryFile(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
-        EXPECT_EQ(queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
-                  (std::vector<std::string>{"GDS_TR_LIVES2V19=int:80", "installed=string:yes", "tutorial=bool:1"}));
+        EXPECT_EQ(
+            queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
+            (std::vector<std::string>{"GDS_TR_LIVES2V19=int:80", "installed=string:yes", "tutorial=bool:1"}));
     }
     KeyValueStore reopened;
     ASSERT_TRUE(reopened.open(path));
@@ -219,7 +224,8 @@ TEST(KeyValueStore, UnreadableFileIsMovedAsideAndRecreatedWithOneLogLine) {
          [](const std::string& p) {
              KeyValueStore s;
              s.open(p);
-             for (int i = 0; i < 200; ++i) s.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
+             for (int i = 0; i < 200; ++i)
+                 s.setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
              s.close();
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.write("garbage garbage garbage garbage!", 32);
@@ -300,9 +306,15 @@ TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
         store.open(path);
         for (int32_t i = 0; i < 10000000; ++i) {
             switch (i % 3) {
-                case 0: store.setIntegerForKey("n" + std::to_string(i), i); break;
-                case 1: store.setStringForKey("n" + std::to_string(i), "s" + std::to_string(i)); break;
-                default: store.setBoolForKey("n" + std::to_string(i), true); break;
+                case 0:
+                    store.setIntegerForKey("n" + std::to_string(i), i);
+                    break;
+                case 1:
+                    store.setStringForKey("n" + std::to_string(i), "s" + std::to_string(i));
+                    break;
+                default:
+                    store.setBoolForKey("n" + std::to_string(i), true);
+                    break;
             }
             if (write(report[1], &i, sizeof i) != sizeof i) _exit(2);
         }
@@ -313,7 +325,8 @@ TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
     // Let a few hundred writes return, then kill the writer while it is still going.
     std::set<int32_t> reported;
     int32_t value = 0;
-    while (reported.size() < 300 && read(report[0], &value, sizeof value) == sizeof value) reported.insert(value);
+    while (reported.size() < 300 && read(report[0], &value, sizeof value) == sizeof value)
+        reported.insert(value);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -328,9 +341,15 @@ TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
         const std::string key = "n" + std::to_string(i);
         ASSERT_TRUE(store.hasKey(key)) << key;
         switch (i % 3) {
-            case 0: ASSERT_EQ(store.getIntegerForKey(key), i); break;
-            case 1: ASSERT_EQ(store.getStringForKey(key), "s" + std::to_string(i)); break;
-            default: ASSERT_TRUE(store.getBoolForKey(key)); break;
+            case 0:
+                ASSERT_EQ(store.getIntegerForKey(key), i);
+                break;
+            case 1:
+                ASSERT_EQ(store.getStringForKey(key), "s" + std::to_string(i));
+                break;
+            default:
+                ASSERT_TRUE(store.getBoolForKey(key));
+                break;
         }
     }
     // Reports are sent in order, so the writes reported form an unbroken run from 0.

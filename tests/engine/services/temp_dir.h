@@ -7,7 +7,7 @@
 #include <string>
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "cricket-services-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
@@ -32,6 +32,6 @@ public:
         return target.string();
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
