@@ -1,0 +1,216 @@
+#include "desktop_runner.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <utility>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/event_dispatcher.h"
+#include "engine/log.h"
+#include "frame_clock.h"
+#include "gl_renderer.h"
+#include "png_writer.h"
+#include "sdl_gl_view.h"
+#include "sdl_input.h"
+#include "sdl_mixer_audio_backend.h"
+#include "toast.h"
+#include "toast_overlay.h"
+
+namespace engine {
+
+namespace {
+
+// Most fixed frames one loop turn may step after a stall.
+constexpr int MAX_CATCH_UP_FRAMES = 4;
+
+class Loop {
+  public:
+    Loop(Application& app, SdlGLView& view, GlRenderer& renderer)
+        : app_(app), view_(view), renderer_(renderer) {}
+
+    // Handles the events waiting; false once the window was closed.
+    bool pollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) handle(event);
+        return !quit_;
+    }
+
+    void handle(const SDL_Event& event) {
+        EventDispatcher* input = Director::getInstance()->getEventDispatcher();
+        const InputAction action = input_.translate(event);
+        switch (action.kind) {
+            case InputAction::Kind::TOUCH_BEGAN:
+                input->queueTouchBegan(action.touchId, view_.convertWindowToDesign(Vec2(action.x, action.y)));
+                break;
+            case InputAction::Kind::TOUCH_MOVED:
+                input->queueTouchMoved(action.touchId, view_.convertWindowToDesign(Vec2(action.x, action.y)));
+                break;
+            case InputAction::Kind::TOUCH_ENDED:
+                input->queueTouchEnded(action.touchId, view_.convertWindowToDesign(Vec2(action.x, action.y)));
+                break;
+            case InputAction::Kind::BACK_PRESSED:
+                input->queueKeyPressed(EventKeyboard::KeyCode::KEY_BACK);
+                break;
+            case InputAction::Kind::BACK_RELEASED:
+                input->queueKeyReleased(EventKeyboard::KeyCode::KEY_BACK);
+                break;
+            case InputAction::Kind::TO_BACKGROUND:
+                if (!background_) {
+                    background_ = true;
+                    app_.applicationDidEnterBackground();
+                }
+                break;
+            case InputAction::Kind::TO_FOREGROUND:
+                if (background_) {
+                    background_ = false;
+                    app_.applicationWillEnterForeground();
+                }
+                break;
+            case InputAction::Kind::RESIZED:
+                view_.windowResized();
+                break;
+            case InputAction::Kind::QUIT:
+                quit_ = true;
+                break;
+            case InputAction::Kind::NONE:
+                break;
+        }
+    }
+
+    // Steps one frame, drawn or not; the toast panel follows along.
+    void stepFrame(bool draw) {
+        Director* director = Director::getInstance();
+        int width = 0, height = 0;
+        if (view_.getWindow() != nullptr) view_.getWindow()->drawableSize(width, height);
+        renderer_.setDrawableSize(width, height);
+        renderer_.setDrawing(draw);
+        renderer_.setOverlay(draw ? toast_.update() : nullptr);
+        director->stepFrame();
+        renderer_.setOverlay(nullptr);
+        Toast::getInstance().step(director->getAnimationInterval());
+        ++frames_;
+    }
+
+    bool inBackground() const { return background_; }
+    uint64_t frames() const { return frames_; }
+
+  private:
+    Application& app_;
+    SdlGLView& view_;
+    GlRenderer& renderer_;
+    SdlInput input_;
+    ToastOverlay toast_{Size(1136.f, 640.f)};
+    uint64_t frames_ = 0;
+    bool background_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(Options options) : options_(std::move(options)) {}
+
+int DesktopRunner::run(Application& app) {
+    Director* director = Director::getInstance();
+    const bool screenshot = !options_.screenshotPath.empty();
+    const uint64_t lastFrame = screenshot && options_.maxFrames == 0 ? 1 : options_.maxFrames;
+
+    app.initGLContextAttrs();
+    const GLContextAttrs attrs = GLView::getGLContextAttrs();
+    SdlWindowConfig config;
+    config.title = options_.title;
+    config.redBits = attrs.redBits;
+    config.greenBits = attrs.greenBits;
+    config.blueBits = attrs.blueBits;
+    config.alphaBits = attrs.alphaBits;
+    config.depthBits = attrs.depthBits;
+    config.stencilBits = attrs.stencilBits;
+    config.hidden = options_.hiddenWindow || screenshot;
+    config.vsync = !screenshot;
+    RefPtr<SdlGLView> view(SdlGLView::create(config));
+    if (!view) {
+        engine::log("desktop", "no window could be opened");
+        return EXIT_NO_WINDOW;
+    }
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->init(view->getWindow()->gl(), view->getWindow()->stencilBits())) {
+        engine::log("desktop", "the GL renderer could not start");
+        return EXIT_NO_WINDOW;
+    }
+    director->setOpenGLView(view.get());
+    director->setRenderer(renderer.get());
+    if (options_.audio && !screenshot) {
+        if (auto audio = SdlMixerAudioBackend::create())
+            AudioEngine::getInstance().setBackend(std::move(audio));
+    }
+
+    int status = 0;
+    auto loop = std::make_unique<Loop>(app, *view, *renderer);
+    if (!app.applicationDidFinishLaunching()) {
+        status = 1;
+    } else {
+        FrameClock clock(director->getAnimationInterval(), MAX_CATCH_UP_FRAMES);
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool drewShot = false;
+        while (!director->isEndRequested() && view->isOpenGLReady() && loop->pollEvents()) {
+            if (lastFrame != 0 && loop->frames() >= lastFrame) break;
+            if (screenshot) {
+                // Frames as fast as they run; only the one that is kept is drawn.
+                const bool keep = loop->frames() + 1 == lastFrame;
+                loop->stepFrame(keep);
+                if (keep) {
+                    int width = 0, height = 0;
+                    const std::vector<uint8_t> pixels = renderer->readPixels(width, height);
+                    if (!writePng(options_.screenshotPath, pixels, width, height))
+                        status = EXIT_SCREENSHOT_FAILED;
+                    drewShot = true;
+                }
+                continue;
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
+            last = now;
+            if (loop->inBackground() || !director->isAnimating()) {
+                clock.reset();
+                SDL_WaitEventTimeout(nullptr, 100);
+                continue;
+            }
+            if (clock.frameSeconds() != director->getAnimationInterval()) {
+                clock = FrameClock(director->getAnimationInterval(), MAX_CATCH_UP_FRAMES);
+            }
+            const int steps = clock.tick(elapsed);
+            for (int i = 0; i < steps; ++i) {
+                loop->stepFrame(i == steps - 1);
+                if (director->isEndRequested() || (lastFrame != 0 && loop->frames() >= lastFrame)) break;
+            }
+            if (steps > 0) {
+                view->swapBuffers();
+            } else {
+                const auto wait = static_cast<Uint32>(clock.secondsUntilNextStep() * 1000.0);
+                if (wait > 1) SDL_Delay(wait - 1);
+            }
+        }
+        if (screenshot && !drewShot) {
+            engine::log("desktop", "the game ended before frame %llu: no screenshot",
+                        static_cast<unsigned long long>(lastFrame));
+            status = EXIT_SCREENSHOT_FAILED;
+        }
+    }
+
+    // Scenes and their textures go while the renderer and its context still exist.
+    loop.reset();
+    director->reset();
+    director->setRenderer(nullptr);
+    renderer->release();
+    renderer.reset();
+    AudioEngine::getInstance().setBackend(nullptr);
+    director->setOpenGLView(nullptr);
+    view.reset();
+    return status;
+}
+
+}  // namespace engine
