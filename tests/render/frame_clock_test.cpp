@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "frame_clock.h"
+#include "sdl/frame_clock.h"
 
 namespace engine {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gl_canvas.h"
-#include "sdl_window.h"
+#include "sdl/gl_canvas.h"
+#include "sdl/sdl_window.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "sdl_input.h"
+#include "sdl/sdl_input.h"
 
 namespace engine {
 namespace {

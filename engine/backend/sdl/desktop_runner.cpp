@@ -155,22 +155,11 @@ int DesktopRunner::run(Application& app) {
         FrameClock clock(director->getAnimationInterval(), MAX_CATCH_UP_FRAMES);
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        const bool realTime = options_.realTime && !screenshot;
         bool drewShot = false;
         while (!director->isEndRequested() && view->isOpenGLReady() && loop->pollEvents()) {
+            if (options_.stopRequested && options_.stopRequested()) break;
             if (lastFrame != 0 && loop->frames() >= lastFrame) break;
-            if (screenshot) {
-                // Frames as fast as they run; only the one that is kept is drawn.
-                const bool keep = loop->frames() + 1 == lastFrame;
-                loop->stepFrame(keep);
-                if (keep) {
-                    int width = 0, height = 0;
-                    const std::vector<uint8_t> pixels = renderer->readPixels(width, height);
-                    if (!writePng(options_.screenshotPath, pixels, width, height))
-                        status = EXIT_SCREENSHOT_FAILED;
-                    drewShot = true;
-                }
-                continue;
-            }
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / ticksPerSecond;
             last = now;
@@ -182,14 +171,26 @@ int DesktopRunner::run(Application& app) {
             if (clock.frameSeconds() != director->getAnimationInterval()) {
                 clock = FrameClock(director->getAnimationInterval(), MAX_CATCH_UP_FRAMES);
             }
-            const int steps = clock.tick(elapsed);
+            const int steps = realTime ? clock.tick(elapsed) : 1;
+            bool drew = false;
             for (int i = 0; i < steps; ++i) {
-                loop->stepFrame(i == steps - 1);
+                // Only the last frame of a turn is shown; a screenshot run draws just the frame it keeps.
+                const bool keep = screenshot && loop->frames() + 1 == lastFrame;
+                const bool draw = screenshot ? keep : i == steps - 1;
+                loop->stepFrame(draw);
+                drew = drew || draw;
+                if (keep) {
+                    int width = 0, height = 0;
+                    const std::vector<uint8_t> pixels = renderer->readPixels(width, height);
+                    if (!writePng(options_.screenshotPath, pixels, width, height))
+                        status = EXIT_SCREENSHOT_FAILED;
+                    drewShot = true;
+                }
                 if (director->isEndRequested() || (lastFrame != 0 && loop->frames() >= lastFrame)) break;
             }
-            if (steps > 0) {
+            if (drew && !screenshot) {
                 view->swapBuffers();
-            } else {
+            } else if (realTime && steps == 0) {
                 const auto wait = static_cast<Uint32>(clock.secondsUntilNextStep() * 1000.0);
                 if (wait > 1) SDL_Delay(wait - 1);
             }

@@ -3,6 +3,7 @@
 // the director, stepping fixed 1/60 s frames as real time calls for. No SDL in this header.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,7 +17,9 @@ class DesktopRunner {
         std::string screenshotPath;  // write frame maxFrames (or the first) as PNG, then stop
         bool hiddenWindow = false;   // no visible window (tests)
         bool audio = true;           // SDL_mixer sound; off keeps the recording backend
+        bool realTime = true;        // false: frames back to back, each drawn (tests)
         std::string title = "My Game";
+        std::function<bool()> stopRequested;  // polled each loop turn (e.g. after SIGINT); may be empty
     };
 
     // Exit codes of run besides 0 (normal end) and 1 (the launch failed).
