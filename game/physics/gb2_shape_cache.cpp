@@ -26,6 +26,12 @@ constexpr float WELD_DISTANCE = 0.5f * b2_linearSlop;
 constexpr float MIN_POLYGON_AREA = 1.0e-6f;
 // Far beyond any sprite's shape; keeps float spacing well under the weld distance.
 constexpr float MAX_COORDINATE = 1.0e4f;
+// A moving body's rotational inertia is Box2D's float sum of its fixtures' inertia about the body
+// origin minus mass times the squared distance of the centre; it asserts when that is not positive.
+// A shape whose inertia about its own centre is this small next to mass * distance^2 is lost in it.
+constexpr double MIN_INERTIA_RATIO = 1.0e-5;
+// Three points whose angle has a smaller sine count as collinear: far above float rounding.
+constexpr double MIN_ANGLE_SINE = 1.0e-5;
 
 void logLine(const std::string& line) { engine::logLine(LOG_TAG, line); }
 
@@ -83,6 +89,10 @@ double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
            (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
 }
 
+double length(const b2Vec2& a, const b2Vec2& b) {
+    return std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+}
+
 // Convex hull without collinear points (monotone chain), counter-clockwise.
 std::vector<b2Vec2> convexHull(std::vector<b2Vec2> points) {
     std::sort(points.begin(), points.end(),
@@ -101,10 +111,58 @@ std::vector<b2Vec2> convexHull(std::vector<b2Vec2> points) {
     return hull;
 }
 
+// Set builds its hull by comparing, in float, the directions from one point to two others. Where two
+// points lie in nearly the same direction from a third, that comparison is noise and Set can fail on a
+// shape that is fine on paper. The nearer of the two lies within a hair of the segment to the farther
+// one, so dropping it leaves the shape as it was.
+void dropNearlyAlignedPoints(std::vector<b2Vec2>& hull) {
+    for (bool dropped = true; dropped && hull.size() >= 3;) {
+        dropped = false;
+        for (size_t i = 0; i < hull.size() && !dropped; ++i) {
+            for (size_t j = 0; j < hull.size() && !dropped; ++j) {
+                for (size_t k = j + 1; k < hull.size() && !dropped; ++k) {
+                    if (j == i || k == i) continue;
+                    const double toJ = length(hull[i], hull[j]), toK = length(hull[i], hull[k]);
+                    if (std::fabs(cross(hull[i], hull[j], hull[k])) < MIN_ANGLE_SINE * toJ * toK) {
+                        hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(toJ < toK ? j : k));
+                        dropped = true;
+                    }
+                }
+            }
+        }
+    }
+}
+
 double polygonArea(const std::vector<b2Vec2>& hull) {
     double twice = 0.0;
     for (size_t i = 1; i + 1 < hull.size(); ++i) twice += cross(hull[0], hull[i], hull[i + 1]);
     return 0.5 * twice;
+}
+
+// Whether a shape of this area, centre and inertia about its centre (per unit density) keeps a
+// positive inertia when Box2D moves it to the body origin in float.
+bool inertiaSurvives(double area, double cx, double cy, double centralInertia) {
+    return centralInertia >= MIN_INERTIA_RATIO * area * (cx * cx + cy * cy);
+}
+
+// Polar moment of a convex polygon about its centroid, per unit density.
+bool polygonInertiaSurvives(const std::vector<b2Vec2>& hull, double area) {
+    double cx = 0.0, cy = 0.0;
+    for (size_t i = 1; i + 1 < hull.size(); ++i) {
+        const double a = 0.5 * cross(hull[0], hull[i], hull[i + 1]);
+        cx += a * (static_cast<double>(hull[0].x) + hull[i].x + hull[i + 1].x) / 3.0;
+        cy += a * (static_cast<double>(hull[0].y) + hull[i].y + hull[i + 1].y) / 3.0;
+    }
+    cx /= area;
+    cy /= area;
+    double inertia = 0.0;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const double x1 = hull[i].x - cx, y1 = hull[i].y - cy;
+        const double x2 = hull[(i + 1) % hull.size()].x - cx, y2 = hull[(i + 1) % hull.size()].y - cy;
+        const double c = x1 * y2 - x2 * y1;
+        inertia += c * (x1 * x1 + x1 * x2 + x2 * x2 + y1 * y1 + y1 * y2 + y2 * y2) / 12.0;
+    }
+    return inertiaSurvives(area, cx, cy, inertia);
 }
 
 double distanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
@@ -116,9 +174,9 @@ double distanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Why b2PolygonShape::Set would abort on these points (in metres), or empty when it is safe to call.
-// `concave` is set when some point lies inside the hull: Set then keeps only the hull.
-std::string polygonProblem(const std::vector<b2Vec2>& points, bool& concave) {
+// Why b2PolygonShape::Set would abort on these points (in metres), or empty when it is safe to call
+// with `hull`, their strictly convex hull. `concave` is set when some point lies inside the hull.
+std::string polygonProblem(const std::vector<b2Vec2>& points, std::vector<b2Vec2>& hull, bool& concave) {
     concave = false;
     const int count = static_cast<int>(points.size());
     for (int i = 0; i < count; ++i) {
@@ -139,10 +197,12 @@ std::string polygonProblem(const std::vector<b2Vec2>& points, bool& concave) {
             }
         }
     }
-    const std::vector<b2Vec2> hull = convexHull(points);
+    hull = convexHull(points);
+    dropNearlyAlignedPoints(hull);
     if (hull.size() < 3) return "its points are collinear";
     const double area = polygonArea(hull);
     if (!(area > MIN_POLYGON_AREA)) return "its area " + std::to_string(area) + " m^2 is near zero";
+    if (!polygonInertiaSurvives(hull, area)) return "it is too small for its distance from the body origin";
     for (const b2Vec2& p : points) {
         double nearest = INFINITY;
         for (size_t i = 0; i < hull.size(); ++i) {
@@ -329,14 +389,16 @@ private:
             }
             if (vertices.size() != count) continue;
             bool concave = false;
-            const std::string problem = polygonProblem(vertices, concave);
+            std::vector<b2Vec2> hull;
+            const std::string problem = polygonProblem(vertices, hull, concave);
             if (!problem.empty()) {
                 log(body, index, polygon + "rejected: " + problem);
                 continue;
             }
-            if (concave) log(body, index, polygon + "is not convex; Box2D keeps its convex hull");
+            if (concave) log(body, index, polygon + "is not convex; its convex hull is used");
+            // The hull is what Set would make of the points anyway, minus points lying on its edges.
             auto shape = std::make_unique<b2PolygonShape>();
-            shape->Set(vertices.data(), static_cast<int32>(vertices.size()));
+            shape->Set(hull.data(), static_cast<int32>(hull.size()));
             append(makeTemplate(common, std::move(shape)));
         }
     }
@@ -354,6 +416,11 @@ private:
         if (!(metres > 0.0f) || !std::isfinite(metres) || std::fabs(centre.x) > MAX_COORDINATE ||
             std::fabs(centre.y) > MAX_COORDINATE) {
             log(body, index, "CIRCLE radius must be above 0 and its centre within range; skipped");
+            return;
+        }
+        const double area = M_PI * metres * metres;
+        if (!inertiaSurvives(area, centre.x, centre.y, 0.5 * area * metres * metres)) {
+            log(body, index, "CIRCLE is too small for its distance from the body origin; skipped");
             return;
         }
         auto shape = std::make_unique<b2CircleShape>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,7 @@ TEST_F(ShapeCacheTest, IdBecomesCallbackData) {
 // Each of these would make b2PolygonShape::Set abort the process; the loader must refuse them, name where
 // they are, and still load the good polygons around them.
 TEST_F(ShapeCacheTest, PolygonsBox2DWouldAbortOnAreRejectedAndTheRestLoads) {
+    const Polygon SPECK = {{320, 320}, {320.2, 320}, {320.2, 320.2}, {320, 320.2}};
     struct Case {
         std::string name;
         Polygon points;
@@ -151,13 +153,19 @@ TEST_F(ShapeCacheTest, PolygonsBox2DWouldAbortOnAreRejectedAndTheRestLoads) {
         {"collinear", {{0, 0}, {16, 16}, {32, 32}, {48, 48}}, "collinear"},
         // 0.05 px apart at 32 px/m is 0.0016 m, below Box2D's weld distance of 0.0025 m.
         {"welded", {{0, 0}, {32, 0}, {32.05, 0}, {0, 32}}, "closer than 0.0025 m"},
-        {"sliver", {{0, 0}, {64, 0}, {128, 0.000001}}, "near zero"},
+        {"nearly_collinear", {{0, 0}, {64, 0}, {128, 0.000001}}, "collinear"},
+        // A 0.1 m long triangle 1 micrometre high: a real turn, but an area Box2D calls zero.
+        {"sliver", {{0, 0}, {3.2, 0}, {1.6, 0.000032}}, "near zero"},
         {"huge", {{0, 0}, {1e9, 0}, {0, 32}}, "finite"},
+        // A 6 mm square 14 m from the origin: its own inertia vanishes in float next to m * d^2, so a
+        // moving body made of it fails Box2D's positive-inertia assert.
+        {"speck", SPECK, "too small for its distance"},
     };
     std::string fixtures = polygonFixture({SQUARE_32}, 0.1);
     for (const Case& c : cases) fixtures += polygonFixture({c.points, SQUARE_32}, 0.5);
     const std::string path = load("bad_polygons.plist", shapeFileXml(bodyXml("bat", fixtures) +
-                                                                      bodyXml("other", polygonFixture({SQUARE_32}))));
+                                                                      bodyXml("other", polygonFixture({SQUARE_32})) +
+                                                                      bodyXml("speck", polygonFixture({SPECK}))));
 
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(log.count({path, "\"bat\"", "fixture " + std::to_string(i + 1), "polygon 0", cases[i].reason}), 1)
@@ -175,7 +183,57 @@ TEST_F(ShapeCacheTest, PolygonsBox2DWouldAbortOnAreRejectedAndTheRestLoads) {
     int count = 0;
     for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) ++count;
     EXPECT_EQ(count, static_cast<int>(1 + cases.size()));
+    b2Body* speck = world.CreateBody(&bodyDef);
+    cache.addFixturesToBody(speck, "speck");
+    EXPECT_EQ(speck->GetFixtureList(), nullptr);
     world.Step(1.0f / 60.0f, 8, 1);
+}
+
+// Random outlines at every scale, many of them nearly degenerate: whatever the loader accepts, Box2D must
+// take without an assert (which would end the test program).
+TEST_F(ShapeCacheTest, RandomOutlinesNeverReachBox2DsAsserts) {
+    std::mt19937 random(20261223);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double scales[] = {0.01, 0.08, 0.2, 1.0, 32.0, 1000.0, 1.0e5};
+    std::string fixtures;
+    for (int n = 0; n < 1500; ++n) {
+        const double scale = scales[n % std::size(scales)];
+        const int count = 3 + static_cast<int>(random() % 6);
+        Polygon outline;
+        for (int i = 0; i < count; ++i) {
+            const int kind = static_cast<int>(random() % 4);
+            if (kind == 1 && !outline.empty()) {  // near an earlier point
+                const auto& [x, y] = outline[random() % outline.size()];
+                outline.emplace_back(x + unit(random) * 0.1, y + unit(random) * 0.1);
+            } else if (kind == 2 && outline.size() >= 2) {  // near the line through two earlier points
+                const double t = unit(random) * 3.0;
+                const auto& [x0, y0] = outline[0];
+                const auto& [x1, y1] = outline[1];
+                outline.emplace_back(x0 + t * (x1 - x0) + unit(random) * 1e-4, y0 + t * (y1 - y0));
+            } else {
+                outline.emplace_back(unit(random) * scale, unit(random) * scale);
+            }
+        }
+        fixtures += polygonFixture({outline});
+    }
+    load("random.plist", shapeFileXml(bodyXml("random", fixtures)));
+    const auto accepted = templates("random");
+    EXPECT_GT(accepted.size(), 300u);
+    EXPECT_LT(accepted.size(), 1500u);
+
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&bodyDef);
+    cache.addFixturesToBody(body, "random");
+    EXPECT_GT(body->GetMass(), 0.0f);
+    for (const auto* f : accepted) {
+        const auto& shape = static_cast<const b2PolygonShape&>(*f->shape);
+        EXPECT_GE(shape.m_count, 3);
+        b2MassData mass;
+        shape.ComputeMass(&mass, 1.0f);
+        EXPECT_GT(mass.mass, 0.0f);
+    }
 }
 
 TEST_F(ShapeCacheTest, PolygonsAtTheLimitsLoad) {
@@ -195,9 +253,11 @@ TEST_F(ShapeCacheTest, PolygonsAtTheLimitsLoad) {
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(vertices(*list[0]).size(), 8u);
     EXPECT_EQ(vertices(*list[1]).size(), 4u);
-    // Box2D keeps the hull of a concave outline; the loader says so.
+    // A concave outline becomes its hull, as Box2D would make it; the loader says so.
     expectVertices(*list[2], {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
     EXPECT_EQ(log.count({path, "\"limits\"", "fixture 2", "not convex"}), 1);
+    // A point on an edge adds nothing to the shape.
+    expectVertices(*list[3], {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_EQ(log.count({"fixture 3"}), 0);
 }
 
