@@ -1,0 +1,342 @@
+// The match scene built for real on the headless engine: play start, popups, the score panel, the
+// struck ball's flight, boundaries, wickets, celebrations and the teardown.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/menu_item.h"
+#include "engine/sprite.h"
+#include "match/match_rules.h"
+#include "match/match_sprites.h"
+#include "match/my_contact_listener.h"
+#include "match_fixture.h"
+
+namespace {
+
+constexpr float PTM = 32.0f;
+
+using MatchScene = MatchFixture;
+
+int childrenTagged(engine::Node* parent, int tag) {
+    int n = 0;
+    for (engine::Node* child : parent->getChildren()) n += child->getTag() == tag ? 1 : 0;
+    return n;
+}
+
+TEST_F(MatchScene, RepeatedStartsKeepOneFrameStepAndOneListener) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->doreset();
+    layer->doreset();
+    layer->resetCurrentInningsData();
+    EXPECT_TRUE(layer->isScheduled("tick"));
+    EXPECT_EQ(layer->world->GetContactManager().m_contactListener,
+              static_cast<b2ContactListener*>(layer->contactListener.get()));
+
+    layer->countdownRunning = false;
+    layer->playHalted = false;
+    const long before = layer->frameStepCount();
+    stepFrames(60);
+    // 0.02 s at 60 frames a second: one step every second frame, and only one timer.
+    EXPECT_EQ(layer->frameStepCount() - before, 30);
+}
+
+TEST_F(MatchScene, BoughtPowerAndTeardownClearTheFiveSwitches) {
+    auto setAll = [this](bool on) {
+        gm_->setExtraWicketEnable(on);
+        gm_->setScoreMultEnable(on);
+        gm_->setEasyBallsEnable(on);
+        gm_->setAllFoursEnable(on);
+        gm_->setAllSixesEnable(on);
+    };
+    auto anyOn = [this] {
+        return gm_->isExtraWicketEnabled() || gm_->isScoreMultEnabled() || gm_->isEasyBallsEnabled() ||
+               gm_->isAllFoursEnabled() || gm_->isAllSixesEnabled();
+    };
+    setAll(true);
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->boughtPower, 3);  // all sixes wins over all fours
+    EXPECT_EQ(layer->easyBallsLeft, 7);
+
+    // Leaving the screen.
+    setAll(true);
+    startMatch();
+    EXPECT_FALSE(anyOn());
+
+    // Destroyed without ever being shown.
+    setAll(true);
+    GameLayer* unshown = GameLayer::create();
+    ASSERT_NE(unshown, nullptr);
+    unshown->retain();
+    setAll(true);
+    unshown->release();
+    EXPECT_FALSE(anyOn());
+}
+
+TEST_F(MatchScene, FirstBallComesTwoSecondsAfterPlayStarts) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    int frames = 0;
+    while (layer->innings.ballsFaced == 0 && frames < 400) {
+        platform_->stepFrame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 2);
+    ASSERT_EQ(layer->balls.size(), 1u);
+    MyBall* first = layer->balls.front();
+    // A new delivery destroys the ball still in play.
+    layer->throwBall();
+    EXPECT_EQ(layer->innings.ballsFaced, 2);
+    ASSERT_EQ(layer->balls.size(), 1u);
+    EXPECT_NE(layer->balls.front(), first);
+}
+
+TEST_F(MatchScene, PopupFrameRefusals) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    // The countdown's "Ready" is up: a pause is refused, the out popup is not.
+    ASSERT_NE(layer->stageLayer->getChildByTag(2115), nullptr);
+    layer->showPopup(POPUP_PAUSE);
+    EXPECT_EQ(layer->currentPopup, POPUP_NONE);
+    layer->showPopup(POPUP_OUT);
+    EXPECT_EQ(layer->currentPopup, POPUP_OUT);
+    EXPECT_TRUE(layer->playHalted);
+    layer->showPopup(POPUP_PAUSE);
+    EXPECT_EQ(layer->currentPopup, POPUP_OUT);
+
+    // No frame step runs while the popup is up.
+    const long before = layer->frameStepCount();
+    stepFrames(30);
+    EXPECT_EQ(layer->frameStepCount(), before);
+}
+
+TEST_F(MatchScene, CountdownRunsOnceAndEndsWithThePauseButton) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->showReadyGo();
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 2115), 1);
+    EXPECT_TRUE(layer->countdownRunning);
+    EXPECT_FALSE(layer->pauseButton->isVisible());
+    stepFrames(95);  // past 1.5 s: the Go is up
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 2116), 1);
+    stepFrames(60);
+    EXPECT_EQ(layer->stageLayer->getChildByTag(2115), nullptr);
+    EXPECT_EQ(layer->stageLayer->getChildByTag(2116), nullptr);
+    EXPECT_FALSE(layer->countdownRunning);
+    EXPECT_FALSE(layer->playHalted);
+    EXPECT_TRUE(layer->pauseButton->isVisible());
+    EXPECT_TRUE(layer->pauseButton->isEnabled());
+}
+
+TEST_F(MatchScene, ScorePanelDigitsAndTags) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->innings.runs = 1234;
+    layer->innings.ballsFaced = 56;
+    layer->innings.fours = 7;
+    layer->innings.sixes = 89;
+    layer->updateScorePanel();
+    layer->updateScorePanel();  // the old digits go first
+    struct Digits {
+        int base;
+        int count;
+        float scale;
+    };
+    for (const Digits& d : {Digits{2400, 4, 1.0f}, Digits{2410, 2, 1.0f}, Digits{2420, 1, 0.8f},
+                            Digits{2430, 2, 0.8f}}) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(d.base + i);
+            EXPECT_EQ(childrenTagged(layer->stageLayer, d.base + i), i < d.count ? 1 : 0);
+            if (i < d.count) EXPECT_FLOAT_EQ(layer->stageLayer->getChildByTag(d.base + i)->getScale(), d.scale);
+        }
+    }
+    // Units sit right of thousands, all on the runs line.
+    engine::Node* units = layer->stageLayer->getChildByTag(2400);
+    engine::Node* thousands = layer->stageLayer->getChildByTag(2403);
+    EXPECT_GT(units->getPositionX(), thousands->getPositionX());
+    EXPECT_FLOAT_EQ(units->getPositionY(), std::trunc(layer->runsNumberPos.y));
+
+    layer->innings.runs = 5;
+    layer->updateScorePanel();
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 2400), 1);
+    EXPECT_EQ(layer->stageLayer->getChildByTag(2401), nullptr);
+}
+
+// Builds a fresh scene with one released ball of `row`; the ball is returned.
+MyBall* releasedBall(MatchFixture& f, int row) {
+    GameLayer* layer = f.startMatch();
+    if (!layer) return nullptr;
+    f.bowlNext(row);
+    if (!f.stepUntilRelease()) return nullptr;
+    return layer->currentBall;
+}
+
+TEST_F(MatchScene, StruckBallLeavesAtTheHitTableVelocity) {
+    struct Flight {
+        int batFrame;
+        int activePickup;
+        float speed;
+        float angle;
+    };
+    for (const Flight& f : {Flight{6, 0, 70.0f, 1.4f}, Flight{3, 3, 540.0f, 27.0f}}) {
+        MyBall* ball = releasedBall(*this, 0);
+        ASSERT_NE(ball, nullptr);
+        GameLayer* layer = layer_;
+        layer->activePickup = f.activePickup;
+        layer->batFrame = f.batFrame;
+        layer->loftShotPlaying = false;
+        ball->body->SetTransform(b2Vec2(300.0f / PTM, 100.0f / PTM), 0.0f);
+        ball->struckByBat = true;
+        layer->check_ball_bat_collision(ball);
+        EXPECT_EQ(ball->body->GetType(), b2_kinematicBody);
+        EXPECT_EQ(ball->ballState, BALL_STRUCK);
+        EXPECT_TRUE(layer->ballStruck);
+        const b2Vec2 v = ball->body->GetLinearVelocity();
+        EXPECT_NEAR(v.Length(), f.speed, f.speed * 1e-5);
+        EXPECT_NEAR(std::atan2(v.y, v.x) * 180.0 / M_PI, f.angle, 1e-3);
+
+        // The frame step never converts it again, whatever the bat does now.
+        layer->batFrame = 12;
+        platform_->stepFrame();
+        platform_->stepFrame();
+        const b2Vec2 after = ball->body ? ball->body->GetLinearVelocity() : v;
+        EXPECT_FLOAT_EQ(after.x, v.x);
+        EXPECT_FLOAT_EQ(after.y, v.y);
+    }
+}
+
+TEST_F(MatchScene, BoundaryZonesAndColumnsInPlay) {
+    struct Exit {
+        float heightFraction;
+        float offset;
+        int activePickup;
+        int boughtPower;
+        int runs;
+        int booked;  // runs added to the innings
+    };
+    const Exit cases[] = {
+        {0.25f, 0.0f, 0, 0, 1, 1},  {0.25f, 0.5f, 0, 0, 2, 2}, {0.75f, 0.0f, 0, 0, 4, 4},
+        {0.75f, 0.5f, 0, 0, 6, 6},  {0.9f, 0.0f, 4, 0, 1, 1},  {0.1f, 0.0f, 4, 0, 6, 6},
+        {0.6f, 0.0f, 4, 2, 2, 2},   {0.1f, 0.0f, 0, 2, 4, 4},  {0.1f, 0.0f, 0, 3, 6, 6},
+        {0.6f, 0.0f, 2, 0, 4, 8},
+    };
+    for (const Exit& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heightFraction << "+" << c.offset << " pickup " << c.activePickup
+                                        << " power " << c.boughtPower);
+        MyBall* ball = releasedBall(*this, 0);
+        ASSERT_NE(ball, nullptr);
+        GameLayer* layer = layer_;
+        layer->activePickup = c.activePickup;
+        layer->boughtPower = c.boughtPower;
+        const float h = gm_->visibleSize.height;
+        ball->struckByBat = true;
+        ball->body->SetTransform(b2Vec2((layer->visibleSize.width + 4) / PTM, (c.heightFraction * h + c.offset) / PTM),
+                                 0.0f);
+        const InningsData before = layer->innings;
+        EXPECT_TRUE(layer->check_left_right_boundries(ball));
+        EXPECT_EQ(ball->ballRuns, c.runs);
+        EXPECT_EQ(layer->innings.runs - before.runs, c.booked);
+        EXPECT_EQ(layer->innings.fours - before.fours, c.runs == 4 ? 1 : 0);
+        EXPECT_EQ(layer->innings.sixes - before.sixes, c.runs == 6 ? 1 : 0);
+        EXPECT_EQ(ball->ballState, BALL_FINISHED);
+    }
+}
+
+TEST_F(MatchScene, UnstruckBallNeverScores) {
+    MyBall* ball = releasedBall(*this, 0);
+    ASSERT_NE(ball, nullptr);
+    ball->body->SetTransform(b2Vec2((layer_->visibleSize.width + 4) / PTM, 100.0f / PTM), 0.0f);
+    EXPECT_FALSE(layer_->check_left_right_boundries(ball));
+    EXPECT_EQ(layer_->innings.runs, 0);
+}
+
+TEST_F(MatchScene, BallLeftAloneOnTheStumpsLineTakesTheWicket) {
+    struct WicketCase {
+        int mode;
+        int challenge;
+        int ballsBefore;
+        POPUP_SCREEN_IDS popup;
+    };
+    const WicketCase cases[] = {
+        {MODE_ENDLESS, 5, 0, POPUP_OUT},
+        {MODE_CHALLENGE, 12, 29, POPUP_CHALLENGE_LOST},  // the 30th and last allowed ball
+        {MODE_CHALLENGE, 12, 10, POPUP_OUT},
+        {MODE_CHALLENGE, 10, 99, POPUP_OUT},  // "FACE 100 BALLS" never fails on its 100th ball
+    };
+    for (const WicketCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "challenge " << c.challenge << " balls " << c.ballsBefore);
+        gm_->gameMode = c.mode;
+        gm_->currentChallenge = c.challenge;
+        GameLayer* layer = startMatch();
+        ASSERT_NE(layer, nullptr);
+        layer->innings.ballsFaced = c.ballsBefore;
+        layer->innings.sixStreak = 2;
+        layer->innings.lastSixBall = c.ballsBefore;
+        bowlNext(4);
+        ASSERT_TRUE(stepUntilRelease());
+        for (int i = 0; i < 240 && layer->innings.wickets == 0; ++i) platform_->stepFrame();
+        EXPECT_EQ(layer->innings.wickets, 1);
+        EXPECT_EQ(layer->currentPopup, c.popup);
+        EXPECT_TRUE(layer->playHalted);
+        EXPECT_TRUE(layer->balls.empty());
+        EXPECT_EQ(layer->innings.sixStreak, 0);
+        EXPECT_EQ(layer->innings.lastSixBall, 0);
+    }
+}
+
+TEST_F(MatchScene, BoundaryFlashesEndWithCrowdHiddenAndLightsOn) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->showSixAnim();
+    engine::Node* crowd = layer->stageLayer->getChildByTag(1110);
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_NE(layer->stageLayer->getChildByTag(112), nullptr);
+    int shows = 0;
+    bool wasVisible = crowd->isVisible();
+    for (int i = 0; i < 300; ++i) {
+        platform_->stepFrame();
+        if (crowd->isVisible() && !wasVisible) ++shows;
+        wasVisible = crowd->isVisible();
+    }
+    EXPECT_EQ(shows, 8);
+    EXPECT_FALSE(crowd->isVisible());
+    EXPECT_EQ(layer->crowdFlashesLeft, 0);
+    EXPECT_EQ(layer->lightFlashesLeft, 0);
+    EXPECT_EQ(layer->stageLayer->getChildByTag(112), nullptr);
+    engine::Sprite* on = MatchSprites::make("light_on.png");
+    engine::Node* lights = layer->stageLayer->getChildByTag(1111);
+    ASSERT_NE(lights, nullptr);
+    for (int tag = 2200; tag <= 2203; ++tag) {
+        auto* light = dynamic_cast<engine::MenuItemSprite*>(lights->getChildByTag(tag));
+        ASSERT_NE(light, nullptr);
+        auto* picture = dynamic_cast<engine::Sprite*>(light->getNormalImage());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getSpriteFrame(), on->getSpriteFrame()) << tag;
+    }
+}
+
+TEST_F(MatchScene, HalfHeightTouchDrivesAndAShotCannotBeInterrupted) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->countdownRunning = false;
+    layer->playHalted = false;
+    const float half = gm_->visibleSize.height / 2;
+    platform_->tap(engine::Vec2(400, half));
+    EXPECT_TRUE(layer->driveShotPlaying);
+    EXPECT_FALSE(layer->loftShotPlaying);
+    platform_->tap(engine::Vec2(400, half + 1));
+    EXPECT_FALSE(layer->loftShotPlaying);
+    EXPECT_EQ(layer->loftCount, 0);
+    EXPECT_EQ(layer->driveCount, 1);
+    stepFrames(50);  // the drive ends at 0.69 s
+    EXPECT_FALSE(layer->driveShotPlaying);
+    EXPECT_EQ(layer->batBody->GetFixtureList(), nullptr);  // no bat until the idle cycle
+    platform_->tap(engine::Vec2(400, half + 1));
+    EXPECT_TRUE(layer->loftShotPlaying);
+    EXPECT_EQ(layer->loftCount, 1);
+}
+
+}  // namespace

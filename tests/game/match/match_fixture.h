@@ -1,0 +1,97 @@
+#pragma once
+// A real match scene on the headless engine with the generated game data, a store of its own in a
+// temporary folder, a seeded random source and a fresh GameManager.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "headless/headless_platform.h"
+#include "match/game_layer.h"
+#include "match/my_ball.h"
+#include "state/game_manager.h"
+
+class MatchFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/cricket-match-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        engine::HeadlessPlatform::Options options;
+        options.resourceRoot = CRICKET_RESOURCE_ROOT;
+        options.render = false;
+        platform_ = std::make_unique<engine::HeadlessPlatform>(options);
+        engine::FileUtils::getInstance().setWritablePath(dir_);
+        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
+        engine::random().seed(7);
+        GameManager::resetForTesting();
+        gm_ = GameManager::GetGM();
+        gm_->resetJsonForiOS();
+        gm_->musicOn = false;
+        gm_->gameMode = MODE_ENDLESS;
+        gm_->currentChallenge = 5;
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        layer_ = nullptr;
+        GameManager::resetForTesting();
+        platform_.reset();
+        engine::KeyValueStore::getInstance().close();
+        engine::FileUtils::getInstance().setWritablePath("");
+        engine::random().useSystemSource();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // Builds a match scene and runs it; the layer stays valid until the scene is replaced.
+    GameLayer* startMatch() {
+        engine::Scene* scene = GameLayer::scene();
+        engine::Director* director = engine::Director::getInstance();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+            platform_->stepFrame();
+        } else {
+            director->runWithScene(scene);
+        }
+        layer_ = nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<GameLayer*>(child)) layer_ = layer;
+        }
+        return layer_;
+    }
+
+    // Skips the countdown and the first-ball wait: the next frame step bowls `row`.
+    void bowlNext(int row) {
+        layer_->setForcedDeliveryRow(row);
+        layer_->physicsSubSteps = 3;
+        layer_->countdownRunning = false;
+        layer_->playHalted = false;
+        layer_->firstDeliveryPending = true;
+        layer_->deliveryTimer = 2.0f;
+    }
+
+    // Steps until a ball is released; false after `limit` frames without one.
+    bool stepUntilRelease(int limit = 10) {
+        const int before = layer_->innings.ballsFaced;
+        for (int i = 0; i < limit; ++i) {
+            platform_->stepFrame();
+            if (layer_->innings.ballsFaced != before) return true;
+        }
+        return false;
+    }
+
+    void stepFrames(int n) { platform_->stepFrames(n); }
+
+    std::string dir_;
+    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    GameManager* gm_ = nullptr;
+    GameLayer* layer_ = nullptr;
+};

@@ -1,0 +1,69 @@
+// What a player must be able to do, shown by the batting bot's sweep over the real match: every row
+// can be hit with both shots over a humanly wide window, every run value can be scored, and the
+// deliveries at the stumps take the wicket when left alone.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "batting_bot.h"
+
+namespace {
+
+class Playability : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        bot_ = std::make_unique<autoplay::BattingBot>(11);
+        sweep_ = bot_->sweep();
+    }
+    static void TearDownTestSuite() {
+        bot_.reset();
+    }
+    static std::unique_ptr<autoplay::BattingBot> bot_;
+    static std::vector<autoplay::SweepSeries> sweep_;
+};
+
+std::unique_ptr<autoplay::BattingBot> Playability::bot_;
+std::vector<autoplay::SweepSeries> Playability::sweep_;
+
+TEST_F(Playability, EveryRowAndShotHasAScoringWindowOfSixtyMilliseconds) {
+    ASSERT_EQ(sweep_.size(), 16u);
+    for (const autoplay::SweepSeries& series : sweep_) {
+        EXPECT_GE(autoplay::BattingBot::longestScoringWindowMs(series), 60)
+            << "row " << series.row << (series.drive ? " drive" : " loft");
+    }
+}
+
+TEST_F(Playability, EveryRunValueOccurs) {
+    std::set<int> values;
+    for (const autoplay::SweepSeries& series : sweep_) {
+        for (const autoplay::SweepPoint& point : series.results) {
+            if (point.outcome == "runs") values.insert(point.runs);
+        }
+    }
+    for (int runs : {1, 2, 4, 6}) EXPECT_TRUE(values.count(runs)) << runs;
+}
+
+TEST_F(Playability, BallsAtTheStumpsTakeTheWicketWhenLeftAlone) {
+    for (int row : {4, 5}) {
+        EXPECT_EQ(bot_->tryTouch(row, true, -1).outcome, "wicket") << row;
+    }
+}
+
+TEST(ScoringWindow, CountsTheWidestContinuousRun) {
+    autoplay::SweepSeries series;
+    const char* outcomes[] = {"miss", "runs", "runs", "miss", "runs", "runs", "runs", "wicket"};
+    for (int i = 0; i < 8; ++i) {
+        autoplay::SweepPoint point;
+        point.tMs = i * 5;
+        point.outcome = outcomes[i];
+        point.runs = point.outcome == "runs" ? 2 : 0;
+        series.results.push_back(point);
+    }
+    EXPECT_EQ(autoplay::BattingBot::longestScoringWindowMs(series), 15);
+    series.results.clear();
+    EXPECT_EQ(autoplay::BattingBot::longestScoringWindowMs(series), 0);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// The batting bot: plays innings of the real match scene headless, with a seeded random source,
+// watching the ball and touching the lower (drive) or upper (loft) half of the screen at a chosen
+// moment. Its sweep tries every delivery row and both shots at touch times in 5 ms steps.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+// What came of one touch time: "miss" (nothing scored, no wicket), "wicket" or "runs".
+struct SweepPoint {
+    int tMs = 0;
+    std::string outcome;
+    int runs = 0;
+};
+
+// Every touch time tried for one row and one shot.
+struct SweepSeries {
+    int row = 0;
+    bool drive = true;
+    std::vector<SweepPoint> results;
+};
+
+// One delivery of a played innings.
+struct DeliveryLog {
+    int row = 0;
+    std::string shot;  // "drive", "loft" or "none"
+    int batFrame = 0;  // bat step at contact, 0 when the bat never struck
+    float exitHeight = -1.0f;
+    int runs = 0;
+};
+
+// One played innings.
+struct InningsLog {
+    int runs = 0;
+    int balls = 0;
+    int ones = 0;
+    int twos = 0;
+    int fours = 0;
+    int sixes = 0;
+    int wickets = 0;
+    std::vector<DeliveryLog> deliveries;
+};
+
+struct BotOptions {
+    bool challenge = false;  // challenge mode instead of free play
+    int challengeIndex = 5;  // challenge played in challenge mode (and the ladder index in free play)
+    int innings = 1;
+    uint64_t seed = 1;
+    float timingNoiseMs = 8.0f;  // spread of the bot's touch time around its chosen moment
+};
+
+class BattingBot {
+public:
+    // Sets up the headless engine, the game data path and a fresh game state (in a temporary data folder).
+    explicit BattingBot(uint64_t seed);
+    ~BattingBot();
+    BattingBot(const BattingBot&) = delete;
+    BattingBot& operator=(const BattingBot&) = delete;
+
+    // Every row and both shots, touch times from the release 0..maxMs in 5 ms steps.
+    std::vector<SweepSeries> sweep(int maxMs = 1700);
+    // The outcome of a touch `tMs` after the release of a `row` ball (tMs < 0: the ball is left alone).
+    SweepPoint tryTouch(int row, bool drive, int tMs);
+
+    // Plays `options.innings` innings; after a wicket the bot starts the next innings itself.
+    std::vector<InningsLog> play(const BotOptions& options);
+
+    // Widest continuous run of touch times (ms, from the first to the last time of the run plus one
+    // 5 ms step) in which the ball was struck for runs.
+    static int longestScoringWindowMs(const SweepSeries& series);
+
+    static std::string sweepJson(const std::vector<SweepSeries>& sweep);
+    static std::string inningsJson(const InningsLog& innings);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace autoplay
