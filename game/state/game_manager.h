@@ -181,9 +181,33 @@ public:
     int getNewRandomNumber(int n);
 
     // ---- Calls into the Java side -------------------------------------------------------------------
+    // Each is one call of the Java side (game/bridge); without it, or when a method is missing or
+    // throws, results are false and nothing happens. Main thread.
 
     // A short on-screen message for the player (virtual so tests can watch the messages).
     virtual void _showCustomAlert(const char* text);
+    // A full-screen ad (type 0 from the ladder, 1 from the match). With "isAdsFirstTimeOff" on, the
+    // first request of each run of the app only writes "myAdsFirstTimeOff" := true and shows nothing.
+    void _showFullScreenAd(int type);
+    // A rewarded video (always "nothing"); the reward arrives as the notification "onVideoPlayed".
+    void _playVideo(const char* name);
+    // True when a rewarded video can be shown now.
+    bool _isVideoAvailable();
+    // Buys coin pack 0, 1 or 2; the Java side credits the coins, then posts "onResultInAppRefillEnergy".
+    void _inAppPayment(int pack);
+    // A promoted game's store link (the desktop prints it).
+    void _openMyUrl(const char* url);
+    // True when the app with that package id is installed.
+    bool _appInstalledOrNot(const char* packageId);
+    // Opens / closes the offer wall.
+    void _showBee7GameWallImpression();
+    void _closeBee7Wall();
+
+    // Analytics: an event, an event with a number, an event with a text (the last two also write a
+    // debug line "flurryLogEventParam called" / "flurryLogEventParamString called").
+    void flurryLogEvent(const char* event);
+    void flurryLogEventParam(const char* event, const char* key, int value);
+    void flurryLogEventParamString(const char* event, const char* key, const char* value);
 
     // ---- State held in memory -----------------------------------------------------------------------
 

@@ -1,6 +1,42 @@
-// The player's short on-screen messages. Until the Java side is connected they go to the log.
+// GameManager's calls into the Java side: each is one call of the bridge's plain functions.
 
+#include "bridge/native_utils.h"
+#include "bridge/platform_calls.h"
 #include "engine/log.h"
 #include "state/game_manager.h"
 
-void GameManager::_showCustomAlert(const char* text) { engine::log("alert", "%s", text ? text : ""); }
+void GameManager::_showCustomAlert(const char* text) { showMyCustomDialogue(text ? text : ""); }
+
+void GameManager::_showFullScreenAd(int type) {
+    if (isPlayAddFirstParse() && !getGameDataBOOL("myAdsFirstTimeOff")) {
+        setGameDataBOOL("myAdsFirstTimeOff", true);
+        return;
+    }
+    showFullScreenAd(type);
+}
+
+void GameManager::_playVideo(const char* name) { playVideo(name); }
+
+bool GameManager::_isVideoAvailable() { return isVideoAvailable(); }
+
+void GameManager::_inAppPayment(int pack) { inAppPayment(pack); }
+
+void GameManager::_openMyUrl(const char* url) { openMyUrl(url); }
+
+bool GameManager::_appInstalledOrNot(const char* packageId) { return appInstalledOrNot(packageId); }
+
+void GameManager::_showBee7GameWallImpression() { showBee7GameWallImpression(); }
+
+void GameManager::_closeBee7Wall() { closeBee7Wall(); }
+
+void GameManager::flurryLogEvent(const char* event) { NativeUtils::LogFlurryEvent(event); }
+
+void GameManager::flurryLogEventParam(const char* event, const char* key, int value) {
+    engine::log("analytics", "flurryLogEventParam called");
+    NativeUtils::LogFlurryEventParam(event, key, value);
+}
+
+void GameManager::flurryLogEventParamString(const char* event, const char* key, const char* value) {
+    engine::log("analytics", "flurryLogEventParamString called");
+    NativeUtils::LogFlurryEventParamString(event, key, value);
+}
