@@ -26,8 +26,8 @@ import manifest
 
 PTM_RATIO = 32.0
 
-CANVAS_W, CANVAS_H = 256, 288
-ANCHOR_X, ANCHOR_Y = 100, 154          # anchor in picture pixels from the bottom left
+CANVAS_W, CANVAS_H = 288, 296
+ANCHOR_X, ANCHOR_Y = 130, 154          # anchor in picture pixels from the bottom left
 GROUND = -150                          # the ground line in the table's frame
 
 HANDLE_LEN = 28
@@ -48,55 +48,55 @@ READY = [
     (1, -34, -86),
     (0, -31, -88),
 ]
-# Ground drive, pictures 1..20: backlift (1-5), downswing to a near-vertical bat over the batting line
-# (6-9), then a low sweep forward that rises to about hip height (10-16); 17-20 follow through and
-# have no shapes.
+# Ground drive, pictures 1..20: backlift to a bat raised behind the head (1-5), downswing to a vertical
+# bat over the batting line (6-10), then a low sweep forward that rises to about hip height (11-16);
+# 17-20 follow through and have no shapes.
 DRIVE = [
     (0, -36, -95),
-    (-6, -30, -115),
-    (-14, -20, -140),
-    (-22, -8, -170),
-    (-28, 2, 165),
-    (-22, -4, -170),
-    (-12, -18, -140),
-    (-2, -30, -114),
-    (6, -37, -94),
-    (12, -38, -75),
-    (16, -38, -56),
-    (18, -37, -38),
-    (18, -35, -22),
-    (16, -32, -8),
-    (12, -28, 8),
-    (8, -22, 24),
-    (0, -10, 55),
-    (-8, 0, 85),
-    (-14, 6, 110),
-    (-18, 8, 125),
+    (-6, -28, -125),
+    (-14, -14, -160),
+    (-20, 0, 160),
+    (-24, 10, 128),
+    (-24, 8, 145),
+    (-18, -4, 175),
+    (-8, -20, -145),
+    (2, -33, -115),
+    (8, -37, -92),
+    (14, -38, -72),
+    (17, -37, -52),
+    (18, -35, -34),
+    (17, -32, -18),
+    (14, -28, -3),
+    (10, -22, 14),
+    (2, -10, 45),
+    (-6, 0, 75),
+    (-12, 6, 100),
+    (-16, 8, 118),
 ]
-# Lofted shot, pictures 1..21: a higher backlift, the bat through the line with the hands higher, then
-# an upward sweep to a high finish (18-21 have no shapes).
+# Lofted shot, pictures 1..21: a higher backlift, the bat through the line a picture later with the
+# hands higher, then an upward sweep to a high finish (18-21 have no shapes).
 LOFT = [
     (0, -36, -95),
-    (-6, -28, -118),
-    (-14, -16, -145),
-    (-22, -2, -175),
-    (-28, 10, 160),
-    (-30, 14, 150),
-    (-24, 4, -175),
-    (-14, -12, -145),
-    (-4, -24, -118),
-    (6, -32, -95),
-    (14, -30, -72),
-    (20, -26, -50),
-    (24, -20, -28),
-    (24, -12, -6),
-    (22, -2, 16),
-    (18, 8, 38),
-    (12, 18, 60),
-    (4, 26, 82),
-    (-4, 30, 100),
-    (-10, 32, 115),
-    (-14, 32, 125),
+    (-6, -26, -128),
+    (-14, -10, -165),
+    (-20, 6, 155),
+    (-24, 16, 125),
+    (-26, 18, 118),
+    (-22, 10, 140),
+    (-14, -4, 172),
+    (-4, -20, -150),
+    (4, -30, -120),
+    (10, -34, -95),
+    (16, -32, -72),
+    (20, -28, -50),
+    (23, -22, -28),
+    (23, -14, -6),
+    (21, -4, 16),
+    (17, 6, 38),
+    (10, 14, 62),
+    (2, 20, 82),
+    (-4, 22, 96),
+    (-8, 22, 106),
 ]
 
 # Which bodies each shape file holds (the game loads all sixteen into one cache).

@@ -1,0 +1,153 @@
+"""How well the bat shapes meet the deliveries: for each delivery height and shot, the window of touch
+times that connect, as the game's 60 Hz frames, 0.02 s physics step and shot schedule play it.
+
+Usage: sweep.py            prints a table (tuning aid for the pose table in batsman.py)
+
+Model: the ball crosses the batsman's line (table x = 0) horizontally at BALL_SPEED px/s at a fixed
+height; the bat is the shape of the latest sub-step the frame loop has run; the physics step runs
+every second frame after the actions of the previous frame; a hit is the ball's path during one step
+passing within the ball's radius of the bat polygon.
+"""
+
+import math
+import sys
+
+import batsman
+
+FPS = 60.0
+BALL_RADIUS = 9.5
+BALL_SPEED = 830.0
+# Heights at the batsman's line of the eight delivery rows, screen pixels.
+ROW_HEIGHTS = [85, 138, 96, 123, 112, 120, 32, 55]
+
+SCHEDULES = {
+    # shot: (steps, fast steps, shaped pictures)
+    "drive": (21, 15, 16),
+    "loft": (22, 17, 17),
+}
+
+
+def step_offsets(shot):
+    steps, fast, _ = SCHEDULES[shot]
+    offsets, clock = [], 0.0
+    for i in range(1, steps + 1):
+        offsets.append(clock)
+        clock += 0.02 if i <= fast else (0.15 if i == fast + 1 else 0.06)
+    return offsets
+
+
+def _frames_for(delay):
+    """Frames until a delay action fires: at least the next frame."""
+    return max(1, int(math.ceil(delay * FPS - 1e-9)))
+
+
+def table_shape(shot, picture, step):
+    """The bat polygon of shape (picture, step) from the pose table."""
+    return batsman.blade_polygon(batsman.sub_step_pose(shot, picture, step))
+
+
+def bat_timeline(shot, shape_of=table_shape):
+    """[(frame index after the touch, polygon or None)] in the order the sub-steps run; `shape_of`
+    gives the polygon of (shot, picture, step) in the batsman's frame."""
+    steps, _, shaped = SCHEDULES[shot]
+    events = []
+    for i, offset in enumerate(step_offsets(shot), 1):
+        fired = _frames_for(offset)
+        if i == steps:
+            events.append((fired, None))
+            continue
+        for k in range(4):
+            frame = fired + _frames_for(k * 0.005)
+            poly = shape_of(shot, i, k) if i <= shaped else None
+            events.append((frame, poly))
+    events.sort(key=lambda e: e[0])
+    return events
+
+
+def _seg_dist(p, a, b):
+    ax, ay = a
+    bx, by = b
+    px, py = p
+    dx, dy = bx - ax, by - ay
+    l2 = dx * dx + dy * dy
+    t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / l2))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def _inside(p, poly):
+    n = len(poly)
+    for i in range(n):
+        a, b = poly[i], poly[(i + 1) % n]
+        if (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]) < 0:
+            return False
+    return True
+
+
+def _segments_cross(a, b, c, d):
+    def orient(p, q, r):
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+    return (orient(a, b, c) * orient(a, b, d) < 0) and (orient(c, d, a) * orient(c, d, b) < 0)
+
+
+def path_meets(poly, start, end, radius):
+    """Whether a ball moving from start to end passes within `radius` of the polygon."""
+    if _inside(start, poly) or _inside(end, poly):
+        return True
+    n = len(poly)
+    for i in range(n):
+        a, b = poly[i], poly[(i + 1) % n]
+        if _segments_cross(start, end, a, b):
+            return True
+        if min(_seg_dist(start, a, b), _seg_dist(end, a, b), _seg_dist(a, start, end),
+               _seg_dist(b, start, end)) <= radius:
+            return True
+    return False
+
+
+def connects(shot, height_px, touch_time, phase, timeline=None):
+    """Whether a shot touched `touch_time` s after the ball crossed the line (negative: before)
+    strikes it; `phase` (0 or 1) is which frame parity runs the physics step. Returns the picture."""
+    timeline = timeline or bat_timeline(shot)
+    y = height_px - 170.0
+    poly, picture, event = None, None, 0
+    last_frame = timeline[-1][0] + 2
+    for frame in range(0, last_frame + 1):
+        if frame % 2 == phase and frame > 0:
+            t_end = touch_time + frame / FPS
+            t_start = t_end - 2.0 / FPS
+            start = (-BALL_SPEED * t_start, y)
+            end = (-BALL_SPEED * t_end, y)
+            if poly is not None and path_meets(poly, start, end, BALL_RADIUS):
+                return picture
+        while event < len(timeline) and timeline[event][0] <= frame:
+            poly = timeline[event][1]
+            picture = event // 4 + 1
+            event += 1
+    return None
+
+
+def window(shot, height_px, step=0.002, shape_of=table_shape):
+    """Length (s) of the set of touch times that connect, over both frame phases, and the pictures."""
+    timeline = bat_timeline(shot, shape_of)
+    hits, pictures = 0, set()
+    t = -0.8
+    while t <= 0.1:
+        for phase in (0, 1):
+            pic = connects(shot, height_px, t, phase, timeline)
+            if pic is not None:
+                hits += 1
+                pictures.add(pic)
+        t += step
+    return hits * step / 2.0, sorted(pictures)
+
+
+def main():
+    print("row height  drive window (ms, pictures)        loft window (ms, pictures)")
+    for row, h in enumerate(ROW_HEIGHTS):
+        d, dp = window("drive", h)
+        lo, lp = window("loft", h)
+        print("%3d %5d   %5.0f %-26s %5.0f %s" % (row, h, d * 1000, dp, lo * 1000, lp))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
