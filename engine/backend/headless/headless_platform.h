@@ -38,8 +38,7 @@ public:
     // the end). Returns 0 on a normal end, 1 when the launch failed.
     int run(Application& app, uint64_t maxFrames);
 
-    // Steps one / n frames of the animation interval. Frames are stepped even while "in the background"
-    // only when forced, as a stopped loop would not step them.
+    // Steps one / n frames of the animation interval (also while in the background: the caller decides).
     void stepFrame();
     void stepFrames(int n);
     // Steps as many frames as cover the given seconds (rounded to the nearest frame).

@@ -87,8 +87,8 @@ public:
     // The colour and opacity drawn, after cascading from the ancestors.
     Color3B getDisplayedColor() const;
     uint8_t getDisplayedOpacity() const;
-    // Whether this node's colour / opacity multiplies into its children (off by default; on for
-    // sprites, labels, layers and menus).
+    // Whether this node's colour / opacity multiplies into its children (off by default; on for menus,
+    // menu items and labels).
     void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }

@@ -34,6 +34,12 @@ protected:
     float duration_ = 0.f;
     double elapsed_ = 0.0;
     bool finished_ = false;
+
+private:
+    friend class Director;
+    // The director's step at the end: the outgoing scene gets onExit and cleanup; the incoming one stays.
+    void handOver();
+    bool handedOver_ = false;
 };
 
 // The new scene fades in over the old one.

@@ -1,0 +1,185 @@
+#include "engine/sprite_frame_cache.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/plist.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+// The numbers of an atlas string such as "{{1,2},{3,4}}" or "{5,6}", in order.
+std::vector<float> numbersIn(const std::string& text) {
+    std::vector<float> numbers;
+    const char* p = text.c_str();
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            const float v = std::strtof(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            numbers.push_back(v);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return numbers;
+}
+
+bool parseRect(const Value& value, Rect& out) {
+    const std::vector<float> n = numbersIn(value.asString());
+    if (n.size() != 4 || n[2] < 0.f || n[3] < 0.f) return false;
+    out = Rect(n[0], n[1], n[2], n[3]);
+    return true;
+}
+
+bool parsePair(const Value& value, float& a, float& b) {
+    const std::vector<float> n = numbersIn(value.asString());
+    if (n.size() != 2) return false;
+    a = n[0];
+    b = n[1];
+    return true;
+}
+
+const Value* member(const ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return cache;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    if (loadedFiles_.count(plist)) return;
+    const PlistResult result = readPlistFile(plist);
+    if (!result.ok() || result.root.getType() != Value::Type::MAP) {
+        log("engine", "atlas %s: %s", plist.c_str(), result.ok() ? "not a dictionary" : result.error.c_str());
+        return;
+    }
+    const ValueMap& root = result.root.asValueMap();
+    const Value* framesValue = member(root, "frames");
+    if (!framesValue || framesValue->getType() != Value::Type::MAP) {
+        log("engine", "atlas %s: no \"frames\" dictionary", plist.c_str());
+        return;
+    }
+    int format = 0;
+    std::string metaTexture;
+    if (const Value* meta = member(root, "metadata"); meta && meta->getType() == Value::Type::MAP) {
+        const ValueMap& m = meta->asValueMap();
+        if (const Value* f = member(m, "format")) format = f->asInt();
+        if (const Value* t = member(m, "realTextureFileName")) metaTexture = t->asString();
+        if (metaTexture.empty()) {
+            if (const Value* t = member(m, "textureFileName")) metaTexture = t->asString();
+        }
+    }
+    if (format < 0 || format > 3) {
+        log("engine", "atlas %s: unsupported format %d", plist.c_str(), format);
+        return;
+    }
+    std::string texturePath = textureFile;
+    if (texturePath.empty()) texturePath = metaTexture.empty() ? std::string() : directoryOf(plist) + metaTexture;
+    if (texturePath.empty()) {
+        log("engine", "atlas %s: no texture file named", plist.c_str());
+        return;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    if (!texture) {
+        log("engine", "atlas %s: texture %s missing", plist.c_str(), texturePath.c_str());
+        return;
+    }
+
+    int added = 0;
+    for (const auto& [name, entry] : framesValue->asValueMap()) {
+        if (entry.getType() != Value::Type::MAP) {
+            log("engine", "atlas %s: frame %s is not a dictionary; skipped", plist.c_str(), name.c_str());
+            continue;
+        }
+        const ValueMap& f = entry.asValueMap();
+        Rect rect;
+        Vec2 offset;
+        Size original;
+        bool rotated = false;
+        bool ok = true;
+        if (format == 0) {
+            const Value* x = member(f, "x");
+            const Value* y = member(f, "y");
+            const Value* w = member(f, "width");
+            const Value* h = member(f, "height");
+            ok = x && y && w && h;
+            if (ok) rect = Rect(x->asFloat(), y->asFloat(), w->asFloat(), h->asFloat());
+            if (const Value* v = member(f, "offsetX")) offset.x = v->asFloat();
+            if (const Value* v = member(f, "offsetY")) offset.y = v->asFloat();
+            if (const Value* v = member(f, "originalWidth")) original.width = std::abs(v->asFloat());
+            if (const Value* v = member(f, "originalHeight")) original.height = std::abs(v->asFloat());
+        } else {
+            const bool modern = format == 3;
+            const Value* rectValue = member(f, modern ? "textureRect" : "frame");
+            ok = rectValue && parseRect(*rectValue, rect);
+            if (const Value* v = member(f, modern ? "spriteOffset" : "offset")) ok = ok && parsePair(*v, offset.x, offset.y);
+            if (const Value* v = member(f, modern ? "spriteSourceSize" : "sourceSize")) {
+                ok = ok && parsePair(*v, original.width, original.height);
+            }
+            if (const Value* v = member(f, modern ? "textureRotated" : "rotated")) rotated = v->asBool();
+        }
+        const float usedW = rotated ? rect.size.height : rect.size.width;
+        const float usedH = rotated ? rect.size.width : rect.size.height;
+        if (ok && (rect.origin.x < 0.f || rect.origin.y < 0.f || rect.origin.x + usedW > texture->getPixelsWide() + 0.5f ||
+                   rect.origin.y + usedH > texture->getPixelsHigh() + 0.5f)) {
+            ok = false;
+        }
+        if (!ok) {
+            log("engine", "atlas %s: frame %s is malformed or outside the texture; skipped", plist.c_str(),
+                name.c_str());
+            continue;
+        }
+        addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
+        ++added;
+    }
+    loadedFiles_.insert(plist);
+    if (added == 0) log("engine", "atlas %s: no frames", plist.c_str());
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frame->retain();
+    auto it = frames_.find(name);
+    if (it != frames_.end()) {
+        it->second->release();
+        it->second = frame;
+    } else {
+        frames_.emplace(name, frame);
+    }
+    reportedMissing_.erase(name);
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    auto it = frames_.find(name);
+    if (it != frames_.end()) return it->second;
+    if (reportedMissing_.insert(name).second) log("engine", "sprite frame %s not found", name.c_str());
+    return nullptr;
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    auto frames = std::move(frames_);
+    frames_.clear();
+    loadedFiles_.clear();
+    reportedMissing_.clear();
+    for (auto& entry : frames) entry.second->release();
+}
+
+}  // namespace engine
