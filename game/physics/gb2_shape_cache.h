@@ -52,8 +52,10 @@ public:
     GB2ShapeCache& operator=(const GB2ShapeCache&) = delete;
 
     // Loads every body of a shape file found through the engine's file utilities, replacing bodies of
-    // the same name. Bad polygons, circles and fixtures are logged and skipped; the rest loads.
-    // Returns false (nothing added, ratio unchanged) for an unreadable file, no "metadata", or a bad ratio.
+    // the same name. Points, positions and radii are divided by the file's "ptm_ratio"; a polygon is kept
+    // as its convex hull. Shapes Box2D would abort on, and bad fixtures, are logged and skipped; the rest
+    // loads. Returns false (nothing added, ratio unchanged) for an unreadable file, no "metadata" or a
+    // "ptm_ratio" that is not above 0.
     bool addShapesWithFile(std::string file);
 
     // Same as addShapesWithFile for a property list already read; `source` names it in log lines.
