@@ -1,0 +1,54 @@
+// The frame loop the desktop Java side hands back to the game (DesktopNative.runGame), and the
+// Java side's way to end it (DesktopNative.endGame).
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop_game.h"
+#include "app/launch_options.h"
+#include "bridge/java_args.h"
+#include "bridge/java_classes.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/jni_service.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+
+using engine::JniService;
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_endGame(JNIEnv*, jclass) {
+    engine::MainThreadQueue::getInstance().runOnMainThread([] { engine::Director::getInstance()->end(); });
+}
+
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* env, jclass, jobjectArray args) {
+    std::vector<std::string> arguments;
+    const jsize count = args ? env->GetArrayLength(args) : 0;
+    for (jsize i = 0; i < count; ++i) {
+        auto arg = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+        arguments.push_back(JniService::toString(env, arg));
+        if (arg != nullptr) {
+            env->DeleteLocalRef(arg);
+        }
+    }
+    std::string error;
+    const auto options = parseLaunchOptions(arguments, error);
+    if (!options) {
+        engine::log("bridge", "bad launch options: %s", error.c_str());
+        return 2;
+    }
+    // As an activity's start does on a phone, the Java side writes its configuration into the store
+    // before the first frame: the store opens in the data directory the game is about to use.
+    engine::MainThreadQueue::getInstance().setMainThread();
+    if (!options->dataDir.empty()) {
+        engine::FileUtils::getInstance().setWritablePath(options->dataDir);
+    }
+    engine::log("bridge", "the game runs inside the Java VM; the Java side starts");
+    bridge::callStatic<void>(UTIL_ACTIVITY_CLASS, "onStart", "()V");
+    return runDesktopGame(*options);
+}
+
+}  // extern "C"

@@ -1,0 +1,150 @@
+#include "bridge/java_launcher.h"
+
+#include <dlfcn.h>
+#include <jni.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/desktop_game.h"
+#include "bridge/java_classes.h"
+#include "engine/jni_service.h"
+#include "engine/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
+
+constexpr const char* JAR_NAME = "cricket-java.jar";
+
+std::string jvmLibraryOf(const std::string& javaHome) {
+    for (const char* relative : {"lib/server/libjvm.so", "jre/lib/amd64/server/libjvm.so"}) {
+        std::error_code ignored;
+        const fs::path candidate = fs::path(javaHome) / relative;
+        if (fs::is_regular_file(candidate, ignored)) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+// Runs the game without the Java side; `why` is the one line that says so.
+int runWithoutJava(const LaunchOptions& options, const std::string& why) {
+    engine::log("bridge", "no usable Java VM (%s): the game runs without its Java side, every Java call takes its neutral result",
+                why.c_str());
+    return runDesktopGame(options);
+}
+
+}  // namespace
+
+std::string JavaLauncher::findJavaHome() {
+    if (const char* home = std::getenv("JAVA_HOME"); home != nullptr && *home != '\0' && !jvmLibraryOf(home).empty()) {
+        return home;
+    }
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? dirs.size() + 1 : end + 1;
+        if (dir.empty()) {
+            continue;
+        }
+        const std::string javac = dir + "/javac";
+        if (access(javac.c_str(), X_OK) != 0) {
+            continue;
+        }
+        std::error_code error;
+        const fs::path real = fs::canonical(javac, error);
+        if (!error) {
+            return real.parent_path().parent_path().string();
+        }
+    }
+    return {};
+}
+
+std::string JavaLauncher::libraryDir() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&JavaLauncher::libraryDir), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    std::error_code error;
+    const fs::path real = fs::canonical(info.dli_fname, error);
+    return error ? std::string() : real.parent_path().string();
+}
+
+int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::string>& args) {
+    const std::string javaHome = findJavaHome();
+    if (javaHome.empty()) {
+        return runWithoutJava(options, "no JAVA_HOME and no javac on PATH");
+    }
+    const std::string jvmLibrary = jvmLibraryOf(javaHome);
+    if (jvmLibrary.empty()) {
+        return runWithoutJava(options, "no libjvm.so under " + javaHome);
+    }
+    const std::string libDir = libraryDir();
+    const std::string jar = libDir + "/" + JAR_NAME;
+    std::error_code ignored;
+    if (libDir.empty() || !fs::is_regular_file(jar, ignored)) {
+        return runWithoutJava(options, "the Java side " + jar + " is missing");
+    }
+    void* jvmHandle = dlopen(jvmLibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    auto create = jvmHandle ? reinterpret_cast<CreateJavaVM>(dlsym(jvmHandle, "JNI_CreateJavaVM")) : nullptr;
+    if (create == nullptr) {
+        const char* error = dlerror();
+        return runWithoutJava(options, std::string("cannot load ") + jvmLibrary + ": " + (error ? error : "?"));
+    }
+
+    std::string classPath = "-Djava.class.path=" + jar;
+    std::string libraryPath = "-Djava.library.path=" + libDir;
+    JavaVMOption vmOptions[] = {
+        {const_cast<char*>(classPath.c_str()), nullptr},
+        {const_cast<char*>(libraryPath.c_str()), nullptr},
+        // The game, not the VM, decides what Ctrl+C and termination signals do.
+        {const_cast<char*>("-Xrs"), nullptr},
+    };
+    JavaVMInitArgs vmArgs{};
+    vmArgs.version = JNI_VERSION_1_8;
+    vmArgs.nOptions = static_cast<jint>(std::size(vmOptions));
+    vmArgs.options = vmOptions;
+    vmArgs.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    if (create(&vm, reinterpret_cast<void**>(&env), &vmArgs) != JNI_OK || env == nullptr) {
+        return runWithoutJava(options, "JNI_CreateJavaVM failed");
+    }
+    engine::log("bridge", "Java VM started from %s", javaHome.c_str());
+
+    jclass activity = env->FindClass(UTIL_ACTIVITY_CLASS);
+    jmethodID launch = activity ? env->GetStaticMethodID(activity, "launch", "([Ljava/lang/String;)I") : nullptr;
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (launch == nullptr || stringClass == nullptr) {
+        engine::JniService::clearException(env, "finding UtilActivity.launch");
+        vm->DestroyJavaVM();
+        return runWithoutJava(options, "UtilActivity.launch is missing from " + jar);
+    }
+    jobjectArray javaArgs = env->NewObjectArray(static_cast<jsize>(args.size()), stringClass, nullptr);
+    for (size_t i = 0; javaArgs != nullptr && i < args.size(); ++i) {
+        jstring arg = engine::JniService::newString(env, args[i].c_str());
+        env->SetObjectArrayElement(javaArgs, static_cast<jsize>(i), arg);
+        env->DeleteLocalRef(arg);
+    }
+    int code = env->CallStaticIntMethod(activity, launch, javaArgs);
+    if (engine::JniService::clearException(env, "UtilActivity.launch")) {
+        code = 1;
+    }
+    env->DeleteLocalRef(javaArgs);
+    env->DeleteLocalRef(stringClass);
+    env->DeleteLocalRef(activity);
+    // Nothing may call into Java once the VM is gone.
+    engine::JniService::setJavaVM(nullptr);
+    vm->DestroyJavaVM();
+    return code;
+}

@@ -1,0 +1,153 @@
+// GameManager's calls into the Java side, against the recording doubles in the embedded JVM.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "state/game_manager.h"
+#include "test_jvm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* NU = "com/zelvorant/utils/NativeUtils";
+constexpr const char* UA = "com/zelvorant/utils/UtilActivity";
+
+class GameManagerPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TestJvm::start());
+        char pattern[] = "/tmp/cricket-gm-platform-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        engine::FileUtils::getInstance().setResourceRoot(CRICKET_RESOURCE_ROOT);
+        engine::FileUtils::getInstance().setWritablePath(dir_);
+        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
+        GameManager::resetForTesting();
+        gm_ = GameManager::GetGM();
+        TestJvm::reset();
+    }
+    void TearDown() override {
+        EXPECT_FALSE(TestJvm::exceptionPending());
+        GameManager::resetForTesting();
+        engine::KeyValueStore::getInstance().close();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The methods that reached Java since the last reset, as "Class.method".
+    static std::vector<std::string> methodsCalled() {
+        std::vector<std::string> out;
+        for (const auto& c : TestJvm::calls()) {
+            out.push_back(c.classPath.substr(c.classPath.rfind('/') + 1) + "." + c.method);
+        }
+        return out;
+    }
+
+    std::string dir_;
+    GameManager* gm_ = nullptr;
+};
+
+TEST_F(GameManagerPlatformTest, TheFirstAdOfARunIsSwallowedOnlyWithTheSettingOn) {
+    struct Case {
+        bool settingOn;
+        std::vector<std::string> adsAfterTwoRequests;
+    };
+    const std::vector<Case> cases = {
+        {true, {"NativeUtils.showFullScreenAd"}},
+        {false, {"NativeUtils.showFullScreenAd", "NativeUtils.showFullScreenAd"}},
+    };
+    for (const Case& c : cases) {
+        gm_->setGameDataBOOL("isAdsFirstTimeOff", c.settingOn);
+        gm_->loadGameData();  // what every start of the app does
+        TestJvm::reset();
+        gm_->_showFullScreenAd(1);
+        gm_->_showFullScreenAd(0);
+        EXPECT_EQ(methodsCalled(), c.adsAfterTwoRequests) << "setting " << c.settingOn;
+        const auto calls = TestJvm::calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().args, std::vector<std::string>{"0"}) << "the second request's type";
+        EXPECT_EQ(gm_->getGameDataBOOL("myAdsFirstTimeOff"), c.settingOn);
+    }
+    // A new start re-arms the skip.
+    gm_->setGameDataBOOL("isAdsFirstTimeOff", true);
+    gm_->loadGameData();
+    TestJvm::reset();
+    gm_->_showFullScreenAd(1);
+    EXPECT_TRUE(TestJvm::calls().empty());
+}
+
+TEST_F(GameManagerPlatformTest, EachWrapperMakesItsOneJavaCall) {
+    struct Case {
+        const char* name;
+        std::function<void(GameManager*)> call;
+        RecordedJavaCall expected;
+    };
+    const std::vector<Case> cases = {
+        {"_showCustomAlert", [](GameManager* gm) { gm->_showCustomAlert("Hey! You have an extra chance!"); },
+         {NU, "showMyCustomDialogue", "(Ljava/lang/String;)V", {"Hey! You have an extra chance!"}}},
+        {"_playVideo", [](GameManager* gm) { gm->_playVideo("nothing"); },
+         {NU, "playVideo", "(Ljava/lang/String;)V", {"nothing"}}},
+        {"_isVideoAvailable", [](GameManager* gm) { gm->_isVideoAvailable(); }, {NU, "isVideoAvailable", "()Z", {}}},
+        {"_inAppPayment", [](GameManager* gm) { gm->_inAppPayment(1); }, {NU, "inAppPayment", "(I)V", {"1"}}},
+        {"_openMyUrl", [](GameManager* gm) { gm->_openMyUrl("https://example.org/x"); },
+         {NU, "openMyUrl", "(Ljava/lang/String;)V", {"https://example.org/x"}}},
+        {"_appInstalledOrNot", [](GameManager* gm) { gm->_appInstalledOrNot("com.tolmek.skyherorun"); },
+         {NU, "appInstalledOrNot", "(Ljava/lang/String;)Z", {"com.tolmek.skyherorun"}}},
+        {"_showBee7GameWallImpression", [](GameManager* gm) { gm->_showBee7GameWallImpression(); },
+         {UA, "showBee7GameWallImpression", "()V", {}}},
+        {"_closeBee7Wall", [](GameManager* gm) { gm->_closeBee7Wall(); }, {UA, "closeBee7Wall", "()V", {}}},
+        {"flurryLogEvent", [](GameManager* gm) { gm->flurryLogEvent("MAIN MENU"); },
+         {NU, "LogFlurryEvent", "(Ljava/lang/String;)V", {"MAIN MENU"}}},
+        {"flurryLogEventParam", [](GameManager* gm) { gm->flurryLogEventParam("Endless", "Best_Score_Achieved", 70000); },
+         {NU, "LogFlurryEventParam", "(Ljava/lang/String;Ljava/lang/String;J)V",
+          {"Endless", "Best_Score_Achieved", "70000"}}},
+        {"flurryLogEventParamString",
+         [](GameManager* gm) { gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Play"); },
+         {NU, "LogFlurryEventParamString", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+          {"CHALLENGE SELECTION", "Challenge_Name_Button", "Play"}}},
+    };
+    for (const Case& c : cases) {
+        TestJvm::reset();
+        c.call(gm_);
+        const auto calls = TestJvm::calls();
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        EXPECT_EQ(calls[0].classPath, c.expected.classPath) << c.name;
+        EXPECT_EQ(calls[0].method, c.expected.method) << c.name;
+        EXPECT_EQ(calls[0].signature, c.expected.signature) << c.name;
+        EXPECT_EQ(calls[0].args, c.expected.args) << c.name;
+    }
+}
+
+TEST_F(GameManagerPlatformTest, ResultsAndTheirNeutralValuesReachTheScenes) {
+    TestJvm::setResult("isVideoAvailable", "true");
+    TestJvm::setResult("appInstalledOrNot", "true");
+    EXPECT_TRUE(gm_->_isVideoAvailable());
+    EXPECT_TRUE(gm_->_appInstalledOrNot("com.tolmek.tilepuzzle"));
+    // A method that throws counts as no video and not installed.
+    TestJvm::throwFrom("isVideoAvailable");
+    TestJvm::throwFrom("appInstalledOrNot");
+    EXPECT_FALSE(gm_->_isVideoAvailable());
+    EXPECT_FALSE(gm_->_appInstalledOrNot("com.tolmek.tilepuzzle"));
+}
+
+TEST_F(GameManagerPlatformTest, TheNumberAndTextAnalyticsWrappersWriteTheirDebugLine) {
+    engine::LogCapture log;
+    gm_->flurryLogEvent("SETTINGS");
+    EXPECT_EQ(log.count("called"), 0u);
+    gm_->flurryLogEventParam("SETTINGS", "Help_Accessed", 1);
+    EXPECT_EQ(log.count("flurryLogEventParam called"), 1u);
+    gm_->flurryLogEventParamString("POWERUP_PAUSE", "Powerup_purchased", "easy_balls");
+    EXPECT_EQ(log.count("flurryLogEventParamString called"), 1u);
+    EXPECT_EQ(TestJvm::calls().size(), 3u);
+}
+
+}  // namespace

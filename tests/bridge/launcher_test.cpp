@@ -1,0 +1,130 @@
+// build/bin/cricket as a player starts it: with the embedded JVM and its Java side, and without one.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LaunchRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the launcher with `args` and the test's environment plus `extraEnv` ("NAME=value" replaces).
+LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& extra : extraEnv) {
+            replaced |= entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+        }
+        if (!replaced) {
+            envText.push_back(entry);
+        }
+    }
+    envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<std::string> argText = {CRICKET_LAUNCHER};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : argText) argv.push_back(a.data());
+    for (auto& e : envText) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    int pipeFds[2];
+    LaunchRun run;
+    if (pipe(pipeFds) != 0) {
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, CRICKET_LAUNCHER, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned == 0) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+            run.output.append(buffer, static_cast<size_t>(n));
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    close(pipeFds[0]);
+    return run;
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cricket-launcher-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string dir_;
+};
+
+TEST_F(LauncherTest, HeadlessRunStartsTheJvmWhoseJavaSideWritesTheSettings) {
+    const LaunchRun run = runLauncher({"--headless", "--frames", "600", "--data-dir", dir_});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The start hook ran because the Java side loaded the library, and the game ran inside the VM.
+    EXPECT_EQ(countOf(run.output, "JNI_OnLoad"), 1u) << run.output;
+    EXPECT_NE(run.output.find("the game runs inside the Java VM"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("settings written to the store"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("no usable Java VM"), std::string::npos) << run.output;
+
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.open(dir_ + "/store.sqlite3"));
+    EXPECT_EQ(store.getIntegerForKey("BallsForEasyMode"), 12);
+    EXPECT_EQ(store.getIntegerForKey("EnergyRefillSecondsV19"), 120);
+    EXPECT_EQ(store.getIntegerForKey("CoinsForFullEnergy"), 200);
+    EXPECT_TRUE(store.getBoolForKey("isAdsFirstTimeOff"));
+    EXPECT_FALSE(store.getBoolForKey("isLBShowAllTime", true));
+    EXPECT_EQ(store.getIntegerForKey("user_session"), 1);
+}
+
+TEST_F(LauncherTest, WithoutAJavaHomeTheGameStillRunsAndSaysSoOnce) {
+    const LaunchRun run = runLauncher({"--headless", "--frames", "60", "--data-dir", dir_},
+                                {"JAVA_HOME=/nonexistent-java-home", "PATH=/nonexistent-bin"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "no usable Java VM"), 1u) << run.output;
+    EXPECT_EQ(run.output.find("JNI_OnLoad"), std::string::npos) << run.output;
+
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.open(dir_ + "/store.sqlite3"));
+    EXPECT_FALSE(store.hasKey("BallsForEasyMode"));
+}
+
+}  // namespace
