@@ -2,13 +2,13 @@
 // alone. Prints "ratio shapes/pugixml: Y" from the two figures of this run.
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -17,10 +17,10 @@
 namespace {
 
 const char* const SHAPE_FILES[] = {
-    "stance1_2.plist",  "drive1_2.plist",  "drive4_5.plist",   "drive6_7.plist",
+    "stance1_2.plist",  "drive1_2.plist",   "drive4_5.plist",   "drive6_7.plist",
     "drive9_10.plist",  "drive11_12.plist", "drive14_15.plist", "drive16_17.plist",
-    "drive19_20.plist", "loft1_2.plist",   "loft4_5.plist",    "loft6_7.plist",
-    "loft9_10.plist",   "loft11_12.plist", "loft14_15.plist",  "loft16_17.plist",
+    "drive19_20.plist", "loft1_2.plist",    "loft4_5.plist",    "loft6_7.plist",
+    "loft9_10.plist",   "loft11_12.plist",  "loft14_15.plist",  "loft16_17.plist",
 };
 
 std::string point(double x, double y) {
@@ -31,14 +31,16 @@ std::string point(double x, double y) {
 
 // A body like the bat's: two fixtures of two hexagons each, with every key a shape file carries.
 std::string syntheticBody(const std::string& name, int seed) {
-    std::string xml = "<key>" + name + "</key><dict><key>anchorpoint</key><string>{0.5, 0.3}</string>"
+    std::string xml = "<key>" + name +
+                      "</key><dict><key>anchorpoint</key><string>{0.5, 0.3}</string>"
                       "<key>fixtures</key><array>";
     for (int f = 0; f < 2; ++f) {
-        xml += "<dict><key>density</key><real>1</real><key>friction</key><real>0.2</real>"
-               "<key>restitution</key><real>0.5</real><key>filter_categoryBits</key><integer>2</integer>"
-               "<key>filter_groupIndex</key><integer>-1</integer><key>filter_maskBits</key><integer>4</integer>"
-               "<key>isSensor</key><false/><key>id</key><string></string>"
-               "<key>fixture_type</key><string>POLYGON</string><key>polygons</key><array>";
+        xml +=
+            "<dict><key>density</key><real>1</real><key>friction</key><real>0.2</real>"
+            "<key>restitution</key><real>0.5</real><key>filter_categoryBits</key><integer>2</integer>"
+            "<key>filter_groupIndex</key><integer>-1</integer><key>filter_maskBits</key><integer>4</integer>"
+            "<key>isSensor</key><false/><key>id</key><string></string>"
+            "<key>fixture_type</key><string>POLYGON</string><key>polygons</key><array>";
         for (int p = 0; p < 2; ++p) {
             xml += "<array>";
             const double cx = 40.0 + 30.0 * p + seed % 7, cy = 60.0 + 25.0 * f;
@@ -69,10 +71,13 @@ std::string syntheticFile(const std::string& file) {
             }
         }
     }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict><key>bodies</key><dict>" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+           "1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist "
+           "version=\"1.0\"><dict><key>bodies</key><dict>" +
            bodies +
-           "</dict><key>metadata</key><dict><key>format</key><integer>1</integer><key>ptm_ratio</key><real>32</real>"
+           "</dict><key>metadata</key><dict><key>format</key><integer>1</integer><key>ptm_ratio</"
+           "key><real>32</real>"
            "<key>textureFileName</key><string>bat.png</string></dict></dict></plist>\n";
 }
 
@@ -120,7 +125,7 @@ BENCHMARK(BM_PugixmlParseShapeFiles)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, keeping each benchmark's real time per iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {

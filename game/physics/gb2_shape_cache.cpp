@@ -33,9 +33,13 @@ constexpr double MIN_INERTIA_RATIO = 1.0e-5;
 // Three points whose angle has a smaller sine count as collinear: far above float rounding.
 constexpr double MIN_ANGLE_SINE = 1.0e-5;
 
-void logLine(const std::string& line) { engine::logLine(LOG_TAG, line); }
+void logLine(const std::string& line) {
+    engine::logLine(LOG_TAG, line);
+}
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -220,7 +224,7 @@ struct CommonParameters {
 };
 
 class FileLoader {
-public:
+  public:
     FileLoader(const std::string& source, float ptmRatio) : source_(source), ptmRatio_(ptmRatio) {}
 
     std::unique_ptr<GB2ShapeCache::BodyDef> loadBody(const std::string& name, const Value& dict) {
@@ -229,8 +233,9 @@ public:
         if (auto point = parsePoint(anchor)) {
             body->anchorPoint = *point;
         } else {
-            log(name, -1, anchor.isNull() ? "no \"anchorpoint\"; (0, 0) used"
-                                          : "\"anchorpoint\" is not a point \"{x, y}\"; (0, 0) used");
+            log(name, -1,
+                anchor.isNull() ? "no \"anchorpoint\"; (0, 0) used"
+                                : "\"anchorpoint\" is not a point \"{x, y}\"; (0, 0) used");
         }
         const Value& fixtures = dict["fixtures"];
         if (fixtures.getType() != Value::Type::VECTOR) {
@@ -243,7 +248,7 @@ public:
         return body;
     }
 
-private:
+  private:
     void log(const std::string& body, int fixture, const std::string& what) const {
         std::string where = source_ + ": body " + quoted(body);
         if (fixture >= 0) where += " fixture " + std::to_string(fixture);
@@ -470,7 +475,8 @@ bool GB2ShapeCache::addShapesWithDictionary(const engine::Value& root, const std
     }
     // "textureFileName" names the picture the shapes were traced from; the cache has no use for it.
     const auto format = readNumber(metadata["format"]);
-    if (!format || *format != 1.0) logLine("Format not supported: " + source + " is not format 1; loading anyway");
+    if (!format || *format != 1.0)
+        logLine("Format not supported: " + source + " is not format 1; loading anyway");
 
     const auto ratio = readNumber(metadata["ptm_ratio"]);
     if (!ratio || !(*ratio > 0.0) || *ratio > 1.0e6) {
@@ -523,7 +529,9 @@ b2Vec2 GB2ShapeCache::anchorPointForShape(const std::string& shape) const {
     return def->anchorPoint;
 }
 
-void GB2ShapeCache::reset() { shapeObjects_.clear(); }
+void GB2ShapeCache::reset() {
+    shapeObjects_.clear();
+}
 
 const GB2ShapeCache::BodyDef* GB2ShapeCache::bodyDef(const std::string& shape) const {
     const auto it = shapeObjects_.find(shape);

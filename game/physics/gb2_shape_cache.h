@@ -16,7 +16,7 @@ class Value;
 namespace gbox2d {
 
 class GB2ShapeCache {
-public:
+  public:
     // One fixture template: a Box2D fixture definition whose shape this template owns, and the
     // fixture's numeric id from the file. Destroying a template destroys the rest of its list.
     struct FixtureDef {
@@ -25,10 +25,10 @@ public:
         FixtureDef(const FixtureDef&) = delete;
         FixtureDef& operator=(const FixtureDef&) = delete;
 
-        std::unique_ptr<FixtureDef> next;   // next template of the same body, or null
-        b2FixtureDef fixture;               // fixture.shape points at `shape`
-        std::unique_ptr<b2Shape> shape;     // a b2PolygonShape or b2CircleShape, in metres
-        int callbackData = 0;               // the fixture's "id", 0 when none
+        std::unique_ptr<FixtureDef> next;  // next template of the same body, or null
+        b2FixtureDef fixture;              // fixture.shape points at `shape`
+        std::unique_ptr<b2Shape> shape;    // a b2PolygonShape or b2CircleShape, in metres
+        int callbackData = 0;              // the fixture's "id", 0 when none
     };
 
     // One named body: its fixture templates in file order and the anchor point as written in the
@@ -79,7 +79,7 @@ public:
     const BodyMap& shapeObjects() const { return shapeObjects_; }
     const BodyDef* bodyDef(const std::string& shape) const;
 
-private:
+  private:
     BodyMap shapeObjects_;
     float ptmRatio_ = 0.0f;
 };

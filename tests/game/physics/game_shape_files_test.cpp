@@ -15,10 +15,10 @@ namespace {
 using gbox2d::GB2ShapeCache;
 
 const char* const SHAPE_FILES[] = {
-    "stance1_2.plist", "drive1_2.plist",   "drive4_5.plist",   "drive6_7.plist",  "drive9_10.plist",
-    "drive11_12.plist", "drive14_15.plist", "drive16_17.plist", "drive19_20.plist", "loft1_2.plist",
-    "loft4_5.plist",   "loft6_7.plist",    "loft9_10.plist",   "loft11_12.plist", "loft14_15.plist",
-    "loft16_17.plist",
+    "stance1_2.plist",  "drive1_2.plist",   "drive4_5.plist",   "drive6_7.plist",
+    "drive9_10.plist",  "drive11_12.plist", "drive14_15.plist", "drive16_17.plist",
+    "drive19_20.plist", "loft1_2.plist",    "loft4_5.plist",    "loft6_7.plist",
+    "loft9_10.plist",   "loft11_12.plist",  "loft14_15.plist",  "loft16_17.plist",
 };
 
 TEST(GameShapeFilesTest, LoadWithoutRejectionsAndDefineEveryBatShape) {
@@ -43,8 +43,10 @@ TEST(GameShapeFilesTest, LoadWithoutRejectionsAndDefineEveryBatShape) {
     std::vector<std::string> wanted;
     for (int n = 1; n <= 5; ++n) wanted.push_back("stance_" + std::to_string(n));
     for (int step = 0; step < 4; ++step) {
-        for (int p = 1; p <= 16; ++p) wanted.push_back("drive_" + std::to_string(p) + "_" + std::to_string(step));
-        for (int p = 1; p <= 17; ++p) wanted.push_back("loft_" + std::to_string(p) + "_" + std::to_string(step));
+        for (int p = 1; p <= 16; ++p)
+            wanted.push_back("drive_" + std::to_string(p) + "_" + std::to_string(step));
+        for (int p = 1; p <= 17; ++p)
+            wanted.push_back("loft_" + std::to_string(p) + "_" + std::to_string(step));
     }
     for (const std::string& name : wanted) {
         const GB2ShapeCache::BodyDef* body = cache.bodyDef(name);

@@ -17,7 +17,7 @@ using gbox2d::GB2ShapeCache;
 using namespace shape_fixtures;
 
 class ShapeCacheTest : public ::testing::Test {
-protected:
+  protected:
     std::string load(const std::string& name, const std::string& xml, bool expectAccepted = true) {
         const std::string path = writeTestFile(name, xml);
         EXPECT_EQ(cache.addShapesWithFile(path), expectAccepted) << name;
@@ -89,7 +89,8 @@ TEST_F(ShapeCacheTest, EachPolygonBecomesATemplateWithTheFixturesParameters) {
 TEST_F(ShapeCacheTest, CircleCentreAndRadiusAreDividedByTheRatio) {
     const std::string circle =
         "<key>fixture_type</key><string>CIRCLE</string>"
-        "<key>circle</key><dict><key>radius</key><real>10</real><key>position</key><string>{32, 64}</string></dict>";
+        "<key>circle</key><dict><key>radius</key><real>10</real><key>position</key><string>{32, "
+        "64}</string></dict>";
     load("circle.plist", shapeFileXml(bodyXml("ball", fixtureXml(circle))));
 
     const auto list = templates("ball");
@@ -118,7 +119,8 @@ TEST_F(ShapeCacheTest, IdBecomesCallbackData) {
         bool logged;
     };
     const std::vector<Case> cases = {
-        {"", 0, false}, {"7", 7, false}, {"-3", -3, false}, {" 12 ", 12, false}, {"x7", 0, true}, {"1.5", 0, true},
+        {"", 0, false},      {"7", 7, false}, {"-3", -3, false},
+        {" 12 ", 12, false}, {"x7", 0, true}, {"1.5", 0, true},
     };
     std::string fixtures;
     for (const Case& c : cases) fixtures += polygonFixture({SQUARE_32}, 0.2, c.id);
@@ -128,7 +130,8 @@ TEST_F(ShapeCacheTest, IdBecomesCallbackData) {
     ASSERT_EQ(list.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(list[i]->callbackData, cases[i].callbackData) << "id \"" << cases[i].id << "\"";
-        EXPECT_EQ(log.count({path, "\"ids\"", "fixture " + std::to_string(i), "\"id\""}), cases[i].logged ? 1 : 0)
+        EXPECT_EQ(log.count({path, "\"ids\"", "fixture " + std::to_string(i), "\"id\""}),
+                  cases[i].logged ? 1 : 0)
             << "id \"" << cases[i].id << "\"";
     }
 }
@@ -163,12 +166,14 @@ TEST_F(ShapeCacheTest, PolygonsBox2DWouldAbortOnAreRejectedAndTheRestLoads) {
     };
     std::string fixtures = polygonFixture({SQUARE_32}, 0.1);
     for (const Case& c : cases) fixtures += polygonFixture({c.points, SQUARE_32}, 0.5);
-    const std::string path = load("bad_polygons.plist", shapeFileXml(bodyXml("bat", fixtures) +
-                                                                      bodyXml("other", polygonFixture({SQUARE_32})) +
-                                                                      bodyXml("speck", polygonFixture({SPECK}))));
+    const std::string path =
+        load("bad_polygons.plist",
+             shapeFileXml(bodyXml("bat", fixtures) + bodyXml("other", polygonFixture({SQUARE_32})) +
+                          bodyXml("speck", polygonFixture({SPECK}))));
 
     for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(log.count({path, "\"bat\"", "fixture " + std::to_string(i + 1), "polygon 0", cases[i].reason}), 1)
+        EXPECT_EQ(
+            log.count({path, "\"bat\"", "fixture " + std::to_string(i + 1), "polygon 0", cases[i].reason}), 1)
             << cases[i].name;
     }
     // The good square of each fixture survives next to the rejected polygon, as does the other body.
@@ -245,9 +250,10 @@ TEST_F(ShapeCacheTest, PolygonsAtTheLimitsLoad) {
     const Polygon closeButApart = {{0, 0}, {32, 0}, {32.1, 0.1}, {0, 32}};
     const Polygon concave = {{0, 0}, {64, 0}, {32, 8}, {64, 64}, {0, 64}};
     const Polygon collinearEdge = {{0, 0}, {16, 0}, {32, 0}, {32, 32}, {0, 32}};
-    const std::string path = load("limits.plist", shapeFileXml(bodyXml(
-        "limits", polygonFixture({octagon}) + polygonFixture({closeButApart}) + polygonFixture({concave}) +
-                      polygonFixture({collinearEdge}))));
+    const std::string path = load(
+        "limits.plist",
+        shapeFileXml(bodyXml("limits", polygonFixture({octagon}) + polygonFixture({closeButApart}) +
+                                           polygonFixture({concave}) + polygonFixture({collinearEdge}))));
 
     const auto list = templates("limits");
     ASSERT_EQ(list.size(), 4u);
@@ -266,22 +272,29 @@ TEST_F(ShapeCacheTest, MissingAndBadKeysAreLoggedAndSkippedOrDefaulted) {
     const std::string bodies =
         // fixture 0: only the type and the polygons: Box2D's defaults.
         bodyXml("bare", "<dict><key>fixture_type</key><string>POLYGON</string>" + square + "</dict>") +
-        bodyXml("broken",
-                // 0: no type, 1: unknown type, 2: polygon without polygons, 3: circle without circle,
-                // 4: not a dictionary, 5: a point that is not a point, 6: a good one with out-of-range values.
-                "<dict>" + square + "</dict>"
-                "<dict><key>fixture_type</key><string>EDGE</string>" + square + "</dict>"
+        bodyXml(
+            "broken",
+            // 0: no type, 1: unknown type, 2: polygon without polygons, 3: circle without circle,
+            // 4: not a dictionary, 5: a point that is not a point, 6: a good one with out-of-range values.
+            "<dict>" + square +
+                "</dict>"
+                "<dict><key>fixture_type</key><string>EDGE</string>" +
+                square +
+                "</dict>"
                 "<dict><key>fixture_type</key><string>POLYGON</string></dict>"
                 "<dict><key>fixture_type</key><string>CIRCLE</string></dict>"
                 "<string>fixture</string>"
                 "<dict><key>fixture_type</key><string>POLYGON</string><key>polygons</key><array><array>"
                 "<string>{0, 0}</string><string>32, 0</string><string>{0, 32}</string></array></array></dict>"
-                "<dict><key>fixture_type</key><string>POLYGON</string>" + square +
+                "<dict><key>fixture_type</key><string>POLYGON</string>" +
+                square +
                 "<key>filter_categoryBits</key><integer>70000</integer>"
                 "<key>filter_groupIndex</key><integer>-40000</integer>"
                 "<key>friction</key><real>-1</real><key>density</key><string>heavy</string></dict>") +
         "<key>no_fixtures</key><dict><key>anchorpoint</key><string>{0.5, 0.5}</string></dict>"
-        "<key>no_anchor</key><dict><key>fixtures</key><array>" + polygonFixture({SQUARE_32}) + "</array></dict>"
+        "<key>no_anchor</key><dict><key>fixtures</key><array>" +
+        polygonFixture({SQUARE_32}) +
+        "</array></dict>"
         "<key>not_a_body</key><string>body</string>";
     const std::string path = load("missing.plist", shapeFileXml(bodies));
 
@@ -295,7 +308,8 @@ TEST_F(ShapeCacheTest, MissingAndBadKeysAreLoggedAndSkippedOrDefaulted) {
     EXPECT_EQ(bare[0]->fixture.filter.categoryBits, defaults.filter.categoryBits);
     EXPECT_EQ(bare[0]->fixture.filter.maskBits, defaults.filter.maskBits);
     EXPECT_EQ(bare[0]->callbackData, 0);
-    EXPECT_EQ(log.count({path, "\"bare\"", "fixture 0", "\"friction\"", "\"filter_maskBits\"", "defaults"}), 1);
+    EXPECT_EQ(log.count({path, "\"bare\"", "fixture 0", "\"friction\"", "\"filter_maskBits\"", "defaults"}),
+              1);
 
     const auto broken = templates("broken");
     ASSERT_EQ(broken.size(), 1u);
@@ -303,11 +317,16 @@ TEST_F(ShapeCacheTest, MissingAndBadKeysAreLoggedAndSkippedOrDefaulted) {
     EXPECT_EQ(broken[0]->fixture.filter.groupIndex, defaults.filter.groupIndex);
     EXPECT_FLOAT_EQ(broken[0]->fixture.friction, defaults.friction);
     EXPECT_FLOAT_EQ(broken[0]->fixture.density, defaults.density);
-    const std::vector<std::string> brokenLines = {
-        "fixture 0: Unknown fixtureType", "fixture 1: Unknown fixtureType \"EDGE\"", "fixture 2: POLYGON without",
-        "fixture 3: CIRCLE needs", "fixture 4: is not a dictionary", "fixture 5: polygon 0 point 1",
-        "fixture 6: \"filter_categoryBits\"", "fixture 6: \"filter_groupIndex\"", "fixture 6: \"friction\"",
-        "fixture 6: \"density\""};
+    const std::vector<std::string> brokenLines = {"fixture 0: Unknown fixtureType",
+                                                  "fixture 1: Unknown fixtureType \"EDGE\"",
+                                                  "fixture 2: POLYGON without",
+                                                  "fixture 3: CIRCLE needs",
+                                                  "fixture 4: is not a dictionary",
+                                                  "fixture 5: polygon 0 point 1",
+                                                  "fixture 6: \"filter_categoryBits\"",
+                                                  "fixture 6: \"filter_groupIndex\"",
+                                                  "fixture 6: \"friction\"",
+                                                  "fixture 6: \"density\""};
     for (const std::string& line : brokenLines) EXPECT_EQ(log.count({path, "\"broken\"", line}), 1) << line;
 
     ASSERT_NE(cache.bodyDef("no_fixtures"), nullptr);
@@ -333,7 +352,8 @@ TEST_F(ShapeCacheTest, FilesThatCannotBeUsedAddNothing) {
         {"ratio_negative.plist", shapeFileXml(good, "<integer>-32</integer>"), "ptm_ratio"},
         {"ratio_text.plist", shapeFileXml(good, "<string>many</string>"), "ptm_ratio"},
         {"no_metadata.plist",
-         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>bodies</key><dict>" + good + "</dict></dict></plist>",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>bodies</key><dict>" + good +
+             "</dict></dict></plist>",
          "metadata"},
         {"broken_xml.plist", "<plist><dict><key>bodies</key>", "not loaded"},
     };
@@ -350,9 +370,8 @@ TEST_F(ShapeCacheTest, FilesThatCannotBeUsedAddNothing) {
 }
 
 TEST_F(ShapeCacheTest, AnOtherFormatIsLoggedAndStillLoads) {
-    const std::string path =
-        load("format2.plist", shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32})), "<real>32</real>",
-                                           "<integer>2</integer>"));
+    const std::string path = load("format2.plist", shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32})),
+                                                                "<real>32</real>", "<integer>2</integer>"));
     EXPECT_EQ(log.count({"Format not supported", path}), 1);
     EXPECT_EQ(templates("bat").size(), 1u);
 }
@@ -367,9 +386,9 @@ TEST_F(ShapeCacheTest, AnchorPointIsTakenAsWritten) {
 // The match adjusts the body's first fixture after each call: it must be the one made from the last template.
 TEST_F(ShapeCacheTest, FixturesAreAttachedInListOrderSoTheFirstIsTheLastTemplate) {
     const Polygon other = {{0, 0}, {64, 0}, {0, 64}};
-    load("order.plist",
-         shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32, other}, 0.1, "1") + polygonFixture({SQUARE_32}, 0.2, "2") +
-                                         polygonFixture({other}, 0.3, "3"))));
+    load("order.plist", shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32, other}, 0.1, "1") +
+                                                        polygonFixture({SQUARE_32}, 0.2, "2") +
+                                                        polygonFixture({other}, 0.3, "3"))));
     const auto list = templates("bat");
     ASSERT_EQ(list.size(), 4u);
 
@@ -400,7 +419,7 @@ TEST_F(ShapeCacheTest, FixturesAreAttachedInListOrderSoTheFirstIsTheLastTemplate
 }
 
 class FixtureMaker : public b2ContactListener {
-public:
+  public:
     FixtureMaker(const GB2ShapeCache& cache, b2Body* target) : cache_(cache), target_(target) {}
     void BeginContact(b2Contact*) override {
         cache_.addFixturesToBody(target_, "bat");
@@ -408,7 +427,7 @@ public:
     }
     int contacts = 0;
 
-private:
+  private:
     const GB2ShapeCache& cache_;
     b2Body* target_;
 };
@@ -446,7 +465,8 @@ TEST_F(ShapeCacheTest, UnknownNamesNullBodiesAndLockedWorldsAddNothing) {
 }
 
 TEST_F(ShapeCacheTest, LaterBodiesReplaceEarlierOnesAndResetEmptiesTheCache) {
-    load("one.plist", shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32}) + polygonFixture({SQUARE_32}))));
+    load("one.plist",
+         shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32}) + polygonFixture({SQUARE_32}))));
     load("two.plist", shapeFileXml(bodyXml("bat", polygonFixture({SQUARE_32}, 0.9))));
     const auto list = templates("bat");
     ASSERT_EQ(list.size(), 1u);

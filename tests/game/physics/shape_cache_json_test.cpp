@@ -15,12 +15,13 @@ TEST(ShapeCacheJsonTest, ShowsEveryFixtureInMetresInListOrder) {
     LogLines log;
     const std::string circle =
         "<key>fixture_type</key><string>CIRCLE</string>"
-        "<key>circle</key><dict><key>radius</key><real>16</real><key>position</key><string>{32, 64}</string></dict>";
+        "<key>circle</key><dict><key>radius</key><real>16</real><key>position</key><string>{32, "
+        "64}</string></dict>";
     const std::string path = writeTestFile(
-        "json.plist",
-        shapeFileXml(bodyXml("bat &quot;1&quot;", polygonFixture({{{0, 0}, {64, 0}, {0, 32}}}, 0.25, "7") +
-                                                    fixtureXml(circle, 0.5, "", 0.75),
-                             "{0.25, 0.5}")));
+        "json.plist", shapeFileXml(bodyXml("bat &quot;1&quot;",
+                                           polygonFixture({{{0, 0}, {64, 0}, {0, 32}}}, 0.25, "7") +
+                                               fixtureXml(circle, 0.5, "", 0.75),
+                                           "{0.25, 0.5}")));
     GB2ShapeCache cache;
     ASSERT_TRUE(cache.addShapesWithFile(path));
     const std::string json = gbox2d::shapeCacheToJson(cache);
@@ -32,7 +33,8 @@ TEST(ShapeCacheJsonTest, ShowsEveryFixtureInMetresInListOrder) {
         "\"type\": \"circle\", \"center\": [1, 2], \"radius\": 0.5, \"friction\": 0.5, \"density\": 1, "
         "\"restitution\": 0.75, \"isSensor\": false",
     };
-    for (const std::string& part : expectedParts) EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    for (const std::string& part : expectedParts)
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     // The polygon comes first, as in the file; its vertices are in metres.
     const auto polygon = json.find("\"type\": \"polygon\", \"vertices\": [");
     ASSERT_NE(polygon, std::string::npos) << json;
