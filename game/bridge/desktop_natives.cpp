@@ -5,11 +5,11 @@
 #include <string>
 
 #include "bridge/desktop_natives.h"
-#include "bridge/toast_message.h"
 #include "engine/file_utils.h"
 #include "engine/jni_service.h"
 #include "engine/main_thread_queue.h"
 #include "engine/store.h"
+#include "sdl/toast.h"
 
 using engine::JniService;
 
@@ -82,8 +82,8 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JN
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_showMessage(JNIEnv* env, jclass, jstring text) {
-    engine::MainThreadQueue::getInstance().runOnMainThread(
-        [message = JniService::toString(env, text)] { ToastMessage::show(message); });
+    // The toast queue is thread-safe and drawn by the desktop loop over the running scene.
+    engine::showToast(JniService::toString(env, text));
 }
 
 }  // extern "C"
@@ -111,6 +111,7 @@ bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass) {
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_runOnMainThread)),
         method("showMessage", "(Ljava/lang/String;)V",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_showMessage)),
+        method("endGame", "()V", reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_endGame)),
     };
     if (env->RegisterNatives(desktopNativeClass, methods, static_cast<jint>(std::size(methods))) != JNI_OK) {
         JniService::clearException(env, "registering the DesktopNative services");

@@ -17,8 +17,12 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass cls, jobject task);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_showMessage(JNIEnv* env, jclass cls, jstring text);
+// Ends the game after the current frame (asks the director on the main thread).
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_endGame(JNIEnv* env, jclass cls);
+// Runs the game with the launcher's arguments inside the VM; the exit code (desktop_run_game.cpp).
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* env, jclass cls, jobjectArray args);
 }
 
-// Binds the services above (not the frame loop) to `desktopNativeClass` with RegisterNatives, for a
+// Binds the services above and endGame (not runGame) to `desktopNativeClass` with RegisterNatives, for a
 // program that embeds the JVM. False (exception cleared) on failure.
 bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass);

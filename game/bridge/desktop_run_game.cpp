@@ -8,6 +8,7 @@
 
 #include "app/desktop_game.h"
 #include "app/launch_options.h"
+#include "bridge/desktop_natives.h"
 #include "bridge/java_args.h"
 #include "bridge/java_classes.h"
 #include "engine/director.h"

@@ -19,6 +19,7 @@
 
 #include "bridge/desktop_natives.h"
 #include "bridge/native_callbacks.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/jni_service.h"
 #include "engine/main_thread_queue.h"
@@ -325,6 +326,15 @@ TEST_F(DesktopJavaSideTest, AnOfferWallClosedEarlyPaysNothing) {
     engine::MainThreadQueue::getInstance().drain();
     EXPECT_EQ(seen_, std::vector<std::string>{"onVideoPlayed"});
     EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), 10);
+}
+
+TEST_F(DesktopJavaSideTest, ExitGameEndsTheGameAfterTheFrame) {
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    ASSERT_FALSE(director->isEndRequested());
+    ASSERT_TRUE(callReal(NU, "exitGame", "()V"));
+    EXPECT_TRUE(director->isEndRequested());
+    director->reset();
 }
 
 }  // namespace

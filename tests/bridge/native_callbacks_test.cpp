@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/main_thread_queue.h"
 #include "engine/notification_center.h"
 #include "test_jvm.h"
@@ -80,7 +81,7 @@ TEST_F(NativeCallbacksTest, EachCallbackFromJavaOnTheMainThreadPostsItsNotificat
     EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u);
 }
 
-TEST_F(NativeCallbacksTest, FromAnotherJavaThreadObserversRunOnTheMainThreadAtTheNextDrain) {
+TEST_F(NativeCallbacksTest, FromAnotherJavaThreadObserversRunOnTheMainThreadInTheNextFrame) {
     observeAll();
     for (const auto& c : CALLBACKS) {
         ASSERT_TRUE(TestJvm::fireCallback(c.callback, false, true)) << c.callback;
@@ -89,7 +90,9 @@ TEST_F(NativeCallbacksTest, FromAnotherJavaThreadObserversRunOnTheMainThreadAtTh
     for (const auto& slot : slots_) {
         EXPECT_EQ(slot.count, 0);
     }
-    EXPECT_EQ(engine::MainThreadQueue::getInstance().drain(), CALLBACKS.size());
+    EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), CALLBACKS.size());
+    engine::Director::getInstance()->stepFrame();
+    EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u);
     for (size_t i = 0; i < CALLBACKS.size(); ++i) {
         EXPECT_EQ(slots_[i].count, 1) << CALLBACKS[i].notification;
         EXPECT_EQ(slots_[i].thread, std::this_thread::get_id()) << CALLBACKS[i].notification;
