@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/store.h"
 #include "headless/headless_platform.h"
+#include "sdl/desktop_runner.h"
 
 namespace {
 
@@ -55,6 +56,15 @@ int runHeadless(AppDelegate& app, const LaunchOptions& options) {
     return 0;
 }
 
+// In a window: real-time frames, mouse and keyboard, sound; a screenshot run stops at its frame.
+int runWindowed(AppDelegate& app, const LaunchOptions& options) {
+    engine::DesktopRunner::Options runOptions;
+    if (options.frames) runOptions.maxFrames = static_cast<uint64_t>(*options.frames);
+    runOptions.screenshotPath = options.screenshotPath;
+    runOptions.stopRequested = [] { return stopRequested.load(); };
+    return engine::DesktopRunner(runOptions).run(app);
+}
+
 }  // namespace
 
 int runDesktopGame(const LaunchOptions& options) {
@@ -69,8 +79,11 @@ int runDesktopGame(const LaunchOptions& options) {
 
     // The application object of the process: the desktop's counterpart of the phone's start hook.
     AppDelegate app;
-    if (!options.headless) engine::log("app", "no window backend in this build yet: running headless");
-    const int status = runHeadless(app, options);
+    int status = options.headless ? runHeadless(app, options) : runWindowed(app, options);
+    if (status == engine::DesktopRunner::EXIT_NO_WINDOW && options.screenshotPath.empty()) {
+        engine::log("app", "no window could be opened: running headless");
+        status = runHeadless(app, options);
+    }
     engine::KeyValueStore::getInstance().close();
     return status;
 }

@@ -20,6 +20,7 @@ const char* launchUsage() {
            "  --data-dir DIR      keep the player's data (store.sqlite3) in DIR\n"
            "  --seed S            seed the random source (repeatable runs)\n"
            "  --resource-root DIR folder that holds the game data \"iphonehd\"\n"
+           "  --screenshot FILE   write frame N of --frames N (default 1) as PNG and exit\n"
            "  --help              show this text\n";
 }
 
@@ -68,10 +69,20 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
                 error = "--resource-root needs a folder";
                 return std::nullopt;
             }
+        } else if (arg == "--screenshot") {
+            if (!takeValue(options.screenshotPath)) return std::nullopt;
+            if (options.screenshotPath.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.headless && !options.screenshotPath.empty()) {
+        error = "--screenshot draws in a window and cannot be used with --headless";
+        return std::nullopt;
     }
     return options;
 }

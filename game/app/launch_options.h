@@ -12,6 +12,7 @@ struct LaunchOptions {
     std::string dataDir;                  // the player's data folder (store.sqlite3); empty = XDG default
     std::optional<uint64_t> seed;         // seeded random source; unset = the system's strong source
     std::string resourceRoot;             // folder holding "iphonehd"; empty = the build's resources
+    std::string screenshotPath;           // write frame `frames` (at least the first) as PNG and exit
     bool showHelp = false;                // print the usage and exit
 };
 

@@ -10,6 +10,8 @@
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/font_loader.h"
+#include "engine/image_loader.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "sdl/gl_renderer.h"
@@ -30,6 +32,8 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());
+        if (FontLoader::get() == nullptr) FontLoader::install(createSdlFontLoader());
         FileUtils::getInstance().setResourceRoot(CRICKET_RESOURCE_ROOT);
         FileUtils::getInstance().setSearchPaths({"iphonehd"});
         SdlWindowConfig config;

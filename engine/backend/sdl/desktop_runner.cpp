@@ -10,6 +10,8 @@
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/event_dispatcher.h"
+#include "engine/font_loader.h"
+#include "engine/image_loader.h"
 #include "engine/log.h"
 #include "frame_clock.h"
 #include "gl_renderer.h"
@@ -116,8 +118,13 @@ DesktopRunner::DesktopRunner(Options options) : options_(std::move(options)) {}
 int DesktopRunner::run(Application& app) {
     Director* director = Director::getInstance();
     const bool screenshot = !options_.screenshotPath.empty();
-    const uint64_t lastFrame = screenshot && options_.maxFrames == 0 ? 1 : options_.maxFrames;
+    // 0 means no limit from here on; a screenshot needs at least one drawn frame.
+    uint64_t lastFrame = options_.maxFrames.value_or(0);
+    if (screenshot && lastFrame == 0) lastFrame = 1;
+    const bool launchOnly = !screenshot && options_.maxFrames == uint64_t{0};
 
+    if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());
+    if (FontLoader::get() == nullptr) FontLoader::install(createSdlFontLoader());
     app.initGLContextAttrs();
     const GLContextAttrs attrs = GLView::getGLContextAttrs();
     SdlWindowConfig config;
@@ -151,7 +158,7 @@ int DesktopRunner::run(Application& app) {
     auto loop = std::make_unique<Loop>(app, *view, *renderer);
     if (!app.applicationDidFinishLaunching()) {
         status = 1;
-    } else {
+    } else if (!launchOnly) {
         FrameClock clock(director->getAnimationInterval(), MAX_CATCH_UP_FRAMES);
         Uint64 last = SDL_GetPerformanceCounter();
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());

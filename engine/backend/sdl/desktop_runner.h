@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,8 +14,9 @@ class Application;
 class DesktopRunner {
   public:
     struct Options {
-        uint64_t maxFrames = 0;      // stop after this many frames; 0 runs until the game ends
-        std::string screenshotPath;  // write frame maxFrames (or the first) as PNG, then stop
+        std::optional<uint64_t>
+            maxFrames;               // stop after this many frames (0: launch only); unset: until the end
+        std::string screenshotPath;  // write frame maxFrames (at least the first) as PNG, then stop
         bool hiddenWindow = false;   // no visible window (tests)
         bool audio = true;           // SDL_mixer sound; off keeps the recording backend
         bool realTime = true;        // false: frames back to back, each drawn (tests)
