@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
 
 constexpr const char* JAR_NAME = "cricket-java.jar";
+// UtilActivity.NOT_LOADED: the Java side could not load this library, so the game has not run.
+constexpr int NOT_LOADED = -1;
 
 std::string jvmLibraryOf(const std::string& javaHome) {
     for (const char* relative : {"lib/server/libjvm.so", "jre/lib/amd64/server/libjvm.so"}) {
@@ -146,5 +148,8 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
     // Nothing may call into Java once the VM is gone.
     engine::JniService::setJavaVM(nullptr);
     vm->DestroyJavaVM();
+    if (code == NOT_LOADED) {
+        return runWithoutJava(options, "the Java side could not load the game library");
+    }
     return code;
 }

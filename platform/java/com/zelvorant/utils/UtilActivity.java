@@ -8,15 +8,18 @@ import java.time.LocalDate;
  * offer wall and the share sheet the game calls by this class's name.
  */
 public final class UtilActivity {
+    /** What launch returns when the native library could not be loaded, so the game never ran. */
+    public static final int NOT_LOADED = -1;
+
     private UtilActivity() {}
 
     /** The launcher's entry: runs the game with its arguments and returns the exit code. */
     public static int launch(String[] args) {
         try {
             System.loadLibrary("cricket");
-        } catch (UnsatisfiedLinkError e) {
+        } catch (UnsatisfiedLinkError | SecurityException e) {
             DesktopPlatform.log("cannot load the native library: " + e.getMessage());
-            return 1;
+            return NOT_LOADED;
         }
         try {
             return DesktopNative.runGame(args == null ? new String[0] : args);
@@ -27,7 +30,8 @@ public final class UtilActivity {
 
     /** Started on its own (java -cp ... com.zelvorant.utils.UtilActivity --headless ...). */
     public static void main(String[] args) {
-        System.exit(launch(args));
+        int code = launch(args);
+        System.exit(code == NOT_LOADED ? 1 : code);
     }
 
     /**
