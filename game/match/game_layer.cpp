@@ -43,6 +43,19 @@ constexpr const char* ATLASES[][2] = {
 
 constexpr float PTM = MatchRules::PTM_RATIO;
 
+// The shape cache is process-wide and the frame cache lives with the engine, so a second match in
+// the same run finds everything loaded; files are read again only when a cache has been emptied.
+void loadMatchData() {
+    gbox2d::GB2ShapeCache* shapes = gbox2d::GB2ShapeCache::sharedGB2ShapeCache();
+    if (!shapes->bodyDef("stance_1") || !shapes->bodyDef("loft_17_3")) {
+        for (const char* file : SHAPE_FILES) shapes->addShapesWithFile(file);
+    }
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->hasSpriteFrame("normal_stance_1.png") || !frames->hasSpriteFrame("normal_loft_1.png")) {
+        for (const auto& atlas : ATLASES) frames->addSpriteFramesWithFile(atlas[0], atlas[1]);
+    }
+}
+
 }  // namespace
 
 GameLayer::GameLayer() = default;
@@ -73,10 +86,7 @@ bool GameLayer::init() {
     if (!engine::Layer::init()) return false;
     GameManager* gm = GameManager::GetGM();
 
-    for (const char* file : SHAPE_FILES) gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile(file);
-    for (const auto& atlas : ATLASES) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas[0], atlas[1]);
-    }
+    loadMatchData();
 
     idleCycleRepeated = false;
     retryCount = loftCount = driveCount = ballTagCounter = 0;
@@ -321,6 +331,7 @@ void retimePendingTapTap(GameLayer* layer) {
 
 void GameLayer::resetCurrentInningsData() {
     doreset();
+    refreshDeliverySettings();
     deliveryTimer = 0.0f;
     retimePendingTapTap(this);
     innings.reset();
@@ -337,6 +348,7 @@ void GameLayer::resetCurrentInningsData() {
 
 void GameLayer::resumeCurrentInningsData() {
     doreset();
+    refreshDeliverySettings();
     currentPopup = POPUP_NONE;
     deliveryTimer = 0.0f;
     retimePendingTapTap(this);

@@ -293,6 +293,18 @@ private:
     void setLights(bool evenOn);
     void reportDelivery(MyBall* ball, bool wicket);
 
+    // The five bowling-pace settings, read from the store at each innings start and each delivery
+    // rather than every frame step.
+    struct DeliverySettings {
+        int easyBalls = 0;
+        int mediumBalls = 0;
+        float easyTime = 0.0f;
+        float mediumTime = 0.0f;
+        float hardTime = 0.0f;
+    };
+    void refreshDeliverySettings();
+    DeliverySettings deliverySettings_;
+
     int forcedDeliveryRow_ = -1;
     long frameStepCount_ = 0;
     // Shot played on the ball in flight (for the delivery record).

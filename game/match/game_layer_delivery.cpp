@@ -85,7 +85,9 @@ void GameLayer::releaseBallforDelivery() {
     pendingBall = nullptr;
     lastShotPlayed_ = false;
     innings.ballsFaced += 1;
-    for (int tag = 2410; tag <= 2413; ++tag) stageLayer->removeChildByTag(tag);
+    for (int tag = 2410; tag <= 2413; ++tag) {
+        while (stageLayer->getChildByTag(tag)) stageLayer->removeChildByTag(tag);
+    }
     GameManager::GetGM()->drawBigNumbersAt(stageLayer, ballsNumberPos, innings.ballsFaced, 2410, 2, 1.0f);
 }
 
@@ -132,17 +134,23 @@ void GameLayer::removeOtherBalls() {
     }
 }
 
-float GameLayer::getBallDeliveryTimeCH() {
+void GameLayer::refreshDeliverySettings() {
     GameManager* gm = GameManager::GetGM();
-    return MatchRules::deliveryIntervalChallenge(gm->getDificultyTimeMedium(), gm->getDificultyTimeHard());
+    deliverySettings_.easyBalls = gm->getDificultyX();
+    deliverySettings_.mediumBalls = gm->getDificultyY();
+    deliverySettings_.easyTime = gm->getDificultyTimeEasy();
+    deliverySettings_.mediumTime = gm->getDificultyTimeMedium();
+    deliverySettings_.hardTime = gm->getDificultyTimeHard();
+}
+
+float GameLayer::getBallDeliveryTimeCH() {
+    return MatchRules::deliveryIntervalChallenge(deliverySettings_.mediumTime, deliverySettings_.hardTime);
 }
 
 float GameLayer::getBallDeliveryTimeEL() {
-    GameManager* gm = GameManager::GetGM();
-    const DeliveryInterval interval =
-        MatchRules::deliveryIntervalEndless(innings.ballsFaced, gm->getDificultyX(), gm->getDificultyY(),
-                                            gm->getDificultyTimeEasy(), gm->getDificultyTimeMedium(),
-                                            gm->getDificultyTimeHard());
+    const DeliverySettings& d = deliverySettings_;
+    const DeliveryInterval interval = MatchRules::deliveryIntervalEndless(
+        innings.ballsFaced, d.easyBalls, d.mediumBalls, d.easyTime, d.mediumTime, d.hardTime);
     if (interval.band == 1 && !fasterShown) {
         showHeigherAnim();
         return 2.0f;
@@ -165,6 +173,7 @@ void GameLayer::runDeliveryClock(float dt) {
     if (deliveryTimer < interval) return;
     firstDeliveryPending = false;
     throwBall();
+    refreshDeliverySettings();
     deliveryTimer = 0.0f;
     if (gm->isEasyBallsEnabled()) {
         easyBallsLeft -= 1;
