@@ -93,7 +93,9 @@ void JniService::setJavaVM(JavaVM* vm) {
     gNoVmLogged.store(false);  // a later loss of the VM is worth its own line
 }
 
-JavaVM* JniService::getJavaVM() { return gJavaVM.load(); }
+JavaVM* JniService::getJavaVM() {
+    return gJavaVM.load();
+}
 
 JNIEnv* JniService::getEnv() {
     JavaVM* vm = gJavaVM.load();
@@ -199,7 +201,8 @@ jstring JniService::newString(JNIEnv* env, const char* text) {
             units += static_cast<char16_t>(code);
         }
     }
-    jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring result =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (result == nullptr) {
         clearException(env, "new string");
     }
@@ -220,7 +223,8 @@ std::string JniService::toString(JNIEnv* env, jstring text) {
     out.reserve(static_cast<size_t>(length));
     for (jsize i = 0; i < length; ++i) {
         char32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (code >= 0xD800 && code <= 0xDFFF) {

@@ -1,10 +1,11 @@
 // The natives of com/zelvorant/utils/DesktopNative that serve the Java side: the store, the data
 // directory, the main thread and the on-screen message.
 
+#include "bridge/desktop_natives.h"
+
 #include <iterator>
 #include <string>
 
-#include "bridge/desktop_natives.h"
 #include "engine/file_utils.h"
 #include "engine/jni_service.h"
 #include "engine/main_thread_queue.h"
@@ -15,7 +16,9 @@ using engine::JniService;
 
 namespace {
 
-std::string keyOf(JNIEnv* env, jstring key) { return JniService::toString(env, key); }
+std::string keyOf(JNIEnv* env, jstring key) {
+    return JniService::toString(env, key);
+}
 
 // Runs a Java Runnable held by a global reference, then lets go of it.
 void runJavaTask(jobject task) {
@@ -43,7 +46,8 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env
     return engine::KeyValueStore::getInstance().getIntegerForKey(keyOf(env, key));
 }
 
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass, jstring key, jint value) {
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass, jstring key,
+                                                                     jint value) {
     engine::KeyValueStore::getInstance().setIntegerForKey(keyOf(env, key), value);
 }
 
@@ -57,7 +61,8 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* en
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass, jstring key) {
-    return JniService::newString(env, engine::KeyValueStore::getInstance().getStringForKey(keyOf(env, key)).c_str());
+    return JniService::newString(
+        env, engine::KeyValueStore::getInstance().getStringForKey(keyOf(env, key)).c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass, jstring key,
@@ -69,7 +74,8 @@ JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv*
     return JniService::newString(env, engine::FileUtils::getInstance().getWritablePath().c_str());
 }
 
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass, jobject task) {
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass,
+                                                                              jobject task) {
     if (task == nullptr) {
         return;
     }
@@ -96,8 +102,10 @@ bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass) {
         return JNINativeMethod{const_cast<char*>(name), const_cast<char*>(signature), function};
     };
     const JNINativeMethod methods[] = {
-        method("getInt", "(Ljava/lang/String;)I", reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getInt)),
-        method("setInt", "(Ljava/lang/String;I)V", reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setInt)),
+        method("getInt", "(Ljava/lang/String;)I",
+               reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getInt)),
+        method("setInt", "(Ljava/lang/String;I)V",
+               reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setInt)),
         method("getBool", "(Ljava/lang/String;)Z",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getBool)),
         method("setBool", "(Ljava/lang/String;Z)V",
@@ -106,7 +114,8 @@ bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass) {
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getString)),
         method("setString", "(Ljava/lang/String;Ljava/lang/String;)V",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setString)),
-        method("dataDir", "()Ljava/lang/String;", reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_dataDir)),
+        method("dataDir", "()Ljava/lang/String;",
+               reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_dataDir)),
         method("runOnMainThread", "(Ljava/lang/Runnable;)V",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_runOnMainThread)),
         method("showMessage", "(Ljava/lang/String;)V",

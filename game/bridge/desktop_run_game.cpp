@@ -25,7 +25,8 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_endGame(JNIEnv*, j
     engine::MainThreadQueue::getInstance().runOnMainThread([] { engine::Director::getInstance()->end(); });
 }
 
-JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* env, jclass, jobjectArray args) {
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* env, jclass,
+                                                                      jobjectArray args) {
     std::vector<std::string> arguments;
     const jsize count = args ? env->GetArrayLength(args) : 0;
     for (jsize i = 0; i < count; ++i) {

@@ -22,7 +22,7 @@ struct JavaBytes {
 
 // The arguments of one call as jvalues; owns the local references it made.
 class JavaArgs {
-public:
+  public:
     explicit JavaArgs(JNIEnv* env) : env_(env) {}
     ~JavaArgs() {
         for (jobject local : locals_) {
@@ -56,7 +56,7 @@ public:
     bool ok() const { return ok_; }
     const jvalue* values() const { return values_.data(); }
 
-private:
+  private:
     jvalue& push() {
         values_.push_back(jvalue{});
         return values_.back();
@@ -101,11 +101,14 @@ Result callStatic(const char* classPath, const char* method, const char* signatu
         Result result{};
         if (javaArgs.ok()) {
             if constexpr (std::is_same_v<Result, bool>) {
-                result = env->CallStaticBooleanMethodA(info.classID, info.methodID, javaArgs.values()) == JNI_TRUE;
+                result =
+                    env->CallStaticBooleanMethodA(info.classID, info.methodID, javaArgs.values()) == JNI_TRUE;
             } else if constexpr (std::is_same_v<Result, int>) {
-                result = static_cast<int>(env->CallStaticIntMethodA(info.classID, info.methodID, javaArgs.values()));
+                result = static_cast<int>(
+                    env->CallStaticIntMethodA(info.classID, info.methodID, javaArgs.values()));
             } else if constexpr (std::is_same_v<Result, float>) {
-                result = static_cast<float>(env->CallStaticFloatMethodA(info.classID, info.methodID, javaArgs.values()));
+                result = static_cast<float>(
+                    env->CallStaticFloatMethodA(info.classID, info.methodID, javaArgs.values()));
             } else {
                 static_assert(std::is_same_v<Result, std::string>, "unsupported Java result type");
                 auto text = static_cast<jstring>(

@@ -14,22 +14,25 @@ void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPat
     callStatic<void>(classPath, method, "(Ljava/lang/String;)V", text);
 }
 
-void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* text, bool flag) {
+void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* text,
+                                        bool flag) {
     callStatic<void>(classPath, method, "(Ljava/lang/String;Z)V", text, flag);
 }
 
-void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* text, long value) {
+void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* text,
+                                        long value) {
     callStatic<void>(classPath, method, "(Ljava/lang/String;J)V", text, value);
 }
 
-void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* text, int value) {
+void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* text,
+                                        int value) {
     callStatic<void>(classPath, method, "(Ljava/lang/String;I)V", text, value);
 }
 
 void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* first,
                                         const char* second, const char* third) {
-    callStatic<void>(classPath, method, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", first, second,
-                     third);
+    callStatic<void>(classPath, method, "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", first,
+                     second, third);
 }
 
 void JavaBridgeCalls::jniCommonVoidCall(const char* method, const char* classPath, const char* first,
@@ -53,7 +56,8 @@ int JavaBridgeCalls::jniCommonIntCall(const char* method, const char* classPath,
     return callStatic<int>(classPath, method, "(Ljava/lang/String;)I", text);
 }
 
-int JavaBridgeCalls::jniCommonIntCall(const char* method, const char* classPath, const char* text, bool flag) {
+int JavaBridgeCalls::jniCommonIntCall(const char* method, const char* classPath, const char* text,
+                                      bool flag) {
     return callStatic<int>(classPath, method, "(Ljava/lang/String;Z)I", text, flag);
 }
 

@@ -5,7 +5,7 @@
 // and the result is the neutral value: false, 0, 0.0f. Main thread (any thread the VM knows works).
 
 class JavaBridgeCalls {
-public:
+  public:
     static void jniCommonVoidCall(const char* method, const char* classPath);  // "()V"
     static void jniCommonVoidCall(const char* method, const char* classPath,
                                   const char* text);  // "(Ljava/lang/String;)V"
@@ -15,11 +15,12 @@ public:
                                   long value);  // "(Ljava/lang/String;J)V"
     static void jniCommonVoidCall(const char* method, const char* classPath, const char* text,
                                   int value);  // "(Ljava/lang/String;I)V"
+    static void jniCommonVoidCall(
+        const char* method, const char* classPath, const char* first, const char* second,
+        const char* third);  // "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
     static void jniCommonVoidCall(const char* method, const char* classPath, const char* first,
                                   const char* second,
-                                  const char* third);  // "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
-    static void jniCommonVoidCall(const char* method, const char* classPath, const char* first,
-                                  const char* second, long value);  // "(Ljava/lang/String;Ljava/lang/String;J)V"
+                                  long value);  // "(Ljava/lang/String;Ljava/lang/String;J)V"
     static void jniCommonVoidCall(const char* method, const char* classPath, unsigned int value);  // "(I)V"
     static void jniCommonVoidCall(const char* method, const char* classPath, float value);         // "(F)V"
 

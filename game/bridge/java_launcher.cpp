@@ -38,7 +38,9 @@ std::string jvmLibraryOf(const std::string& javaHome) {
 
 // Runs the game without the Java side; `why` is the one line that says so.
 int runWithoutJava(const LaunchOptions& options, const std::string& why) {
-    engine::log("bridge", "no usable Java VM (%s): the game runs without its Java side, every Java call takes its neutral result",
+    engine::log("bridge",
+                "no usable Java VM (%s): the game runs without its Java side, every Java call takes its "
+                "neutral result",
                 why.c_str());
     return runDesktopGame(options);
 }
@@ -46,7 +48,8 @@ int runWithoutJava(const LaunchOptions& options, const std::string& why) {
 }  // namespace
 
 std::string JavaLauncher::findJavaHome() {
-    if (const char* home = std::getenv("JAVA_HOME"); home != nullptr && *home != '\0' && !jvmLibraryOf(home).empty()) {
+    if (const char* home = std::getenv("JAVA_HOME");
+        home != nullptr && *home != '\0' && !jvmLibraryOf(home).empty()) {
         return home;
     }
     const char* path = std::getenv("PATH");
@@ -54,7 +57,8 @@ std::string JavaLauncher::findJavaHome() {
     size_t start = 0;
     while (start <= dirs.size()) {
         const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir =
+            dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? dirs.size() + 1 : end + 1;
         if (dir.empty()) {
             continue;
@@ -101,7 +105,8 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
     auto create = jvmHandle ? reinterpret_cast<CreateJavaVM>(dlsym(jvmHandle, "JNI_CreateJavaVM")) : nullptr;
     if (create == nullptr) {
         const char* error = dlerror();
-        return runWithoutJava(options, std::string("cannot load ") + jvmLibrary + ": " + (error ? error : "?"));
+        return runWithoutJava(options,
+                              std::string("cannot load ") + jvmLibrary + ": " + (error ? error : "?"));
     }
 
     std::string classPath = "-Djava.class.path=" + jar;
@@ -125,7 +130,8 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
     engine::log("bridge", "Java VM started from %s", javaHome.c_str());
 
     jclass activity = env->FindClass(UTIL_ACTIVITY_CLASS);
-    jmethodID launch = activity ? env->GetStaticMethodID(activity, "launch", "([Ljava/lang/String;)I") : nullptr;
+    jmethodID launch =
+        activity ? env->GetStaticMethodID(activity, "launch", "([Ljava/lang/String;)I") : nullptr;
     jclass stringClass = env->FindClass("java/lang/String");
     if (launch == nullptr || stringClass == nullptr) {
         engine::JniService::clearException(env, "finding UtilActivity.launch");

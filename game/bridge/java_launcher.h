@@ -8,7 +8,7 @@
 #include "app/launch_options.h"
 
 class JavaLauncher {
-public:
+  public:
     // Starts the JVM and runs the game through UtilActivity.launch(args); returns the exit code.
     // Without a usable JVM (no Java home, no libjvm, no jar) the game runs directly after one log
     // line, and every Java call takes its neutral result.

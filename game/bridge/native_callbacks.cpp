@@ -10,8 +10,9 @@
 namespace {
 
 void postOnMainThread(const char* name) {
-    engine::MainThreadQueue::getInstance().runOnMainThread(
-        [notification = std::string(name)] { engine::NotificationCenter::getInstance().postNotification(notification); });
+    engine::MainThreadQueue::getInstance().runOnMainThread([notification = std::string(name)] {
+        engine::NotificationCenter::getInstance().postNotification(notification);
+    });
 }
 
 }  // namespace
@@ -41,9 +42,10 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onUpdateMyCricCoins(
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onBee7OffersAvailable(JNIEnv*, jclass,
                                                                                   jboolean available) {
     // The text object lives in the task, so it outlives the post whichever thread runs it.
-    engine::MainThreadQueue::getInstance().runOnMainThread([text = std::string(available ? "true" : "false")] {
-        engine::NotificationCenter::getInstance().postNotification("isBee7OffersAvailable", text);
-    });
+    engine::MainThreadQueue::getInstance().runOnMainThread(
+        [text = std::string(available ? "true" : "false")] {
+            engine::NotificationCenter::getInstance().postNotification("isBee7OffersAvailable", text);
+        });
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_notifyOnIncentAppInstall(JNIEnv*, jclass) {

@@ -8,14 +8,16 @@
 extern "C" {
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onVideoPlayed(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_notifyOnEnergyUpdate(JNIEnv* env, jclass cls);
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onResultInAppRefillEnergy(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onResultInAppRefillEnergy(JNIEnv* env,
+                                                                                      jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_notifySignedIn(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onUpdateMyCricCoins(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onBee7OffersAvailable(JNIEnv* env, jclass cls,
                                                                                   jboolean available);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_notifyOnIncentAppInstall(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_notifyOnPNChallenge(JNIEnv* env, jclass cls);
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onUpdateMyCurrencyDisplay(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_onUpdateMyCurrencyDisplay(JNIEnv* env,
+                                                                                      jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_NativeUtils_notifyOnAdmCompleted(JNIEnv* env, jclass cls);
 }
 

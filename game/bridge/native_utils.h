@@ -3,7 +3,7 @@
 // Each operation is one static Java call; a missing or throwing method gives false or 0. Main thread.
 
 class NativeUtils {
-public:
+  public:
     // True when the game services are signed in ("isSignedIn", "()Z").
     static bool isSignedIn();
     // Starts a sign-in ("gameServicesSignIn", "()V"); success arrives as "notifySignedIn".

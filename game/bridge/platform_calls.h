@@ -24,15 +24,16 @@ void showBee7GameWallImpression();
 void closeBee7Wall();
 
 // Exported for the Java side's use; the game does not call them.
-void exitGame();                             // NativeUtils "exitGame" "()V"
-std::string getDeviceID();                   // NativeUtils "getDeviceID" "()Ljava/lang/String;"
-std::string getLocalizedString(const char* text);  // NativeUtils "getLocalizedString" "([B)Ljava/lang/String;"
-int IsAndBlurrSupported();                   // NativeUtils "IsBlurrSupported" "()I"
-int getCurrentVersionCode();                 // NativeUtils "getCurrentVersionCode" "()I"
-void setEnergyFullNotification();            // NativeUtils "setEnergyFullNotification" "()V"
-bool isAnyIncentAppAvailable();              // NativeUtils "isAnyIncentAppAvailable" "()Z"
+void exitGame();            // NativeUtils "exitGame" "()V"
+std::string getDeviceID();  // NativeUtils "getDeviceID" "()Ljava/lang/String;"
+std::string getLocalizedString(
+    const char* text);                         // NativeUtils "getLocalizedString" "([B)Ljava/lang/String;"
+int IsAndBlurrSupported();                     // NativeUtils "IsBlurrSupported" "()I"
+int getCurrentVersionCode();                   // NativeUtils "getCurrentVersionCode" "()I"
+void setEnergyFullNotification();              // NativeUtils "setEnergyFullNotification" "()V"
+bool isAnyIncentAppAvailable();                // NativeUtils "isAnyIncentAppAvailable" "()Z"
 void installIncentApp(const char* packageId);  // NativeUtils "installIncentApp" "(Ljava/lang/String;)V"
-void OpenApp(const char* packageId);         // NativeUtils "OpenApp" "(Ljava/lang/String;)V"
-void shareBranchLink();                      // NativeUtils "shareBranchLink" "()V"
-void showBrachShare();                       // UtilActivity "shareBranchLink" "()V"
-void closeBee7OnBackButton();                // UtilActivity "closeBee7OnBackButton" "()V"
+void OpenApp(const char* packageId);           // NativeUtils "OpenApp" "(Ljava/lang/String;)V"
+void shareBranchLink();                        // NativeUtils "shareBranchLink" "()V"
+void showBrachShare();                         // UtilActivity "shareBranchLink" "()V"
+void closeBee7OnBackButton();                  // UtilActivity "closeBee7OnBackButton" "()V"

@@ -5,7 +5,9 @@
 #include "engine/log.h"
 #include "state/game_manager.h"
 
-void GameManager::_showCustomAlert(const char* text) { showMyCustomDialogue(text ? text : ""); }
+void GameManager::_showCustomAlert(const char* text) {
+    showMyCustomDialogue(text ? text : "");
+}
 
 void GameManager::_showFullScreenAd(int type) {
     if (isPlayAddFirstParse() && !getGameDataBOOL("myAdsFirstTimeOff")) {
@@ -15,21 +17,37 @@ void GameManager::_showFullScreenAd(int type) {
     showFullScreenAd(type);
 }
 
-void GameManager::_playVideo(const char* name) { playVideo(name); }
+void GameManager::_playVideo(const char* name) {
+    playVideo(name);
+}
 
-bool GameManager::_isVideoAvailable() { return isVideoAvailable(); }
+bool GameManager::_isVideoAvailable() {
+    return isVideoAvailable();
+}
 
-void GameManager::_inAppPayment(int pack) { inAppPayment(pack); }
+void GameManager::_inAppPayment(int pack) {
+    inAppPayment(pack);
+}
 
-void GameManager::_openMyUrl(const char* url) { openMyUrl(url); }
+void GameManager::_openMyUrl(const char* url) {
+    openMyUrl(url);
+}
 
-bool GameManager::_appInstalledOrNot(const char* packageId) { return appInstalledOrNot(packageId); }
+bool GameManager::_appInstalledOrNot(const char* packageId) {
+    return appInstalledOrNot(packageId);
+}
 
-void GameManager::_showBee7GameWallImpression() { showBee7GameWallImpression(); }
+void GameManager::_showBee7GameWallImpression() {
+    showBee7GameWallImpression();
+}
 
-void GameManager::_closeBee7Wall() { closeBee7Wall(); }
+void GameManager::_closeBee7Wall() {
+    closeBee7Wall();
+}
 
-void GameManager::flurryLogEvent(const char* event) { NativeUtils::LogFlurryEvent(event); }
+void GameManager::flurryLogEvent(const char* event) {
+    NativeUtils::LogFlurryEvent(event);
+}
 
 void GameManager::flurryLogEventParam(const char* event, const char* key, int value) {
     engine::log("analytics", "flurryLogEventParam called");

@@ -2,7 +2,6 @@
 // loader of its own and wired to the real store and notification centre.
 
 #include <gtest/gtest.h>
-
 #include <jni.h>
 #include <stdlib.h>
 
@@ -32,14 +31,16 @@ namespace {
 namespace fs = std::filesystem;
 using engine::JniService;
 
-JNIEnv* env() { return JniService::getEnv(); }
+JNIEnv* env() {
+    return JniService::getEnv();
+}
 
 // A class of the real Java side; the natives are bound on first use.
 jclass realClass(const char* name) {
     JNIEnv* e = env();
     jclass isolated = e->FindClass("com/zelvorant/utils/IsolatedJar");
-    jmethodID classFrom =
-        e->GetStaticMethodID(isolated, "classFrom", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID classFrom = e->GetStaticMethodID(isolated, "classFrom",
+                                               "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Class;");
     jstring jar = JniService::newString(e, CRICKET_JAVA_JAR);
     jstring className = JniService::newString(e, name);
     auto cls = static_cast<jclass>(e->CallStaticObjectMethod(isolated, classFrom, jar, className));
@@ -64,7 +65,8 @@ bool bindNativesOnce() {
 }
 
 // Calls a static method of the real Java side with ready jvalues; false when it threw.
-bool callReal(const char* className, const char* method, const char* signature, std::vector<jvalue> args = {}) {
+bool callReal(const char* className, const char* method, const char* signature,
+              std::vector<jvalue> args = {}) {
     JNIEnv* e = env();
     jclass cls = realClass(className);
     if (cls == nullptr) {
@@ -115,7 +117,7 @@ constexpr const char* NU = "com.zelvorant.utils.NativeUtils";
 constexpr const char* UA = "com.zelvorant.utils.UtilActivity";
 
 class DesktopJavaSideTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(TestJvm::start());
         ASSERT_TRUE(bindNativesOnce());
@@ -176,17 +178,20 @@ protected:
 TEST_F(DesktopJavaSideTest, StartWritesTheSettingsFileIntoTheStoreAndCountsSessions) {
     startJavaSide();
     const std::vector<std::pair<const char*, int>> ints = {
-        {"BallsForEasyMode", 12}, {"BallsForMediumMode", 18}, {"TimeForEasyMode", 4},
-        {"TimeForMediumMode", 3}, {"TimeForHardMode", 2}, {"EnergylossperplayV19_el", 10},
-        {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10}, {"EnergyRefillSecondsV19", 120},
-        {"CoinsForFullEnergy", 200}, {"CoinsForSaveMe", 100}, {"EnergyRefillOnVideo", 30},
-        {"AdsOnRetryCounter", 2}, {"SaveMeCount", 1}, {"cp_start_session", 2},
+        {"BallsForEasyMode", 12},        {"BallsForMediumMode", 18},
+        {"TimeForEasyMode", 4},          {"TimeForMediumMode", 3},
+        {"TimeForHardMode", 2},          {"EnergylossperplayV19_el", 10},
+        {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10},
+        {"EnergyRefillSecondsV19", 120}, {"CoinsForFullEnergy", 200},
+        {"CoinsForSaveMe", 100},         {"EnergyRefillOnVideo", 30},
+        {"AdsOnRetryCounter", 2},        {"SaveMeCount", 1},
+        {"cp_start_session", 2},
     };
     for (const auto& [key, value] : ints) {
         EXPECT_EQ(store().getIntegerForKey(key, -1), value) << key;
     }
     const std::vector<std::pair<const char*, bool>> bools = {
-        {"IncentOn", true}, {"isAdsFirstTimeOff", true}, {"isBee7SDKOn", true},
+        {"IncentOn", true},         {"isAdsFirstTimeOff", true},     {"isBee7SDKOn", true},
         {"isLBShowAllTime", false}, {"enableCrossPromoGames", true}, {"cp_enable_retry", true},
     };
     for (const auto& [key, value] : bools) {
@@ -208,7 +213,7 @@ TEST_F(DesktopJavaSideTest, StartWritesTheSettingsFileIntoTheStoreAndCountsSessi
 TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefused) {
     std::ofstream(dir_ + "/settings.properties") << "CoinsForSaveMe=150\n"
                                                     "isLBShowAllTime=true\n"
-                                                    "AdsOnRetryCounter=0\n"       // a divisor
+                                                    "AdsOnRetryCounter=0\n"        // a divisor
                                                     "EnergyRefillSecondsV19=-5\n"  // a divisor
                                                     "BallsForEasyMode=-3\n"
                                                     "IncentOn=maybe\n"
@@ -237,8 +242,8 @@ TEST_F(DesktopJavaSideTest, APurchaseCreditsItsPackBeforeItReports) {
         int after;  // -1: refused, nothing reported
     };
     const std::vector<Case> cases = {
-        {0, 100, 5100}, {1, 0, 12000}, {2, 7, 25007}, {3, 100, -1}, {-1, 100, -1},
-        {2, INT_MAX - 10, INT_MAX},  // saturates
+        {0, 100, 5100}, {1, 0, 12000}, {2, 7, 25007},
+        {3, 100, -1},   {-1, 100, -1}, {2, INT_MAX - 10, INT_MAX},  // saturates
     };
     for (const Case& c : cases) {
         seen_.clear();
@@ -261,8 +266,9 @@ TEST_F(DesktopJavaSideTest, AnalyticsAppendOneLinePerEventInTheDataDirectory) {
     ASSERT_TRUE(callReal(NU, "LogFlurryEvent", "(Ljava/lang/String;)V", {textArg("MAIN MENU")}));
     ASSERT_TRUE(callReal(NU, "LogFlurryEventParam", "(Ljava/lang/String;Ljava/lang/String;J)V",
                          {textArg("SHOTS"), textArg("Played_loft_Count"), longArg(70000)}));
-    ASSERT_TRUE(callReal(NU, "LogFlurryEventParamString", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                         {textArg("Cross_Promotion"), textArg("cp_game_name"), textArg("two\nlines\tand tab")}));
+    ASSERT_TRUE(
+        callReal(NU, "LogFlurryEventParamString", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                 {textArg("Cross_Promotion"), textArg("cp_game_name"), textArg("two\nlines\tand tab")}));
     const std::string log = readFile("analytics.log");
     std::vector<std::string> lines;
     std::stringstream in(log);

@@ -1,7 +1,6 @@
 // GameManager's calls into the Java side, against the recording doubles in the embedded JVM.
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -22,7 +21,7 @@ constexpr const char* NU = "com/zelvorant/utils/NativeUtils";
 constexpr const char* UA = "com/zelvorant/utils/UtilActivity";
 
 class GameManagerPlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(TestJvm::start());
         char pattern[] = "/tmp/cricket-gm-platform-XXXXXX";
@@ -92,27 +91,42 @@ TEST_F(GameManagerPlatformTest, EachWrapperMakesItsOneJavaCall) {
         RecordedJavaCall expected;
     };
     const std::vector<Case> cases = {
-        {"_showCustomAlert", [](GameManager* gm) { gm->_showCustomAlert("Hey! You have an extra chance!"); },
+        {"_showCustomAlert",
+         [](GameManager* gm) { gm->_showCustomAlert("Hey! You have an extra chance!"); },
          {NU, "showMyCustomDialogue", "(Ljava/lang/String;)V", {"Hey! You have an extra chance!"}}},
-        {"_playVideo", [](GameManager* gm) { gm->_playVideo("nothing"); },
+        {"_playVideo",
+         [](GameManager* gm) { gm->_playVideo("nothing"); },
          {NU, "playVideo", "(Ljava/lang/String;)V", {"nothing"}}},
-        {"_isVideoAvailable", [](GameManager* gm) { gm->_isVideoAvailable(); }, {NU, "isVideoAvailable", "()Z", {}}},
+        {"_isVideoAvailable",
+         [](GameManager* gm) { gm->_isVideoAvailable(); },
+         {NU, "isVideoAvailable", "()Z", {}}},
         {"_inAppPayment", [](GameManager* gm) { gm->_inAppPayment(1); }, {NU, "inAppPayment", "(I)V", {"1"}}},
-        {"_openMyUrl", [](GameManager* gm) { gm->_openMyUrl("https://example.org/x"); },
+        {"_openMyUrl",
+         [](GameManager* gm) { gm->_openMyUrl("https://example.org/x"); },
          {NU, "openMyUrl", "(Ljava/lang/String;)V", {"https://example.org/x"}}},
-        {"_appInstalledOrNot", [](GameManager* gm) { gm->_appInstalledOrNot("com.tolmek.skyherorun"); },
+        {"_appInstalledOrNot",
+         [](GameManager* gm) { gm->_appInstalledOrNot("com.tolmek.skyherorun"); },
          {NU, "appInstalledOrNot", "(Ljava/lang/String;)Z", {"com.tolmek.skyherorun"}}},
-        {"_showBee7GameWallImpression", [](GameManager* gm) { gm->_showBee7GameWallImpression(); },
+        {"_showBee7GameWallImpression",
+         [](GameManager* gm) { gm->_showBee7GameWallImpression(); },
          {UA, "showBee7GameWallImpression", "()V", {}}},
         {"_closeBee7Wall", [](GameManager* gm) { gm->_closeBee7Wall(); }, {UA, "closeBee7Wall", "()V", {}}},
-        {"flurryLogEvent", [](GameManager* gm) { gm->flurryLogEvent("MAIN MENU"); },
+        {"flurryLogEvent",
+         [](GameManager* gm) { gm->flurryLogEvent("MAIN MENU"); },
          {NU, "LogFlurryEvent", "(Ljava/lang/String;)V", {"MAIN MENU"}}},
-        {"flurryLogEventParam", [](GameManager* gm) { gm->flurryLogEventParam("Endless", "Best_Score_Achieved", 70000); },
-         {NU, "LogFlurryEventParam", "(Ljava/lang/String;Ljava/lang/String;J)V",
+        {"flurryLogEventParam",
+         [](GameManager* gm) { gm->flurryLogEventParam("Endless", "Best_Score_Achieved", 70000); },
+         {NU,
+          "LogFlurryEventParam",
+          "(Ljava/lang/String;Ljava/lang/String;J)V",
           {"Endless", "Best_Score_Achieved", "70000"}}},
         {"flurryLogEventParamString",
-         [](GameManager* gm) { gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Play"); },
-         {NU, "LogFlurryEventParamString", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         [](GameManager* gm) {
+             gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Play");
+         },
+         {NU,
+          "LogFlurryEventParamString",
+          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
           {"CHALLENGE SELECTION", "Challenge_Name_Button", "Play"}}},
     };
     for (const Case& c : cases) {

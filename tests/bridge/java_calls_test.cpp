@@ -1,7 +1,6 @@
 // Every call into the Java side, made against the recording doubles in a real embedded JVM.
 
 #include <gtest/gtest.h>
-
 #include <jni.h>
 
 #include <functional>
@@ -36,7 +35,7 @@ std::string describe(const RecordedJavaCall& c) {
 }
 
 class JavaCallsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(TestJvm::start());
         TestJvm::reset();
@@ -61,35 +60,52 @@ std::vector<CallCase> gameCalls() {
     return {
         {"isSignedIn", [] { NativeUtils::isSignedIn(); }, {NU, "isSignedIn", "()Z", {}}},
         {"signIn", [] { NativeUtils::signIn(); }, {NU, "gameServicesSignIn", "()V", {}}},
-        {"submitScore", [] { NativeUtils::submitScore("CgkI_best", 70000); },
+        {"submitScore",
+         [] { NativeUtils::submitScore("CgkI_best", 70000); },
          {NU, "submitScore", "(Ljava/lang/String;J)V", {"CgkI_best", "70000"}}},
-        {"unlockAchievement", [] { NativeUtils::unlockAchievement("ach_first"); },
+        {"unlockAchievement",
+         [] { NativeUtils::unlockAchievement("ach_first"); },
          {NU, "unlockAchievement", "(Ljava/lang/String;)V", {"ach_first"}}},
-        {"incrementAchievement", [] { NativeUtils::incrementAchievement("ach_runs", 3); },
+        {"incrementAchievement",
+         [] { NativeUtils::incrementAchievement("ach_runs", 3); },
          {NU, "incrementAchievement", "(Ljava/lang/String;I)V", {"ach_runs", "3"}}},
         {"showAchievements", [] { NativeUtils::showAchievements(); }, {NU, "showAchievements", "()V", {}}},
-        {"showLeaderboard", [] { NativeUtils::showLeaderboard("CgkI_best"); },
+        {"showLeaderboard",
+         [] { NativeUtils::showLeaderboard("CgkI_best"); },
          {NU, "showLeaderboard", "(Ljava/lang/String;)V", {"CgkI_best"}}},
-        {"LogFlurryEvent", [] { NativeUtils::LogFlurryEvent("MAIN MENU"); },
+        {"LogFlurryEvent",
+         [] { NativeUtils::LogFlurryEvent("MAIN MENU"); },
          {NU, "LogFlurryEvent", "(Ljava/lang/String;)V", {"MAIN MENU"}}},
-        {"LogFlurryEventParam", [] { NativeUtils::LogFlurryEventParam("SHOTS", "Played_loft_Count", -7); },
-         {NU, "LogFlurryEventParam", "(Ljava/lang/String;Ljava/lang/String;J)V", {"SHOTS", "Played_loft_Count", "-7"}}},
+        {"LogFlurryEventParam",
+         [] { NativeUtils::LogFlurryEventParam("SHOTS", "Played_loft_Count", -7); },
+         {NU,
+          "LogFlurryEventParam",
+          "(Ljava/lang/String;Ljava/lang/String;J)V",
+          {"SHOTS", "Played_loft_Count", "-7"}}},
         {"LogFlurryEventParamString",
          [] { NativeUtils::LogFlurryEventParamString("POWERUP_PAUSE", "Powerup_purchased", "all_sixes"); },
-         {NU, "LogFlurryEventParamString", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         {NU,
+          "LogFlurryEventParamString",
+          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
           {"POWERUP_PAUSE", "Powerup_purchased", "all_sixes"}}},
         {"showFullScreenAd", [] { showFullScreenAd(1); }, {NU, "showFullScreenAd", "(I)V", {"1"}}},
         {"playVideo", [] { playVideo("nothing"); }, {NU, "playVideo", "(Ljava/lang/String;)V", {"nothing"}}},
         {"isVideoAvailable", [] { isVideoAvailable(); }, {NU, "isVideoAvailable", "()Z", {}}},
         {"inAppPayment", [] { inAppPayment(2); }, {NU, "inAppPayment", "(I)V", {"2"}}},
-        {"showMyCustomDialogue", [] { showMyCustomDialogue("500 Coins added"); },
+        {"showMyCustomDialogue",
+         [] { showMyCustomDialogue("500 Coins added"); },
          {NU, "showMyCustomDialogue", "(Ljava/lang/String;)V", {"500 Coins added"}}},
-        {"openMyUrl", [] { openMyUrl("https://store.example/store/apps/details?id=com.tolmek.skyherorun"); },
-         {NU, "openMyUrl", "(Ljava/lang/String;)V",
+        {"openMyUrl",
+         [] { openMyUrl("https://store.example/store/apps/details?id=com.tolmek.skyherorun"); },
+         {NU,
+          "openMyUrl",
+          "(Ljava/lang/String;)V",
           {"https://store.example/store/apps/details?id=com.tolmek.skyherorun"}}},
-        {"appInstalledOrNot", [] { appInstalledOrNot("com.tolmek.tilepuzzle"); },
+        {"appInstalledOrNot",
+         [] { appInstalledOrNot("com.tolmek.tilepuzzle"); },
          {NU, "appInstalledOrNot", "(Ljava/lang/String;)Z", {"com.tolmek.tilepuzzle"}}},
-        {"showBee7GameWallImpression", [] { showBee7GameWallImpression(); },
+        {"showBee7GameWallImpression",
+         [] { showBee7GameWallImpression(); },
          {UA, "showBee7GameWallImpression", "()V", {}}},
         {"closeBee7Wall", [] { closeBee7Wall(); }, {UA, "closeBee7Wall", "()V", {}}},
     };
@@ -100,16 +116,23 @@ std::vector<CallCase> uncalledCalls() {
     return {
         {"exitGame", [] { exitGame(); }, {NU, "exitGame", "()V", {}}},
         {"getDeviceID", [] { getDeviceID(); }, {NU, "getDeviceID", "()Ljava/lang/String;", {}}},
-        {"getLocalizedString", [] { getLocalizedString("h\xc3\xa9"); },
+        {"getLocalizedString",
+         [] { getLocalizedString("h\xc3\xa9"); },
          {NU, "getLocalizedString", "([B)Ljava/lang/String;", {"bytes:68c3a9"}}},
         {"IsAndBlurrSupported", [] { IsAndBlurrSupported(); }, {NU, "IsBlurrSupported", "()I", {}}},
         {"getCurrentVersionCode", [] { getCurrentVersionCode(); }, {NU, "getCurrentVersionCode", "()I", {}}},
-        {"setEnergyFullNotification", [] { setEnergyFullNotification(); },
+        {"setEnergyFullNotification",
+         [] { setEnergyFullNotification(); },
          {NU, "setEnergyFullNotification", "()V", {}}},
-        {"isAnyIncentAppAvailable", [] { isAnyIncentAppAvailable(); }, {NU, "isAnyIncentAppAvailable", "()Z", {}}},
-        {"installIncentApp", [] { installIncentApp("com.example.app"); },
+        {"isAnyIncentAppAvailable",
+         [] { isAnyIncentAppAvailable(); },
+         {NU, "isAnyIncentAppAvailable", "()Z", {}}},
+        {"installIncentApp",
+         [] { installIncentApp("com.example.app"); },
          {NU, "installIncentApp", "(Ljava/lang/String;)V", {"com.example.app"}}},
-        {"OpenApp", [] { OpenApp("com.example.app"); }, {NU, "OpenApp", "(Ljava/lang/String;)V", {"com.example.app"}}},
+        {"OpenApp",
+         [] { OpenApp("com.example.app"); },
+         {NU, "OpenApp", "(Ljava/lang/String;)V", {"com.example.app"}}},
         {"shareBranchLink", [] { shareBranchLink(); }, {NU, "shareBranchLink", "()V", {}}},
         {"showBrachShare", [] { showBrachShare(); }, {UA, "shareBranchLink", "()V", {}}},
         {"closeBee7OnBackButton", [] { closeBee7OnBackButton(); }, {UA, "closeBee7OnBackButton", "()V", {}}},
@@ -117,9 +140,11 @@ std::vector<CallCase> uncalledCalls() {
         {"showLeaderboards", [] { NativeUtils::showLeaderboards(); }, {NU, "showLeaderboards", "()V", {}}},
         {"hideAd", [] { NativeUtils::hideAd(); }, {NU, "hideAd", "()V", {}}},
         {"showAd", [] { NativeUtils::showAd(); }, {NU, "showAd", "()V", {}}},
-        {"GetNextAchievementNumber", [] { NativeUtils::GetNextAchievementNumber(); },
+        {"GetNextAchievementNumber",
+         [] { NativeUtils::GetNextAchievementNumber(); },
          {NU, "GetNextAchievementNumber", "()I", {}}},
-        {"showShare", [] { NativeUtils::showShare(70000); },
+        {"showShare",
+         [] { NativeUtils::showShare(70000); },
          {NU, "showShare", "(Ljava/lang/String;J)V", {"showShare", "70000"}}},
     };
 }
@@ -136,12 +161,14 @@ TEST_F(JavaCallsTest, TheDesktopJavaSideHasEveryMethodCalledAndEveryCallback) {
     std::vector<std::string> entries;
     for (const auto& list : {gameCalls(), uncalledCalls()}) {
         for (const auto& c : list) {
-            entries.push_back(c.expected.classPath + "|" + c.expected.method + "|" + c.expected.signature + "|static");
+            entries.push_back(c.expected.classPath + "|" + c.expected.method + "|" + c.expected.signature +
+                              "|static");
         }
     }
-    for (const char* callback : {"onVideoPlayed", "notifyOnEnergyUpdate", "onResultInAppRefillEnergy",
-                                 "notifySignedIn", "onUpdateMyCricCoins", "notifyOnIncentAppInstall",
-                                 "notifyOnPNChallenge", "onUpdateMyCurrencyDisplay", "notifyOnAdmCompleted"}) {
+    for (const char* callback :
+         {"onVideoPlayed", "notifyOnEnergyUpdate", "onResultInAppRefillEnergy", "notifySignedIn",
+          "onUpdateMyCricCoins", "notifyOnIncentAppInstall", "notifyOnPNChallenge",
+          "onUpdateMyCurrencyDisplay", "notifyOnAdmCompleted"}) {
         entries.push_back(std::string(NU) + "|" + callback + "|()V|native");
     }
     entries.push_back(std::string(NU) + "|onBee7OffersAvailable|(Z)V|native");
@@ -153,28 +180,42 @@ TEST_F(JavaCallsTest, EveryGenericCallPassesItsValuesUnderItsSignature) {
     using J = JavaBridgeCalls;
     expectEachLeavesExactly({
         {"()V", [] { J::jniCommonVoidCall("none", PROBE); }, {PROBE, "none", "()V", {}}},
-        {"(S)V", [] { J::jniCommonVoidCall("text", PROBE, "abc"); }, {PROBE, "text", "(Ljava/lang/String;)V", {"abc"}}},
-        {"(S)V null", [] { J::jniCommonVoidCall("text", PROBE, static_cast<const char*>(nullptr)); },
+        {"(S)V",
+         [] { J::jniCommonVoidCall("text", PROBE, "abc"); },
+         {PROBE, "text", "(Ljava/lang/String;)V", {"abc"}}},
+        {"(S)V null",
+         [] { J::jniCommonVoidCall("text", PROBE, static_cast<const char*>(nullptr)); },
          {PROBE, "text", "(Ljava/lang/String;)V", {""}}},
-        {"(SZ)V", [] { J::jniCommonVoidCall("textFlag", PROBE, "f", true); },
+        {"(SZ)V",
+         [] { J::jniCommonVoidCall("textFlag", PROBE, "f", true); },
          {PROBE, "textFlag", "(Ljava/lang/String;Z)V", {"f", "true"}}},
         // The largest and smallest 32-bit values go out sign-extended to 64 bits.
-        {"(SJ)V max", [] { J::jniCommonVoidCall("textLong", PROBE, "l", 2147483647L); },
+        {"(SJ)V max",
+         [] { J::jniCommonVoidCall("textLong", PROBE, "l", 2147483647L); },
          {PROBE, "textLong", "(Ljava/lang/String;J)V", {"l", "2147483647"}}},
-        {"(SJ)V min", [] { J::jniCommonVoidCall("textLong", PROBE, "l", -2147483647L - 1); },
+        {"(SJ)V min",
+         [] { J::jniCommonVoidCall("textLong", PROBE, "l", -2147483647L - 1); },
          {PROBE, "textLong", "(Ljava/lang/String;J)V", {"l", "-2147483648"}}},
-        {"(SI)V", [] { J::jniCommonVoidCall("textInt", PROBE, "i", -42); },
+        {"(SI)V",
+         [] { J::jniCommonVoidCall("textInt", PROBE, "i", -42); },
          {PROBE, "textInt", "(Ljava/lang/String;I)V", {"i", "-42"}}},
-        {"(SSS)V", [] { J::jniCommonVoidCall("threeTexts", PROBE, "a", "b", "c"); },
+        {"(SSS)V",
+         [] { J::jniCommonVoidCall("threeTexts", PROBE, "a", "b", "c"); },
          {PROBE, "threeTexts", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", {"a", "b", "c"}}},
-        {"(SSJ)V", [] { J::jniCommonVoidCall("twoTextsLong", PROBE, "a", "b", 70000L); },
+        {"(SSJ)V",
+         [] { J::jniCommonVoidCall("twoTextsLong", PROBE, "a", "b", 70000L); },
          {PROBE, "twoTextsLong", "(Ljava/lang/String;Ljava/lang/String;J)V", {"a", "b", "70000"}}},
         // An unsigned value above the int range arrives as the int with the same bits.
-        {"(I)V", [] { J::jniCommonVoidCall("number", PROBE, 4294967295u); }, {PROBE, "number", "(I)V", {"-1"}}},
+        {"(I)V",
+         [] { J::jniCommonVoidCall("number", PROBE, 4294967295u); },
+         {PROBE, "number", "(I)V", {"-1"}}},
         {"(F)V", [] { J::jniCommonVoidCall("real", PROBE, 2.5f); }, {PROBE, "real", "(F)V", {"2.5"}}},
         {"()I", [] { J::jniCommonIntCall("intNone", PROBE); }, {PROBE, "intNone", "()I", {}}},
-        {"(S)I", [] { J::jniCommonIntCall("intText", PROBE, "t"); }, {PROBE, "intText", "(Ljava/lang/String;)I", {"t"}}},
-        {"(SZ)I", [] { J::jniCommonIntCall("intTextFlag", PROBE, "t", false); },
+        {"(S)I",
+         [] { J::jniCommonIntCall("intText", PROBE, "t"); },
+         {PROBE, "intText", "(Ljava/lang/String;)I", {"t"}}},
+        {"(SZ)I",
+         [] { J::jniCommonIntCall("intTextFlag", PROBE, "t", false); },
          {PROBE, "intTextFlag", "(Ljava/lang/String;Z)I", {"t", "false"}}},
         {"()Z", [] { J::jniCommonBoolCall("boolNone", PROBE); }, {PROBE, "boolNone", "()Z", {}}},
         {"(I)Z", [] { J::jniCommonBoolCall("boolNumber", PROBE, 9u); }, {PROBE, "boolNumber", "(I)Z", {"9"}}},
@@ -268,7 +309,11 @@ TEST_F(JavaCallsTest, AThrowingMethodGivesTheNeutralResultAndLeavesNoExceptionPe
         {"GetNextAchievementNumber", "9", [] { return NativeUtils::GetNextAchievementNumber() == 0; }},
         {"getDeviceID", "id-1", [] { return getDeviceID().empty(); }},
         {"floatNone", "1.5", [] { return JavaBridgeCalls::jniCommonFloatCall("floatNone", PROBE) == 0.0f; }},
-        {"submitScore", "", [] { NativeUtils::submitScore("lb", 70000); return true; }},
+        {"submitScore", "",
+         [] {
+             NativeUtils::submitScore("lb", 70000);
+             return true;
+         }},
     };
     for (const auto& c : cases) {
         TestJvm::reset();

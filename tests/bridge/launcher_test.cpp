@@ -1,8 +1,7 @@
 // build/bin/cricket as a player starts it: with the embedded JVM and its Java side, and without one.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -83,7 +82,7 @@ size_t countOf(const std::string& text, const std::string& part) {
 }
 
 class LauncherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/cricket-launcher-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -117,7 +116,7 @@ TEST_F(LauncherTest, HeadlessRunStartsTheJvmWhoseJavaSideWritesTheSettings) {
 
 TEST_F(LauncherTest, WithoutAJavaHomeTheGameStillRunsAndSaysSoOnce) {
     const LaunchRun run = runLauncher({"--headless", "--frames", "60", "--data-dir", dir_},
-                                {"JAVA_HOME=/nonexistent-java-home", "PATH=/nonexistent-bin"});
+                                      {"JAVA_HOME=/nonexistent-java-home", "PATH=/nonexistent-bin"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(countOf(run.output, "no usable Java VM"), 1u) << run.output;
     EXPECT_EQ(run.output.find("JNI_OnLoad"), std::string::npos) << run.output;

@@ -38,7 +38,7 @@ const std::vector<CallbackCase> CALLBACKS = {
 };
 
 class NativeCallbacksTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(TestJvm::start());
         engine::MainThreadQueue::getInstance().setMainThread();
@@ -75,7 +75,8 @@ TEST_F(NativeCallbacksTest, EachCallbackFromJavaOnTheMainThreadPostsItsNotificat
     for (size_t i = 0; i < CALLBACKS.size(); ++i) {
         ASSERT_TRUE(TestJvm::fireCallback(CALLBACKS[i].callback, true, false)) << CALLBACKS[i].callback;
         for (size_t k = 0; k < CALLBACKS.size(); ++k) {
-            EXPECT_EQ(slots_[k].count, k <= i ? 1 : 0) << CALLBACKS[i].callback << " reached " << CALLBACKS[k].notification;
+            EXPECT_EQ(slots_[k].count, k <= i ? 1 : 0)
+                << CALLBACKS[i].callback << " reached " << CALLBACKS[k].notification;
         }
     }
     EXPECT_EQ(engine::MainThreadQueue::getInstance().pendingCount(), 0u);

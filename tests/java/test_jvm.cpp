@@ -73,8 +73,9 @@ void callRecorder(const char* method, const char* first, const char* second) {
         return;
     }
     const bool two = second != nullptr;
-    jmethodID m = e->GetStaticMethodID(c, method, two ? "(Ljava/lang/String;Ljava/lang/String;)V"
-                                                      : (first ? "(Ljava/lang/String;)V" : "()V"));
+    jmethodID m = e->GetStaticMethodID(
+        c, method,
+        two ? "(Ljava/lang/String;Ljava/lang/String;)V" : (first ? "(Ljava/lang/String;)V" : "()V"));
     jstring a = first ? engine::JniService::newString(e, first) : nullptr;
     jstring b = two ? engine::JniService::newString(e, second) : nullptr;
     if (two) {
@@ -145,11 +146,17 @@ std::vector<RecordedJavaCall> TestJvm::calls() {
     return out;
 }
 
-void TestJvm::reset() { callRecorder("reset", nullptr, nullptr); }
+void TestJvm::reset() {
+    callRecorder("reset", nullptr, nullptr);
+}
 
-void TestJvm::setResult(const char* method, const char* value) { callRecorder("setResult", method, value); }
+void TestJvm::setResult(const char* method, const char* value) {
+    callRecorder("setResult", method, value);
+}
 
-void TestJvm::throwFrom(const char* method) { callRecorder("throwFrom", method, nullptr); }
+void TestJvm::throwFrom(const char* method) {
+    callRecorder("throwFrom", method, nullptr);
+}
 
 bool TestJvm::fireCallback(const char* name, bool flag, bool onNewThread) {
     if (!start()) {
@@ -190,7 +197,8 @@ std::vector<std::string> TestJvm::missingInJar(const char* jarPath, const std::v
         e->ExceptionDescribe();
         return failure;
     }
-    jmethodID m = e->GetStaticMethodID(c, "missing", "(Ljava/lang/String;[Ljava/lang/String;)[Ljava/lang/String;");
+    jmethodID m =
+        e->GetStaticMethodID(c, "missing", "(Ljava/lang/String;[Ljava/lang/String;)[Ljava/lang/String;");
     jobjectArray in = e->NewObjectArray(static_cast<jsize>(entries.size()), stringClass, nullptr);
     for (size_t i = 0; i < entries.size(); ++i) {
         jstring s = engine::JniService::newString(e, entries[i].c_str());

@@ -16,7 +16,7 @@ struct RecordedJavaCall {
 };
 
 class TestJvm {
-public:
+  public:
     // Starts the VM if needed; false (with the reason on stderr) when it cannot start.
     static bool start();
     // Every call recorded since the last reset(), in order.
@@ -32,7 +32,8 @@ public:
     static bool fireCallback(const char* name, bool flag, bool onNewThread);
     // The entries "classPath|method|descriptor|kind" (kind "static" or "native") that the jar at
     // `jarPath` lacks, read in a class loader of its own; one entry "<harness failure>" on a fault.
-    static std::vector<std::string> missingInJar(const char* jarPath, const std::vector<std::string>& entries);
+    static std::vector<std::string> missingInJar(const char* jarPath,
+                                                 const std::vector<std::string>& entries);
     // True when a Java exception is pending on the calling thread.
     static bool exceptionPending();
 };

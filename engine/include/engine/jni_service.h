@@ -22,7 +22,7 @@ struct JniMethodInfo {
 };
 
 class JniService {
-public:
+  public:
     // Keeps the process's Java VM (the start hook does this; a program that embeds a JVM may too).
     // nullptr forgets it, after which every lookup fails.
     static void setJavaVM(JavaVM* vm);
