@@ -1,0 +1,226 @@
+// The desktop loop end to end on an offscreen window: mouse clicks reach the game as touches in design
+// units, the back key, going to the background and back, frame limits, and the screenshot of the real
+// game's main menu.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/desktop_game.h"
+#include "app/launch_options.h"
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
+#include "engine/gl_view.h"
+#include "engine/layer_color.h"
+#include "engine/scene.h"
+#include "sdl/desktop_runner.h"
+#include "state/game_manager.h"
+
+namespace engine {
+namespace {
+
+// Records what the game would see; goes to the background the way the game does (frame loop off).
+class RecordingApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create(Color4B(0, 128, 0, 255)));
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch* touch, Event*) {
+            began.push_back(touch->getLocation());
+            return true;
+        };
+        touches->onTouchEnded = [this](Touch* touch, Event*) { ended.push_back(touch->getLocation()); };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](EventKeyboard::KeyCode key, Event*) { released.push_back(key); };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        ++backgrounds;
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foregrounds;
+        Director::getInstance()->startAnimation();
+    }
+
+    std::vector<Vec2> began, ended;
+    std::vector<EventKeyboard::KeyCode> released;
+    int backgrounds = 0, foregrounds = 0;
+};
+
+void push(SDL_Event event) { SDL_PushEvent(&event); }
+
+SDL_Event mouse(Uint32 type, float windowX, float windowY) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<Sint32>(windowX);
+    event.button.y = static_cast<Sint32>(windowY);
+    return event;
+}
+
+SDL_Event keyUp(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.keysym.sym = code;
+    return event;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+}
+
+class DesktopRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Director::getInstance()->reset();
+    }
+};
+
+TEST_F(DesktopRunnerTest, ClicksKeysAndTheBackgroundReachTheGame) {
+    RecordingApp app;
+    Director* director = Director::getInstance();
+    uint64_t framesWhenHidden = 0;
+    uint64_t framesWhenRestored = 0;
+    int turnsInBackground = 0;
+    DesktopRunner::Options options;
+    options.hiddenWindow = true;
+    options.audio = false;
+    options.realTime = false;
+    options.maxFrames = 40;
+    // Called at each loop turn, before its frames: the script of what the player does.
+    options.stopRequested = [&] {
+        const uint64_t frame = director->getTotalFrames();
+        GLView* view = director->getOpenGLView();
+        if (frame == 2 && app.began.empty()) {
+            // A window of half the size: design units stay those of the 1136 x 640 screen.
+            view->setFrameSize(568.f, 320.f);
+            push(mouse(SDL_MOUSEBUTTONDOWN, 142.f, 80.f));   // a quarter in from the top left
+            push(mouse(SDL_MOUSEBUTTONUP, 426.f, 300.f));
+            push(keyUp(SDLK_ESCAPE));
+            push(keyUp(SDLK_BACKSPACE));
+        }
+        if (frame == 10 && app.backgrounds == 0) push(window(SDL_WINDOWEVENT_MINIMIZED));
+        if (app.backgrounds == 1 && app.foregrounds == 0) {
+            if (++turnsInBackground == 1) framesWhenHidden = frame;
+            if (turnsInBackground == 3) {
+                framesWhenRestored = frame;
+                push(window(SDL_WINDOWEVENT_RESTORED));
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(DesktopRunner(options).run(app), 0);
+
+    ASSERT_EQ(app.began.size(), 1u);
+    EXPECT_NEAR(app.began[0].x, 284.f, 1.f);
+    EXPECT_NEAR(app.began[0].y, 480.f, 1.f);
+    ASSERT_EQ(app.ended.size(), 1u);
+    EXPECT_NEAR(app.ended[0].x, 852.f, 1.f);
+    EXPECT_NEAR(app.ended[0].y, 40.f, 1.f);
+    const std::vector<EventKeyboard::KeyCode> backTwice = {EventKeyboard::KeyCode::KEY_BACK,
+                                                           EventKeyboard::KeyCode::KEY_BACK};
+    EXPECT_EQ(app.released, backTwice);
+
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_EQ(turnsInBackground, 3);
+    EXPECT_GE(framesWhenHidden, 10u);
+    EXPECT_EQ(framesWhenRestored, framesWhenHidden);  // no frame ran while in the background
+    EXPECT_EQ(director->getTotalFrames(), 0u);        // the director is reset when the loop ends
+}
+
+TEST_F(DesktopRunnerTest, FrameLimitsAndTheEndOfTheGame) {
+    struct Case {
+        const char* name;
+        std::optional<uint64_t> maxFrames;
+        uint64_t endAtFrame;  // the game calls end() at this frame (0: never)
+        uint64_t framesRun;
+    };
+    const std::vector<Case> cases = {
+        {"limit", 12, 0, 12},
+        {"launch only", 0, 0, 0},
+        {"the game ends first", 50, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingApp app;
+        Director* director = Director::getInstance();
+        uint64_t framesRun = 0;
+        DesktopRunner::Options options;
+        options.hiddenWindow = true;
+        options.audio = false;
+        options.realTime = false;
+        options.maxFrames = c.maxFrames;
+        options.stopRequested = [&] {
+            framesRun = director->getTotalFrames();
+            if (c.endAtFrame != 0 && framesRun == c.endAtFrame) director->end();
+            return false;
+        };
+        EXPECT_EQ(DesktopRunner(options).run(app), 0);
+        EXPECT_EQ(framesRun, c.framesRun);
+    }
+}
+
+TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    char pattern[] = "/tmp/cricket-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string shot = dir + "/main.png";
+    std::string error;
+    const auto options =
+        parseLaunchOptions({"--screenshot", shot, "--frames", "30", "--data-dir", dir, "--seed", "3"}, error);
+    ASSERT_TRUE(options) << error;
+    GameManager::resetForTesting();
+    EXPECT_EQ(runDesktopGame(*options), 0);
+    GameManager::resetForTesting();
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 1136);
+    EXPECT_EQ(picture->h, 640);
+    // A real picture, not a cleared screen: many colours, and opaque.
+    const auto* pixels = static_cast<const uint8_t*>(picture->pixels);
+    std::vector<uint32_t> seen;
+    bool opaque = true;
+    for (int y = 0; y < picture->h; y += 16) {
+        for (int x = 0; x < picture->w; x += 16) {
+            const uint8_t* p = pixels + y * picture->pitch + x * 4;
+            opaque = opaque && p[3] == 255;
+            const uint32_t colour = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            if (std::find(seen.begin(), seen.end(), colour) == seen.end()) seen.push_back(colour);
+        }
+    }
+    SDL_FreeSurface(picture);
+    EXPECT_TRUE(opaque);
+    EXPECT_GT(seen.size(), 20u);
+
+    // A screenshot is drawn in a window, so it is refused together with --headless.
+    EXPECT_FALSE(parseLaunchOptions({"--headless", "--screenshot", shot}, error));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
