@@ -67,8 +67,10 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     if (loadedFiles_.count(plist)) return;
     const PlistResult result = readPlistFile(plist);
-    if (!result.ok() || result.root.getType() != Value::Type::MAP) {
-        log("engine", "atlas %s: %s", plist.c_str(), result.ok() ? "not a dictionary" : result.error.c_str());
+    // The list reader has already logged a missing or unreadable file.
+    if (!result.ok()) return;
+    if (result.root.getType() != Value::Type::MAP) {
+        log("engine", "atlas %s: not a dictionary", plist.c_str());
         return;
     }
     const ValueMap& root = result.root.asValueMap();

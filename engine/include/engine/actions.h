@@ -256,8 +256,11 @@ public:
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    // Actions one by one; null ones (a trailing nullptr, say) are skipped.
     template <typename... More>
-    static Sequence* create(FiniteTimeAction* first, More*... more) { return create({first, more...}); }
+    static Sequence* create(FiniteTimeAction* first, More... more) {
+        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+    }
     ~Sequence() override;
     Sequence* clone() const override;
     void startWithTarget(Node* target) override;
@@ -275,8 +278,11 @@ private:
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    // Actions one by one; null ones (a trailing nullptr, say) are skipped.
     template <typename... More>
-    static Spawn* create(FiniteTimeAction* first, More*... more) { return create({first, more...}); }
+    static Spawn* create(FiniteTimeAction* first, More... more) {
+        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(more)...});
+    }
     ~Spawn() override;
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;

@@ -18,8 +18,11 @@ class Menu : public Node {
 public:
     static Menu* create();
     static Menu* create(const std::vector<MenuItem*>& items) { return createWithArray(items); }
+    // Items one by one; null items (a trailing nullptr, say) are skipped.
     template <typename... Items>
-    static Menu* create(MenuItem* first, Items*... rest) { return createWithArray({first, rest...}); }
+    static Menu* create(MenuItem* first, Items... rest) {
+        return createWithArray({first, static_cast<MenuItem*>(rest)...});
+    }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     // Takes no touches while disabled.
     void setEnabled(bool enabled) { enabled_ = enabled; }
