@@ -30,8 +30,8 @@ CANVAS_W, CANVAS_H = 288, 296
 ANCHOR_X, ANCHOR_Y = 130, 154          # anchor in picture pixels from the bottom left
 GROUND = -150                          # the ground line in the table's frame
 
-HANDLE_LEN = 28
-BLADE_LEN = 84
+HANDLE_LEN = 26
+BLADE_LEN = 90
 BLADE_W = 13
 
 # Resting bat and the idle tapping cycle (pictures and shapes "stance_1".."stance_5"); the crease
@@ -48,55 +48,57 @@ READY = [
     (1, -34, -86),
     (0, -31, -88),
 ]
-# Ground drive, pictures 1..20: backlift to a bat raised behind the head (1-5), downswing to a vertical
-# bat over the batting line (6-10), then a low sweep forward that rises to about hip height (11-16);
-# 17-20 follow through and have no shapes.
+# Ground drive, pictures 1..20: a quick backlift (1-4) and downswing (5-7) to a near-vertical bat
+# over the batting line (8), then a slow sweep forward through the band where the ball arrives, up
+# to a level bat at hip height (9-16); 17-20 follow through and have no shapes. The sweep turns about
+# 13 degrees a picture: faster and the bat could pass the ball between two physics steps.
 DRIVE = [
     (0, -36, -95),
-    (-6, -28, -125),
-    (-14, -14, -160),
-    (-20, 0, 160),
-    (-24, 10, 128),
-    (-24, 8, 145),
-    (-18, -4, 175),
-    (-8, -20, -145),
-    (2, -33, -115),
-    (8, -37, -92),
-    (14, -38, -72),
-    (17, -37, -52),
-    (18, -35, -34),
-    (17, -32, -18),
-    (14, -28, -3),
-    (10, -22, 14),
-    (2, -10, 45),
-    (-6, 0, 75),
-    (-12, 6, 100),
-    (-16, 8, 118),
+    (-8, -24, -135),
+    (-16, -6, -175),
+    (-22, 8, 145),
+    (-18, 4, 175),
+    (-10, -8, -150),
+    (-2, -18, -122),
+    (4, -24, -100),
+    (9, -26, -86),
+    (13, -27, -73),
+    (16, -27, -60),
+    (18, -26, -47),
+    (19, -25, -34),
+    (19, -23, -21),
+    (18, -20, -8),
+    (16, -16, 6),
+    (8, -6, 35),
+    (0, 2, 65),
+    (-8, 8, 95),
+    (-12, 10, 112),
 ]
-# Lofted shot, pictures 1..21: a higher backlift, the bat through the line a picture later with the
-# hands higher, then an upward sweep to a high finish (18-21 have no shapes).
+# Lofted shot, pictures 1..21: a higher backlift, the bat vertical a picture later with the hands
+# higher (9), then the same slow sweep carried on upwards past level (10-17); 18-21 finish high and
+# have no shapes.
 LOFT = [
     (0, -36, -95),
-    (-6, -26, -128),
-    (-14, -10, -165),
-    (-20, 6, 155),
-    (-24, 16, 125),
-    (-26, 18, 118),
-    (-22, 10, 140),
-    (-14, -4, 172),
-    (-4, -20, -150),
-    (4, -30, -120),
-    (10, -34, -95),
-    (16, -32, -72),
-    (20, -28, -50),
-    (23, -22, -28),
-    (23, -14, -6),
-    (21, -4, 16),
-    (17, 6, 38),
-    (10, 14, 62),
-    (2, 20, 82),
-    (-4, 22, 96),
-    (-8, 22, 106),
+    (-8, -22, -138),
+    (-16, -2, -178),
+    (-22, 12, 140),
+    (-24, 18, 122),
+    (-18, 10, 155),
+    (-10, -2, -170),
+    (-2, -12, -135),
+    (4, -18, -105),
+    (9, -19, -90),
+    (13, -19, -75),
+    (17, -18, -60),
+    (20, -16, -45),
+    (22, -13, -30),
+    (23, -9, -15),
+    (22, -4, 0),
+    (20, 2, 15),
+    (14, 10, 40),
+    (6, 16, 65),
+    (-2, 20, 88),
+    (-8, 22, 105),
 ]
 
 # Which bodies each shape file holds (the game loads all sixteen into one cache).

@@ -3,10 +3,11 @@ times that connect, as the game's 60 Hz frames, 0.02 s physics step and shot sch
 
 Usage: sweep.py            prints a table (tuning aid for the pose table in batsman.py)
 
-Model: the ball crosses the batsman's line (table x = 0) horizontally at BALL_SPEED px/s at a fixed
-height; the bat is the shape of the latest sub-step the frame loop has run; the physics step runs
+Model: the ball crosses the batsman's line (table x = 0) as estimated in ROWS, under gravity, with
+one bounce; the bat is the shape of the latest sub-step the frame loop has run; the physics step runs
 every second frame after the actions of the previous frame; a hit is the ball's path during one step
-passing within the ball's radius of the bat polygon.
+passing within the ball's radius of the bat polygon. The window is the widest continuous run of touch
+times, 5 ms apart, that strike the ball.
 """
 
 import math
@@ -16,9 +17,17 @@ import batsman
 
 FPS = 60.0
 BALL_RADIUS = 9.5
-BALL_SPEED = 830.0
-# Heights at the batsman's line of the eight delivery rows, screen pixels.
-ROW_HEIGHTS = [85, 138, 96, 123, 112, 120, 32, 55]
+GRAVITY = 320.0              # 10 m/s^2 at 32 px/m
+BOUNCE_Y = 20.0 + BALL_RADIUS
+RESTITUTION = 0.6
+# Each delivery row as it crosses the batsman's line: height (px) and velocity (px/s), estimated from
+# the measured bounce points and arrival times: rows 0-3 rise after an early bounce, rows 4-5 fall
+# towards the stumps, rows 6-7 are full and bounce at the batsman's feet.
+ROWS = [
+    (85, -830, 250), (138, -680, 170), (96, -680, 225), (123, -650, 170),
+    (112, -1100, -485), (120, -1020, -474), (32, -985, -430), (55, -890, -300),
+]
+ROW_HEIGHTS = [r[0] for r in ROWS]
 
 SCHEDULES = {
     # shot: (steps, fast steps, shaped pictures)
@@ -104,48 +113,82 @@ def path_meets(poly, start, end, radius):
     return False
 
 
-def connects(shot, height_px, touch_time, phase, timeline=None):
+CROSSING_FRAME = 60      # the ball crosses the batsman's line at this frame of the frame grid
+
+
+def ball_path(row):
+    """Function of time (s, 0 at the batsman's line) to the ball centre in the batsman's frame."""
+    h, vx, vy = ROWS[row]
+    dt = 0.001
+    samples = {}
+    for direction in (1, -1):
+        x, y, v = 0.0, float(h), float(vy)
+        for i in range(0, 900):
+            samples[direction * i] = (x, y - 170.0)
+            vs = -direction * GRAVITY * dt
+            v_next = v + vs
+            x += direction * vx * dt
+            y += direction * dt * (v + v_next) / 2
+            v = v_next
+            if direction > 0 and y < BOUNCE_Y and v < 0:
+                y, v = BOUNCE_Y + (BOUNCE_Y - y), -v * RESTITUTION
+            if direction < 0 and y < BOUNCE_Y and v > 0:
+                y, v = BOUNCE_Y + (BOUNCE_Y - y), -v / RESTITUTION
+
+    def at(t):
+        i = max(-899, min(899, int(round(t / dt))))
+        return samples[i]
+    return at
+
+
+def connects(shot, row, touch_time, timeline=None, path=None):
     """Whether a shot touched `touch_time` s after the ball crossed the line (negative: before)
-    strikes it; `phase` (0 or 1) is which frame parity runs the physics step. Returns the picture."""
+    strikes it. Frames run on one grid with the physics step on even frames, as in the game, so the
+    bat's shape jumps between steps and a fast bat can pass a ball between two steps. Returns the
+    picture that struck, or None."""
     timeline = timeline or bat_timeline(shot)
-    y = height_px - 170.0
+    path = path or ball_path(row)
+    touch_frame = int(math.ceil((CROSSING_FRAME + touch_time * FPS) - 1e-9))
     poly, picture, event = None, None, 0
-    last_frame = timeline[-1][0] + 2
-    for frame in range(0, last_frame + 1):
-        if frame % 2 == phase and frame > 0:
-            t_end = touch_time + frame / FPS
+    last_frame = touch_frame + timeline[-1][0] + 2
+    for frame in range(touch_frame, last_frame + 1):
+        if frame % 2 == 0:
+            t_end = (frame - CROSSING_FRAME) / FPS
             t_start = t_end - 2.0 / FPS
-            start = (-BALL_SPEED * t_start, y)
-            end = (-BALL_SPEED * t_end, y)
+            start, end = path(t_start), path(t_end)
             if poly is not None and path_meets(poly, start, end, BALL_RADIUS):
                 return picture
-        while event < len(timeline) and timeline[event][0] <= frame:
+        while event < len(timeline) and timeline[event][0] <= frame - touch_frame:
             poly = timeline[event][1]
             picture = event // 4 + 1
             event += 1
     return None
 
 
-def window(shot, height_px, step=0.002, shape_of=table_shape):
-    """Length (s) of the set of touch times that connect, over both frame phases, and the pictures."""
+def window(shot, row, step=0.005, shape_of=table_shape):
+    """The widest continuous run of touch times (s) that connect, and the pictures that struck."""
     timeline = bat_timeline(shot, shape_of)
-    hits, pictures = 0, set()
+    path = ball_path(row)
+    best = run = 0
+    pictures = set()
     t = -0.8
     while t <= 0.1:
-        for phase in (0, 1):
-            pic = connects(shot, height_px, t, phase, timeline)
-            if pic is not None:
-                hits += 1
-                pictures.add(pic)
+        pic = connects(shot, row, t, timeline, path)
+        if pic is not None:
+            run += 1
+            pictures.add(pic)
+            best = max(best, run)
+        else:
+            run = 0
         t += step
-    return hits * step / 2.0, sorted(pictures)
+    return best * step, sorted(pictures)
 
 
 def main():
     print("row height  drive window (ms, pictures)        loft window (ms, pictures)")
     for row, h in enumerate(ROW_HEIGHTS):
-        d, dp = window("drive", h)
-        lo, lp = window("loft", h)
+        d, dp = window("drive", row)
+        lo, lp = window("loft", row)
         print("%3d %5d   %5.0f %-26s %5.0f %s" % (row, h, d * 1000, dp, lo * 1000, lp))
 
 

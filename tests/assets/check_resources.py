@@ -246,22 +246,17 @@ class ShapeTest(unittest.TestCase):
                 self.assertEqual(wood, len(samples), "%s: the polygon is off the drawn bat" % body)
 
     def test_swing_connects_with_every_delivery_height(self):
-        """A shot timed by a person meets each row: one of the two shots has a window of 0.1 s or more,
-        the drive reaches the full (low) rows and the loft the short (high) rows."""
+        """A shot timed by a person meets each row: both shots have a window of touch times of 50 ms
+        or more, and the better of the two one of 90 ms or more (frame and physics-step timing)."""
         import sweep
 
         def shape_of(shot, picture, step):
             return self.bodies["%s_%d_%d" % (shot, picture, step)][1][0]
 
-        windows = {}
-        for row, h in enumerate(sweep.ROW_HEIGHTS):
-            windows[row] = {shot: sweep.window(shot, h, step=0.004, shape_of=shape_of)[0]
-                            for shot in ("drive", "loft")}
-            self.assertGreaterEqual(max(windows[row].values()), 0.1, "row %d: %s" % (row, windows[row]))
-        for row in (6, 7):
-            self.assertGreaterEqual(windows[row]["drive"], 0.08, "full row %d: %s" % (row, windows[row]))
-        for row in (1, 3):
-            self.assertGreaterEqual(windows[row]["loft"], 0.08, "short row %d: %s" % (row, windows[row]))
+        for row in range(len(sweep.ROWS)):
+            windows = {shot: sweep.window(shot, row, shape_of=shape_of)[0] for shot in ("drive", "loft")}
+            self.assertGreaterEqual(min(windows.values()), 0.05, "row %d: %s" % (row, windows))
+            self.assertGreaterEqual(max(windows.values()), 0.09, "row %d: %s" % (row, windows))
 
 
 if __name__ == "__main__":
