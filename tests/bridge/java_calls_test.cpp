@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/java_bridge_calls.h"
@@ -348,6 +349,27 @@ TEST_F(JavaCallsTest, WithoutAJavaVmEveryCallIsNeutralAndSaysSoOnce) {
     EXPECT_EQ(version, 0);
     EXPECT_EQ(log.count("no Java VM"), 1u);
     EXPECT_TRUE(TestJvm::calls().empty());
+}
+
+TEST_F(JavaCallsTest, ANativeThreadIsAttachedForItsCallsAndLetGoWhenItEnds) {
+    TestJvm::setResult("isVideoAvailable", "true");
+    const int before = TestJvm::javaThreadsNamed("native");
+    for (int round = 0; round < 2; ++round) {
+        bool result = false;
+        int whileRunning = 0;
+        std::thread worker([&] {
+            result = isVideoAvailable();
+            NativeUtils::submitScore("lb", 70000);
+            whileRunning = TestJvm::javaThreadsNamed("native");
+        });
+        worker.join();
+        EXPECT_TRUE(result) << "round " << round;
+        EXPECT_EQ(whileRunning, before + 1) << "round " << round;
+        EXPECT_EQ(TestJvm::javaThreadsNamed("native"), before) << "detached when it ended, round " << round;
+    }
+    const auto calls = TestJvm::calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3].args, (std::vector<std::string>{"lb", "70000"}));
 }
 
 }  // namespace

@@ -226,3 +226,24 @@ std::vector<std::string> TestJvm::missingInJar(const char* jarPath, const std::v
     e->DeleteLocalRef(c);
     return out;
 }
+
+int TestJvm::javaThreadsNamed(const char* name) {
+    if (!start()) {
+        return -1;
+    }
+    JNIEnv* e = env();
+    jclass c = recorder(e);
+    if (c == nullptr) {
+        return -1;
+    }
+    jmethodID m = e->GetStaticMethodID(c, "threadsNamed", "(Ljava/lang/String;)I");
+    jstring n = engine::JniService::newString(e, name);
+    int count = e->CallStaticIntMethod(c, m, n);
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        count = -1;
+    }
+    e->DeleteLocalRef(n);
+    e->DeleteLocalRef(c);
+    return count;
+}

@@ -34,6 +34,8 @@ class TestJvm {
     // `jarPath` lacks, read in a class loader of its own; one entry "<harness failure>" on a fault.
     static std::vector<std::string> missingInJar(const char* jarPath,
                                                  const std::vector<std::string>& entries);
+    // Live Java threads called `name` (from any thread; attaches it if needed).
+    static int javaThreadsNamed(const char* name);
     // True when a Java exception is pending on the calling thread.
     static bool exceptionPending();
 };

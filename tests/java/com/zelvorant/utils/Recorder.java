@@ -72,6 +72,17 @@ public final class Recorder {
         RESULTS.put(method, value);
     }
 
+    /** Live Java threads of that name (threads a native caller attached are named by it). */
+    public static int threadsNamed(String name) {
+        int n = 0;
+        for (Thread t : Thread.getAllStackTraces().keySet()) {
+            if (t.getName().equals(name) && t.isAlive()) {
+                n++;
+            }
+        }
+        return n;
+    }
+
     public static synchronized void throwFrom(String method) {
         THROWING.add(method);
     }
