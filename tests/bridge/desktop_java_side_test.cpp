@@ -233,32 +233,36 @@ TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefuse
     EXPECT_EQ(store().getIntegerForKey("CoinsForFullEnergy"), 200);
 }
 
-TEST_F(DesktopJavaSideTest, APurchaseCreditsItsPackBeforeItReports) {
+TEST_F(DesktopJavaSideTest, APurchaseCreditsItsPackBeforeItReportsOnTheMainThread) {
     startJavaSide();
     observe("onResultInAppRefillEnergy");
     struct Case {
         int pack;
         int before;
-        int after;  // -1: refused, nothing reported
+        int after;
     };
     const std::vector<Case> cases = {
-        {0, 100, 5100}, {1, 0, 12000}, {2, 7, 25007},
-        {3, 100, -1},   {-1, 100, -1}, {2, INT_MAX - 10, INT_MAX},  // saturates
-    };
+        {0, 100, 5100}, {1, 0, 12000}, {2, 7, 25007}, {2, INT_MAX - 10, INT_MAX} /* saturates */};
     for (const Case& c : cases) {
         seen_.clear();
         coinsSeen_.clear();
         store().setIntegerForKey("CurrentCurrencyAmountV19", c.before);
         ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(c.pack)}));
-        engine::MainThreadQueue::getInstance().drain();
-        if (c.after < 0) {
-            EXPECT_TRUE(seen_.empty()) << "pack " << c.pack;
-            EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), c.before) << "pack " << c.pack;
-        } else {
-            ASSERT_EQ(seen_.size(), 1u) << "pack " << c.pack;
-            EXPECT_EQ(coinsSeen_[0], c.after) << "pack " << c.pack;
-        }
+        drainUntilSeen(1);
+        ASSERT_EQ(seen_.size(), 1u) << "pack " << c.pack;
+        EXPECT_EQ(coinsSeen_[0], c.after) << "pack " << c.pack;
+        EXPECT_EQ(threads_.back(), std::this_thread::get_id());
     }
+    // Packs that do not exist are refused: only the good purchase after them reports.
+    seen_.clear();
+    coinsSeen_.clear();
+    store().setIntegerForKey("CurrentCurrencyAmountV19", 100);
+    ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(3)}));
+    ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(-1)}));
+    ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(0)}));
+    drainUntilSeen(1);
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(coinsSeen_, std::vector<int>{5100});
 }
 
 TEST_F(DesktopJavaSideTest, AnalyticsAppendOneLinePerEventInTheDataDirectory) {

@@ -16,6 +16,7 @@ public final class NativeUtils {
     static final long AD_MILLIS = 1500;
     static final long VIDEO_MILLIS = 2000;
     static final long SIGN_IN_MILLIS = 500;
+    static final long PURCHASE_MILLIS = 300;
     static final int VERSION_CODE = 19;
     private static final String COINS_KEY = "CurrentCurrencyAmountV19";
 
@@ -111,12 +112,20 @@ public final class NativeUtils {
         DesktopPlatform.later(VIDEO_MILLIS, NativeUtils::onVideoPlayed);
     }
 
-    /** Buys pack 0, 1 or 2: its coins go into the store first, then the game hears of it. */
+    /**
+     * Buys pack 0, 1 or 2. As with a real store the purchase completes a moment later: its coins go
+     * into the store on the game's main thread, then "onResultInAppRefillEnergy" reports it.
+     */
     public static void inAppPayment(int pack) {
         if (pack < 0 || pack >= Coins.PACKS.length) {
             DesktopPlatform.log("purchase refused: there is no pack " + pack);
             return;
         }
+        DesktopNative.showMessage("Buying " + Coins.PACKS[pack] + " coins...");
+        DesktopPlatform.later(PURCHASE_MILLIS, () -> DesktopNative.runOnMainThread(() -> completePurchase(pack)));
+    }
+
+    private static void completePurchase(int pack) {
         int coins = Coins.PACKS[pack];
         DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
         DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited");
