@@ -57,22 +57,29 @@ protected:
         view_.reset();
     }
 
-    // Steps frames (each drawn) and keeps the last one's pixels.
+    // Steps frames, draws the last one and keeps its pixels.
     void stepFrames(int frames) {
         int width = 0, height = 0;
         view_->getWindow()->drawableSize(width, height);
         renderer_.setDrawableSize(width, height);
-        for (int i = 0; i < frames; ++i) Director::getInstance()->stepFrame();
+        for (int i = 0; i < frames; ++i) {
+            renderer_.setDrawing(i == frames - 1);
+            Director::getInstance()->stepFrame();
+        }
+        renderer_.setDrawing(true);
         pixels_ = renderer_.readPixels(width_, height_);
     }
 
     // The colour of the last frame at a design point.
-    Rgb at(float x, float y) const {
+    Rgb at(float x, float y) const { return at(pixels_, x, y); }
+
+    // The colour at a design point of a frame read earlier (same size as the last one).
+    Rgb at(const std::vector<uint8_t>& pixels, float x, float y) const {
         const Size design = Director::getInstance()->getWinSize();
         int px = static_cast<int>(x / design.width * static_cast<float>(width_));
         int py = height_ - 1 - static_cast<int>(y / design.height * static_cast<float>(height_));
-        if (px < 0 || py < 0 || px >= width_ || py >= height_ || pixels_.empty()) return {-1, -1, -1};
-        const uint8_t* p = &pixels_[(static_cast<size_t>(py) * static_cast<size_t>(width_) + px) * 4];
+        if (px < 0 || py < 0 || px >= width_ || py >= height_ || pixels.empty()) return {-1, -1, -1};
+        const uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(width_) + px) * 4];
         return {p[0], p[1], p[2]};
     }
 
