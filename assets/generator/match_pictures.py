@@ -21,10 +21,12 @@ BALL_SIZE = 19
 # The stumps stand at the left edge on the ground line, anchored at their bottom left; their box is the
 # wicket: a ball picture that overlaps it is out.
 STUMPS_W, STUMPS_H = 56, 112
-# Run boards: every board body takes the 1-run picture's size; a board hangs by a joint 59 px above its
-# centre from 10 px below the centre of the hinge above it, so a 140 px board fills the gap between
-# two hinges 140 px apart.
-BOARD_W, BOARD_H = 38, 140
+# Run boards: every board body takes the 1-run picture's size and the hinges stack at the sums of the
+# board heights. A quarter of the screen height each puts the hinges at 160, 320, 480 and 640 px, so
+# each board hangs across the exit zone whose runs it shows (zones split at quarters of the height);
+# the joint, 59 px above a board's centre and 10 px below its hinge's, tucks the board's top under
+# the hinge picture.
+BOARD_W, BOARD_H = 38, 160
 HINGE_W, HINGE_H = 30, 24
 SCOREBOARD_W, SCOREBOARD_H = 480, 240
 

@@ -470,28 +470,36 @@ def coins_plus(w, h):
     return p
 
 
-def challenge_cell(n, locked_look=False):
+# Ladder cells: the ladder places column c at 1.5 c w and row r at 2.6 H - r h inside a content 3.3 x
+# 0.75 H tall, so 189 x 166 centres the three columns and fits the nine rows.
+CELL_W, CELL_H = 189, 166
+
+
+def challenge_cell(n):
     """One ladder cell; the game writes the number at (90, 35) from the bottom left."""
-    w, h = 180, 130
+    w, h = CELL_W, CELL_H
     p = Picture(w, h)
     c = p.ctx
     hue = [cv.BLUE, cv.GREEN, cv.ORANGE, cv.PURPLE, cv.RED][(n - 1) % 5]
-    cv.panel(c, 4, 4, w - 8, h - 8, hue, radius=22, width=5)
-    cv.circle(c, 90, h - 35, 28)
+    cv.panel(c, 4, 4, w - 8, h - 8, hue, radius=24, width=5)
+    # Badge behind the number, an emblem above it.
+    cv.circle(c, 90, h - 35, 26)
     cv.fill_stroke(c, cv.CREAM, cv.INK, 4)
-    for k in range(3):
-        cv.star(c, 50 + k * 40, 34, 13, 6)
-        cv.fill_stroke(c, cv.GOLD, cv.INK, 2)
+    if n % 5 == 0:
+        icon_trophy(c, w / 2, 58, 30)
+    else:
+        ball_glyph(c, w / 2 - 22, 56, 20, cv.RED)
+        bat_glyph(c, w / 2 + 26, 58, 34, 30)
     return p
 
 
 def coming_soon_cell():
-    w, h = 180, 130
+    w, h = CELL_W, CELL_H
     p = Picture(w, h)
     c = p.ctx
-    cv.panel(c, 4, 4, w - 8, h - 8, cv.DARK_GREY, radius=22, width=5)
-    cv.text(c, "COMING", w / 2, 45, 26, cv.GOLD)
-    cv.text(c, "SOON", w / 2, 80, 26, cv.GOLD)
+    cv.panel(c, 4, 4, w - 8, h - 8, cv.DARK_GREY, radius=24, width=5)
+    cv.text(c, "COMING", w / 2, 56, 28, cv.GOLD, max_w=w - 30)
+    cv.text(c, "SOON", w / 2, 96, 28, cv.GOLD, max_w=w - 30)
     return p
 
 
