@@ -2,6 +2,8 @@
 // The test process's one Java VM, started on first use with the recording doubles of NativeUtils and
 // UtilActivity (tests/java) on its class path, -Xcheck:jni on, the NativeUtils callbacks registered and
 // the VM handed to the engine's JNI service. Tests read what the doubles saw and set their results.
+// Use: add cricket_test_jvm to the program's libraries in tests/CMakeLists.txt, call TestJvm::start()
+// in SetUp and TestJvm::reset() before each case. No jni.h here: any test can include this.
 
 #include <string>
 #include <vector>
