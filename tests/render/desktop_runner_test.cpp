@@ -2,6 +2,8 @@
 // units, the back key, going to the background and back, frame limits, and the screenshot of the real
 // game's main menu.
 
+#include "sdl/desktop_runner.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -22,7 +24,6 @@
 #include "engine/gl_view.h"
 #include "engine/layer_color.h"
 #include "engine/scene.h"
-#include "sdl/desktop_runner.h"
 #include "state/game_manager.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ namespace {
 
 // Records what the game would see; goes to the background the way the game does (frame loop off).
 class RecordingApp : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         Scene* scene = Scene::create();
@@ -62,7 +63,9 @@ public:
     int backgrounds = 0, foregrounds = 0;
 };
 
-void push(SDL_Event event) { SDL_PushEvent(&event); }
+void push(SDL_Event event) {
+    SDL_PushEvent(&event);
+}
 
 SDL_Event mouse(Uint32 type, float windowX, float windowY) {
     SDL_Event event{};
@@ -88,7 +91,7 @@ SDL_Event window(Uint8 what) {
 }
 
 class DesktopRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Director::getInstance()->reset();
@@ -113,7 +116,7 @@ TEST_F(DesktopRunnerTest, ClicksKeysAndTheBackgroundReachTheGame) {
         if (frame == 2 && app.began.empty()) {
             // A window of half the size: design units stay those of the 1136 x 640 screen.
             view->setFrameSize(568.f, 320.f);
-            push(mouse(SDL_MOUSEBUTTONDOWN, 142.f, 80.f));   // a quarter in from the top left
+            push(mouse(SDL_MOUSEBUTTONDOWN, 142.f, 80.f));  // a quarter in from the top left
             push(mouse(SDL_MOUSEBUTTONUP, 426.f, 300.f));
             push(keyUp(SDLK_ESCAPE));
             push(keyUp(SDLK_BACKSPACE));

@@ -1,13 +1,13 @@
 // The desktop loop's fixed steps: whole 1/60 s frames as real time calls for, a few at most after a
 // stall, nothing for time that does not make sense.
 
+#include "sdl/frame_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include "sdl/frame_clock.h"
 
 namespace engine {
 namespace {
@@ -34,7 +34,8 @@ TEST(FrameClock, StepsFollowRealTime) {
         SCOPED_TRACE(c.name);
         FrameClock clock(FRAME, 4);
         ASSERT_EQ(c.ticks.size(), c.steps.size());
-        for (size_t i = 0; i < c.ticks.size(); ++i) EXPECT_EQ(clock.tick(c.ticks[i]), c.steps[i]) << "turn " << i;
+        for (size_t i = 0; i < c.ticks.size(); ++i)
+            EXPECT_EQ(clock.tick(c.ticks[i]), c.steps[i]) << "turn " << i;
     }
 }
 

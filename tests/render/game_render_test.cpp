@@ -12,8 +12,8 @@
 
 #include "app/app_delegate.h"
 #include "engine/menu_item.h"
-#include "engine/sprite.h"
 #include "engine/random.h"
+#include "engine/sprite.h"
 #include "engine/store.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
@@ -32,14 +32,16 @@ void collect(Node* node, const std::function<bool(Node*)>& wanted, std::vector<N
 
 Node* findByName(Node* root, const std::string& name) {
     std::vector<Node*> found;
-    collect(root, [&](Node* n) { return n->getName() == name; }, found);
+    collect(
+        root, [&](Node* n) { return n->getName() == name; }, found);
     return found.empty() ? nullptr : found.front();
 }
 
 // The node's box on screen: its content rectangle through its world transform.
 Rect screenBox(Node* node) {
     const Size size = node->getContentSize();
-    const Vec2 corners[4] = {node->convertToWorldSpace(Vec2(0, 0)), node->convertToWorldSpace(Vec2(size.width, 0)),
+    const Vec2 corners[4] = {node->convertToWorldSpace(Vec2(0, 0)),
+                             node->convertToWorldSpace(Vec2(size.width, 0)),
                              node->convertToWorldSpace(Vec2(size.width, size.height)),
                              node->convertToWorldSpace(Vec2(0, size.height))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
@@ -53,7 +55,7 @@ Rect screenBox(Node* node) {
 }
 
 class GameRender : public RenderFixture {
-protected:
+  protected:
     void SetUp() override {
         RenderFixture::SetUp();
         char pattern[] = "/tmp/cricket-render-XXXXXX";
@@ -76,7 +78,9 @@ protected:
     struct Drawn {
         int changed = 0;  // sample points (every 2 units) that change when the node is hidden
         int total = 0;    // sample points of its screen box
-        float share() const { return total == 0 ? 0.f : static_cast<float>(changed) / static_cast<float>(total); }
+        float share() const {
+            return total == 0 ? 0.f : static_cast<float>(changed) / static_cast<float>(total);
+        }
     };
 
     // Hides the node for one frame and compares its screen box with the frame as it was.
@@ -117,8 +121,9 @@ TEST_F(GameRender, MainMenuButtonsAreDrawnWhereTheirItemsAre) {
     dump("main_menu.png");
 
     std::vector<Node*> items;
-    collect(Director::getInstance()->getRunningScene(),
-            [](Node* n) { return dynamic_cast<MenuItem*>(n) != nullptr && n->isVisible(); }, items);
+    collect(
+        Director::getInstance()->getRunningScene(),
+        [](Node* n) { return dynamic_cast<MenuItem*>(n) != nullptr && n->isVisible(); }, items);
     ASSERT_FALSE(items.empty());
     for (Node* item : items) {
         const Rect box = screenBox(item);
@@ -152,9 +157,9 @@ TEST_F(GameRender, MatchShowsBatsmanScoreBoardAndRunBoardsAfterAFour) {
     MyBall* ball = layer->currentBall;
     ball->struckByBat = true;
     const float h = gm->visibleSize.height;
-    ball->body->SetTransform(b2Vec2((layer->visibleSize.width + 4) / MatchRules::PTM_RATIO,
-                                    0.75f * h / MatchRules::PTM_RATIO),
-                             0.0f);
+    ball->body->SetTransform(
+        b2Vec2((layer->visibleSize.width + 4) / MatchRules::PTM_RATIO, 0.75f * h / MatchRules::PTM_RATIO),
+        0.0f);
     ASSERT_TRUE(layer->check_left_right_boundries(ball));
     EXPECT_EQ(layer->innings.runs, 4);
     stepFrames(30);

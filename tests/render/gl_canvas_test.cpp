@@ -1,6 +1,8 @@
 // The GL drawing layer on a real offscreen context: clips through the stencil, batching, cross-fade
 // blending and picture orientation, read back from the frame.
 
+#include "sdl/gl_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "sdl/gl_canvas.h"
 #include "sdl/sdl_window.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ struct Rgb {
 };
 
 class GlCanvasTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SdlWindowConfig config;
@@ -74,8 +75,12 @@ protected:
 
 SdlWindow* GlCanvasTest::window_ = nullptr;
 
-bool isGreen(Rgb c) { return c.r < 10 && c.g > 245 && c.b < 10; }
-bool isBackground(Rgb c) { return c.r < 10 && c.g < 10 && c.b > 245; }
+bool isGreen(Rgb c) {
+    return c.r < 10 && c.g > 245 && c.b < 10;
+}
+bool isBackground(Rgb c) {
+    return c.r < 10 && c.g < 10 && c.b > 245;
+}
 
 struct ClipCase {
     std::string name;
@@ -88,7 +93,11 @@ struct ClipCase {
 TEST_F(GlCanvasTest, ClipsKeepDrawingInsideTheirPolygons) {
     const std::vector<std::vector<float>> square = {{100, 100, 300, 100, 300, 300, 100, 300}};
     const std::vector<ClipCase> cases = {
-        {"triangle", {{{500, 100, 700, 100, 600, 300}}}, {false}, {{600, 150}, {520, 105}}, {{520, 280}, {710, 150}}},
+        {"triangle",
+         {{{500, 100, 700, 100, 600, 300}}},
+         {false},
+         {{600, 150}, {520, 105}},
+         {{520, 280}, {710, 150}}},
         // An L shape starting at a corner from which a plain fan would cover the notch.
         {"concave",
          {{{1000, 150, 850, 150, 850, 300, 800, 300, 800, 100, 1000, 100}}},
@@ -100,11 +109,17 @@ TEST_F(GlCanvasTest, ClipsKeepDrawingInsideTheirPolygons) {
          {false},
          {{150, 150}, {250, 250}, {350, 350}},
          {{350, 150}, {150, 350}}},
-        {"nested clips intersect", {square, {{200, 0, 600, 0, 600, 600, 200, 600}}}, {false, false},
-         {{250, 250}}, {{150, 150}, {400, 250}}},
+        {"nested clips intersect",
+         {square, {{200, 0, 600, 0, 600, 600, 200, 600}}},
+         {false, false},
+         {{250, 250}},
+         {{150, 150}, {400, 250}}},
         {"inverted keeps the outside", {square}, {true}, {{50, 50}, {400, 400}}, {{200, 200}}},
-        {"inverted inside a clip", {{{0, 0, 600, 0, 600, 600, 0, 600}}, square}, {false, true},
-         {{50, 50}, {500, 500}}, {{200, 200}, {700, 300}}},
+        {"inverted inside a clip",
+         {{{0, 0, 600, 0, 600, 600, 0, 600}}, square},
+         {false, true},
+         {{50, 50}, {500, 500}},
+         {{200, 200}, {700, 300}}},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);

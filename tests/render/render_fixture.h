@@ -29,7 +29,7 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 }
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());

@@ -66,8 +66,8 @@ TEST_F(SceneRender, TintedRotatedSkewedMirroredSpriteIsDrawnWhereTheEngineSaysAn
             const Vec2 local = sprite->convertToNodeSpace(Vec2(x, y));
             const bool inside = local.x > margin && local.x < 64.f - margin && local.y > margin &&
                                 local.y < 32.f - margin && std::abs(local.x - 32.f) > margin;
-            const bool outside = local.x < -margin || local.x > 64.f + margin || local.y < -margin ||
-                                 local.y > 32.f + margin;
+            const bool outside =
+                local.x < -margin || local.x > 64.f + margin || local.y < -margin || local.y > 32.f + margin;
             const Rgb seen = at(x, y);
             if (outside || x > 562.f) {
                 EXPECT_LE(seen.distance(BACKGROUND), 6) << "at " << x << "," << y << " saw " << seen;
@@ -75,8 +75,8 @@ TEST_F(SceneRender, TintedRotatedSkewedMirroredSpriteIsDrawnWhereTheEngineSaysAn
                 if (outside) ++offSprite;
             } else if (inside && x < 558.f) {
                 const Rgb expected = local.x < 32.f ? white : grey;
-                EXPECT_LE(seen.distance(expected), 8) << "at " << x << "," << y << " local " << local.x << ","
-                                                      << local.y << " saw " << seen;
+                EXPECT_LE(seen.distance(expected), 8)
+                    << "at " << x << "," << y << " local " << local.x << "," << local.y << " saw " << seen;
                 ++onSprite;
             }
         }
@@ -129,8 +129,8 @@ TEST_F(SceneRender, LabelTextStaysInItsBoundingBox) {
     for (float y = box.getMinY() - 20.f; y < box.getMaxY() + 20.f; y += 2.f) {
         for (float x = box.getMinX() - 20.f; x < box.getMaxX() + 20.f; x += 2.f) {
             const Rgb seen = at(x, y);
-            const bool inBox = x > box.getMinX() - 2.f && x < box.getMaxX() + 2.f && y > box.getMinY() - 2.f &&
-                               y < box.getMaxY() + 2.f;
+            const bool inBox = x > box.getMinX() - 2.f && x < box.getMaxX() + 2.f &&
+                               y > box.getMinY() - 2.f && y < box.getMaxY() + 2.f;
             if (!inBox) {
                 EXPECT_LE(seen.distance(BACKGROUND), 6) << "outside the box at " << x << "," << y;
             } else if (seen.distance({255, 255, 0}) < 40) {
@@ -166,7 +166,8 @@ TEST_F(SceneRender, ConsecutiveSpritesOfOneAtlasTextureDrawInOneCall) {
     Scene* scene = Scene::create();
     Texture2D* atlas = halfGreyTexture();
     for (int i = 0; i < 40; ++i) {
-        Sprite* sprite = Sprite::createWithTexture(atlas, Rect(static_cast<float>(i % 2) * 32.f, 0.f, 32.f, 32.f));
+        Sprite* sprite =
+            Sprite::createWithTexture(atlas, Rect(static_cast<float>(i % 2) * 32.f, 0.f, 32.f, 32.f));
         sprite->setPosition(Vec2(20.f + 25.f * static_cast<float>(i), 300.f));
         scene->addChild(sprite);
     }

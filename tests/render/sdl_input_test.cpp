@@ -1,11 +1,11 @@
 // SDL events as the game sees them: mouse buttons are touches, Escape and Backspace the back key,
 // minimising or hiding the window going to the background.
 
+#include "sdl/sdl_input.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "sdl/sdl_input.h"
 
 namespace engine {
 namespace {
@@ -73,7 +73,8 @@ TEST(SdlInput, MouseButtonsAreTouchesThatMoveOnlyWhileHeld) {
     EXPECT_EQ(input.translate(motion(130, 170)).kind, Kind::NONE);
 
     // The right button is a touch of its own.
-    EXPECT_EQ(input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1)).touchId, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1)).touchId,
+              SDL_BUTTON_RIGHT);
 }
 
 TEST(SdlInput, KeysAndWindowChanges) {

@@ -1,6 +1,8 @@
 // Real decoding and mixing through SDL_mixer on SDL's silent "dummy" device: the game's ogg and mp3
 // files, music pause and resume, effects by id, files that cannot be decoded.
 
+#include "sdl/sdl_mixer_audio_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,12 +14,13 @@
 #include <thread>
 
 #include "engine/log.h"
-#include "sdl/sdl_mixer_audio_backend.h"
 
 namespace engine {
 namespace {
 
-std::string resource(const std::string& name) { return std::string(CRICKET_RESOURCE_ROOT) + "/iphonehd/" + name; }
+std::string resource(const std::string& name) {
+    return std::string(CRICKET_RESOURCE_ROOT) + "/iphonehd/" + name;
+}
 
 // A mono 16-bit WAV of the given length, silent.
 std::string writeWav(const std::string& name, double seconds) {
@@ -45,7 +48,7 @@ std::string writeWav(const std::string& name, double seconds) {
 }
 
 class SdlMixerAudio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio_ = SdlMixerAudioBackend::create();
@@ -88,8 +91,8 @@ TEST_F(SdlMixerAudio, MusicPlaysOnceUnlessItLoops) {
 
 TEST_F(SdlMixerAudio, EffectsHaveIdsAndFollowPauseResumeAndStop) {
     const unsigned click = audio_->playEffect("click.mp3", resource("click.mp3"), false, 1.f, 0.f, 1.f);
-    const unsigned crowd = audio_->playEffect("ztc_sfx_crowdoh.ogg", resource("ztc_sfx_crowdoh.ogg"), true, 1.f, -0.5f,
-                                              0.8f);
+    const unsigned crowd =
+        audio_->playEffect("ztc_sfx_crowdoh.ogg", resource("ztc_sfx_crowdoh.ogg"), true, 1.f, -0.5f, 0.8f);
     EXPECT_NE(click, 0u);
     EXPECT_NE(crowd, 0u);
     EXPECT_NE(click, crowd);
@@ -105,7 +108,8 @@ TEST_F(SdlMixerAudio, EffectsHaveIdsAndFollowPauseResumeAndStop) {
 
     // More effects at once than the mixer starts with channels for.
     for (int i = 0; i < 40; ++i) {
-        EXPECT_NE(audio_->playEffect("crowd", resource("ztc_sfx_crowdoh.ogg"), true, 1.f, 2.f, -3.f), 0u) << i;
+        EXPECT_NE(audio_->playEffect("crowd", resource("ztc_sfx_crowdoh.ogg"), true, 1.f, 2.f, -3.f), 0u)
+            << i;
     }
     audio_->stopAllEffects();
 }

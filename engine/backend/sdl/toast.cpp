@@ -29,7 +29,8 @@ void Toast::step(double seconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (messages_.empty()) return;
     shownFor_ += seconds;
-    if (shownFor_ >= SHOW_SECONDS) {
+    // A little slack: 120 frames of 1/60 s add up to a hair under two seconds.
+    if (shownFor_ >= SHOW_SECONDS - 1e-6) {
         messages_.pop_front();
         shownFor_ = 0.0;
     }

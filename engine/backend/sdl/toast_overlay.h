@@ -1,5 +1,5 @@
 #pragma once
-// The on-screen look of the toast messages: white text on a dark rounded-off panel near the bottom of
+// The on-screen look of the toast messages: white text on a dark panel near the bottom of
 // the screen, following Toast's current message and opacity.
 
 #include <string>
