@@ -1,5 +1,7 @@
 // Sound: the music channel, effects, and the menus' two-part music sequence.
 
+#include <vector>
+
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/node.h"
@@ -39,7 +41,8 @@ engine::FiniteTimeAction* GameManager::getSeq(int kind) {
                                         engine::DelayTime::create(INTRO_SECONDS),
                                         engine::CallFunc::create([this] { playMusicMainRepeate(); }));
     }
-    return engine::Sequence::create(engine::CallFunc::create([this] { playMusicMainRepeate(); }));
+    return engine::Sequence::create(
+        std::vector<engine::FiniteTimeAction*>{engine::CallFunc::create([this] { playMusicMainRepeate(); })});
 }
 
 void GameManager::PlayMusicSeq(engine::Node* layer, int kind) {
