@@ -238,6 +238,25 @@ TEST_F(JavaCallsTest, TextsKeepEveryCharacterOnTheWayOutAndBack) {
     EXPECT_EQ(getDeviceID(), text);
 }
 
+TEST_F(JavaCallsTest, MalformedUtf8BecomesReplacementCharactersByteByByte) {
+    const std::string R = "\xef\xbf\xbd";  // U+FFFD
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"end \xe2\x9c", "end " + R + R},     // cut short at the end
+        {"\xc0\xaf/", R + R + "/"},           // overlong '/'
+        {"\xed\xa0\x80!", R + R + R + "!"},   // a UTF-16 surrogate written as UTF-8
+        {"\xf4\x90\x80\x80", R + R + R + R},  // beyond U+10FFFF
+        {"\x80lead", R + "lead"},             // a continuation byte first
+        {"\xe2(\xa0", R + "(" + R},           // a sequence broken by ASCII
+    };
+    for (const auto& [in, out] : cases) {
+        TestJvm::reset();
+        showMyCustomDialogue(in.c_str());
+        const auto calls = TestJvm::calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].args.at(0), out) << in;
+    }
+}
+
 TEST_F(JavaCallsTest, ResultsComeBackFromJava) {
     TestJvm::setResult("isSignedIn", "true");
     TestJvm::setResult("isVideoAvailable", "true");
