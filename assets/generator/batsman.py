@@ -37,27 +37,27 @@ BLADE_W = 13
 # Resting bat and the idle tapping cycle (pictures and shapes "stance_1".."stance_5"); the crease
 # thump sounds on picture 4, so its toe is on the ground.
 STANCE = [
-    (2, -38, -84),
-    (2, -31, -80),
-    (0, -25, -76),
-    (2, -38, -84),
-    (2, -36, -83),
+    (2, -34, -84),
+    (2, -27, -80),
+    (0, -21, -76),
+    (2, -34, -84),
+    (2, -32, -83),
 ]
 # The ready pose after the idle cycles (pictures only; the bat keeps the last stance shape).
 READY = [
-    (1, -34, -86),
-    (0, -31, -88),
+    (1, -30, -86),
+    (0, -27, -88),
 ]
 # Ground drive, pictures 1..20: a quick backlift (1-4) and downswing (5-7) to a near-vertical bat
 # over the batting line (8), then a slow sweep forward through the band where the ball arrives, up
 # to a level bat at hip height (9-16); 17-20 follow through and have no shapes. The sweep turns about
 # 13 degrees a picture: faster and the bat could pass the ball between two physics steps.
 DRIVE = [
-    (0, -36, -95),
+    (0, -34, -95),
     (-8, -24, -135),
-    (-16, -6, -175),
+    (-12, -6, -168),
     (-22, 8, 145),
-    (-18, 4, 175),
+    (-12, 4, 168),
     (-10, -8, -150),
     (-2, -18, -122),
     (4, -24, -100),
@@ -78,9 +78,9 @@ DRIVE = [
 # higher (9), then the same slow sweep carried on upwards past level (10-17); 18-21 finish high and
 # have no shapes.
 LOFT = [
-    (0, -36, -95),
+    (0, -34, -95),
     (-8, -22, -138),
-    (-16, -2, -178),
+    (-12, -2, -172),
     (-22, 12, 140),
     (-24, 18, 122),
     (-18, 10, 155),
@@ -211,11 +211,26 @@ def _fixture(points):
     }
 
 
+def pose_problems():
+    """Poses whose blade would dig into the ground or leave the picture."""
+    problems = []
+    for shot in ("stance", "ready", "drive", "loft"):
+        for i, pose in enumerate(table(shot), 1):
+            poly = blade_polygon(pose)
+            if min(y for _, y in poly) < GROUND - 2:
+                problems.append("%s picture %d: the blade goes below the ground line" % (shot, i))
+            xs = [ANCHOR_X + x for x, _ in poly]
+            ys = [ANCHOR_Y + y for _, y in poly]
+            if min(xs) < 1 or max(xs) > CANVAS_W - 1 or min(ys) < 1 or max(ys) > CANVAS_H - 1:
+                problems.append("%s picture %d: the blade leaves the %dx%d picture" % (shot, i, CANVAS_W, CANVAS_H))
+    return problems
+
+
 def shape_files():
-    """{file name: plist text}; fails on any polygon Box2D would refuse."""
+    """{file name: plist text}; fails on any polygon Box2D would refuse or any pose off the picture."""
     anchor = atlas.point(round(ANCHOR_X / CANVAS_W, 6), round(ANCHOR_Y / CANVAS_H, 6))
     shapes = all_shapes()
-    problems = []
+    problems = pose_problems()
     for name, (_, _, _, poly) in sorted(shapes.items()):
         rounded = [(round(x, 3), round(y, 3)) for x, y in poly]
         why = polygon_problem(rounded)

@@ -293,21 +293,22 @@ POWERUP_COLOURS = {
 
 
 def powerup_button(code, caption, disabled=False, size=150):
-    """A power-up card: price or purchased mark are drawn by the game at (75, 40)."""
-    p = Picture(size, size + 20)
+    """A power-up card 150 x 170: emblem, caption, and a tag where the game writes the price or puts
+    the purchased mark, at (75, 40) from the bottom left."""
+    w, h = size, size + 20
+    p = Picture(w, h)
     c = p.ctx
     fill = cv.GREY if disabled else POWERUP_COLOURS[code]
-    cv.panel(c, 4, 4, size - 8, size + 12, fill, radius=22, width=5)
-    powerup_emblem(c, code, size / 2, size * 0.42, size * 0.25)
-    cv.text(c, caption, size / 2, size * 0.8, 20, cv.WHITE, max_w=size - 24)
-    # A price tag band near the bottom, where the game writes the price (y = 40 from the bottom).
-    cv.rounded_rect(c, 20, size + 20 - 62, size - 40, 40, 12)
+    cv.panel(c, 4, 4, w - 8, h - 8, fill, radius=22, width=5)
+    powerup_emblem(c, code, w / 2, 48, 30)
+    cv.text(c, caption, w / 2, 92, 19, cv.WHITE, max_w=w - 22)
+    cv.rounded_rect(c, 22, h - 40 - 19, w - 44, 38, 12)
     cv.fill_stroke(c, cv.CREAM, cv.INK, 3)
     if disabled:
-        cv.rounded_rect(c, 4, 4, size - 8, size + 12, 22)
+        cv.rounded_rect(c, 4, 4, w - 8, h - 8, 22)
         c.set_source_rgba(0, 0, 0, 0.35)
         c.fill()
-        lock_glyph(c, size / 2, size * 0.42, size * 0.2)
+        lock_glyph(c, w / 2, 46, 24)
     return p
 
 
