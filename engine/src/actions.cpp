@@ -18,7 +18,9 @@ T* autoreleased(T* action) {
     return action;
 }
 
-uint8_t clampByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))); }
+uint8_t clampByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 255.f)));
+}
 
 float cubicBezier(float a, float b, float c, float d, float t) {
     const float u = 1.f - t;
@@ -33,7 +35,9 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::update(float) {}
 
@@ -64,7 +68,9 @@ void ActionInterval::step(float dt) {
     update(std::max(0.f, isDone() ? 1.f : t));
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + TIME_EPSILON >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + TIME_EPSILON >= duration_;
+}
 
 // --- Moves ---
 
@@ -74,7 +80,9 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
     a->end_ = position;
     return autoreleased(a);
 }
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, end_);
+}
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
@@ -90,7 +98,9 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     a->delta_ = delta;
     return autoreleased(a);
 }
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
@@ -105,15 +115,19 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     a->config_ = config;
     return autoreleased(a);
 }
-BezierBy* BezierBy::clone() const { return create(duration_, config_); }
+BezierBy* BezierBy::clone() const {
+    return create(duration_, config_);
+}
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
 }
 void BezierBy::update(float t) {
     if (!target_) return;
-    const float x = cubicBezier(0.f, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
-    const float y = cubicBezier(0.f, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
+    const float x =
+        cubicBezier(0.f, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
+    const float y =
+        cubicBezier(0.f, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
     target_->setPosition(start_ + Vec2(x, y));
 }
 
@@ -123,7 +137,9 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     a->absolute_ = config;
     return autoreleased(a);
 }
-BezierTo* BezierTo::clone() const { return create(duration_, absolute_); }
+BezierTo* BezierTo::clone() const {
+    return create(duration_, absolute_);
+}
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
     config_.controlPoint_1 = absolute_.controlPoint_1 - start_;
@@ -133,7 +149,9 @@ void BezierTo::startWithTarget(Node* target) {
 
 // --- Scale and rotation ---
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
     a->initWithDuration(duration);
@@ -141,7 +159,9 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     a->endY_ = scaleY;
     return autoreleased(a);
 }
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     startX_ = target->getScaleX();
@@ -151,7 +171,9 @@ void ScaleTo::update(float t) {
     if (target_) target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleBy();
     a->initWithDuration(duration);
@@ -159,7 +181,9 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     a->byY_ = scaleY;
     return autoreleased(a);
 }
-ScaleBy* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, byX_, byY_);
+}
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
     endX_ = startX_ * byX_;
@@ -172,7 +196,9 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     a->end_ = degrees;
     return autoreleased(a);
 }
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = std::fmod(target->getRotation(), 360.f);
@@ -192,7 +218,9 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     a->delta_ = degrees;
     return autoreleased(a);
 }
-RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, delta_);
+}
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
@@ -212,14 +240,17 @@ TintTo* TintTo::create(float duration, const Color3B& color) {
     a->to_ = color;
     return autoreleased(a);
 }
-TintTo* TintTo::clone() const { return create(duration_, to_); }
+TintTo* TintTo::clone() const {
+    return create(duration_, to_);
+}
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     from_ = target->getColor();
 }
 void TintTo::update(float t) {
     if (!target_) return;
-    target_->setColor(Color3B(clampByte(from_.r + (to_.r - from_.r) * t), clampByte(from_.g + (to_.g - from_.g) * t),
+    target_->setColor(Color3B(clampByte(from_.r + (to_.r - from_.r) * t),
+                              clampByte(from_.g + (to_.g - from_.g) * t),
                               clampByte(from_.b + (to_.b - from_.b) * t)));
 }
 
@@ -231,7 +262,9 @@ TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int
     a->db_ = deltaBlue;
     return autoreleased(a);
 }
-TintBy* TintBy::clone() const { return create(duration_, dr_, dg_, db_); }
+TintBy* TintBy::clone() const {
+    return create(duration_, dr_, dg_, db_);
+}
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     from_ = target->getColor();
@@ -248,7 +281,9 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     a->to_ = opacity;
     return autoreleased(a);
 }
-FadeTo* FadeTo::clone() const { return create(duration_, to_); }
+FadeTo* FadeTo::clone() const {
+    return create(duration_, to_);
+}
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     from_ = target->getOpacity();
@@ -263,7 +298,9 @@ FadeIn* FadeIn::create(float duration) {
     a->to_ = 255;
     return autoreleased(a);
 }
-FadeIn* FadeIn::clone() const { return create(duration_); }
+FadeIn* FadeIn::clone() const {
+    return create(duration_);
+}
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
@@ -271,14 +308,18 @@ FadeOut* FadeOut::create(float duration) {
     a->to_ = 0;
     return autoreleased(a);
 }
-FadeOut* FadeOut::clone() const { return create(duration_); }
+FadeOut* FadeOut::clone() const {
+    return create(duration_);
+}
 
 DelayTime* DelayTime::create(float duration) {
     auto* a = new DelayTime();
     a->initWithDuration(duration);
     return autoreleased(a);
 }
-DelayTime* DelayTime::clone() const { return create(duration_); }
+DelayTime* DelayTime::clone() const {
+    return create(duration_);
+}
 void DelayTime::update(float) {}
 
 // --- Sequence ---
@@ -340,8 +381,8 @@ void Sequence::update(float t) {
         }
         const double start = current_ == 0 ? 0.0 : ends_[current_ - 1];
         const double end = ends_[current_];
-        const bool finishes = now + TIME_EPSILON >= end && (t >= 1.f || current_ + 1 < actions_.size() ||
-                                                             action->getDuration() <= 0.f);
+        const bool finishes = now + TIME_EPSILON >= end &&
+                              (t >= 1.f || current_ + 1 < actions_.size() || action->getDuration() <= 0.f);
         if (!finishes) {
             const double span = end - start;
             action->update(span > 0.0 ? float((now - start) / span) : 1.f);
@@ -426,9 +467,13 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return autoreleased(a);
 }
 
-Repeat::~Repeat() { inner_->release(); }
+Repeat::~Repeat() {
+    inner_->release();
+}
 
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -445,7 +490,8 @@ void Repeat::update(float t) {
     Node* target = target_;
     if (!target) return;
     const double loops = double(t) * times_;
-    while (completed_ < times_ && (loops + TIME_EPSILON >= completed_ + 1.0 || inner_->getDuration() <= 0.f)) {
+    while (completed_ < times_ &&
+           (loops + TIME_EPSILON >= completed_ + 1.0 || inner_->getDuration() <= 0.f)) {
         inner_->update(1.f);
         inner_->stop();
         ++completed_;
@@ -456,7 +502,9 @@ void Repeat::update(float t) {
     if (completed_ < times_) inner_->update(float(loops - completed_));
 }
 
-bool Repeat::isDone() const { return completed_ >= times_ || ActionInterval::isDone(); }
+bool Repeat::isDone() const {
+    return completed_ >= times_ || ActionInterval::isDone();
+}
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) {
@@ -469,9 +517,13 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return autoreleased(a);
 }
 
-RepeatForever::~RepeatForever() { inner_->release(); }
+RepeatForever::~RepeatForever() {
+    inner_->release();
+}
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -492,7 +544,8 @@ void RepeatForever::step(float dt) {
     inner_->stop();
     inner_->startWithTarget(target);
     // Carry the time past the end into the next round (at most one round per frame).
-    if (inner_->getDuration() > 0.f && over > 0.0) inner_->step(float(std::min<double>(over, inner_->getDuration())));
+    if (inner_->getDuration() > 0.f && over > 0.0)
+        inner_->step(float(std::min<double>(over, inner_->getDuration())));
 }
 
 // --- Animate ---
@@ -520,7 +573,9 @@ Animate::~Animate() {
     animation_->release();
 }
 
-Animate* Animate::clone() const { return create(animation_); }
+Animate* Animate::clone() const {
+    return create(animation_);
+}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -591,24 +646,30 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(ease(t)); }
+void ActionEase::update(float t) {
+    inner_->update(ease(t));
+}
 
-#define ENGINE_EASE_FACTORY(Type)                                  \
-    Type* Type::create(ActionInterval* action) {                  \
-        auto* a = new Type();                                      \
-        a->initWithAction(action);                                 \
-        return autoreleased(a);                                    \
-    }                                                              \
-    Type* Type::clone() const { return create(inner_->clone()); }
+#define ENGINE_EASE_FACTORY(Type)                \
+    Type* Type::create(ActionInterval* action) { \
+        auto* a = new Type();                    \
+        a->initWithAction(action);               \
+        return autoreleased(a);                  \
+    }                                            \
+    Type* Type::clone() const {                  \
+        return create(inner_->clone());          \
+    }
 
-#define ENGINE_EASE_RATE_FACTORY(Type)                                          \
-    Type* Type::create(ActionInterval* action, float rate) {                   \
-        auto* a = new Type();                                                   \
-        a->initWithAction(action);                                              \
-        a->rate_ = rate;                                                        \
-        return autoreleased(a);                                                 \
-    }                                                                           \
-    Type* Type::clone() const { return create(inner_->clone(), rate_); }
+#define ENGINE_EASE_RATE_FACTORY(Type)                       \
+    Type* Type::create(ActionInterval* action, float rate) { \
+        auto* a = new Type();                                \
+        a->initWithAction(action);                           \
+        a->rate_ = rate;                                     \
+        return autoreleased(a);                              \
+    }                                                        \
+    Type* Type::clone() const {                              \
+        return create(inner_->clone(), rate_);               \
+    }
 
 ENGINE_EASE_RATE_FACTORY(EaseIn)
 ENGINE_EASE_RATE_FACTORY(EaseOut)
@@ -617,9 +678,13 @@ ENGINE_EASE_FACTORY(EaseBounceIn)
 ENGINE_EASE_FACTORY(EaseBounceOut)
 ENGINE_EASE_FACTORY(EaseBounceInOut)
 
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, rate_);
+}
 
-float EaseOut::ease(float t) const { return rate_ != 0.f ? std::pow(t, 1.f / rate_) : t; }
+float EaseOut::ease(float t) const {
+    return rate_ != 0.f ? std::pow(t, 1.f / rate_) : t;
+}
 
 float EaseInOut::ease(float t) const {
     const float twice = t * 2.f;
@@ -641,9 +706,13 @@ float bounceOutCurve(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 
-float EaseBounceIn::ease(float t) const { return 1.f - bounceOutCurve(1.f - t); }
+float EaseBounceIn::ease(float t) const {
+    return 1.f - bounceOutCurve(1.f - t);
+}
 
-float EaseBounceOut::ease(float t) const { return bounceOutCurve(t); }
+float EaseBounceOut::ease(float t) const {
+    return bounceOutCurve(t);
+}
 
 float EaseBounceInOut::ease(float t) const {
     if (t < 0.5f) return (1.f - bounceOutCurve(1.f - 2.f * t)) * 0.5f;
@@ -657,7 +726,9 @@ CallFunc* CallFunc::create(const std::function<void()>& function) {
     a->function_ = function;
     return autoreleased(a);
 }
-CallFunc* CallFunc::clone() const { return create(function_); }
+CallFunc* CallFunc::clone() const {
+    return create(function_);
+}
 void CallFunc::update(float) {
     if (function_) {
         const std::function<void()> f = function_;
@@ -670,7 +741,9 @@ CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function) {
     a->function_ = function;
     return autoreleased(a);
 }
-CallFuncN* CallFuncN::clone() const { return create(function_); }
+CallFuncN* CallFuncN::clone() const {
+    return create(function_);
+}
 void CallFuncN::update(float) {
     if (function_ && target_) {
         const std::function<void(Node*)> f = function_;
@@ -678,14 +751,22 @@ void CallFuncN::update(float) {
     }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
-Show* Show::clone() const { return create(); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+Show* Show::clone() const {
+    return create();
+}
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
-Hide* Hide::clone() const { return create(); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
+Hide* Hide::clone() const {
+    return create();
+}
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
@@ -695,7 +776,9 @@ Place* Place::create(const Vec2& position) {
     a->position_ = position;
     return autoreleased(a);
 }
-Place* Place::clone() const { return create(position_); }
+Place* Place::clone() const {
+    return create(position_);
+}
 void Place::update(float) {
     if (target_) target_->setPosition(position_);
 }
@@ -705,7 +788,9 @@ RemoveSelf* RemoveSelf::create(bool cleanup) {
     a->cleanup_ = cleanup;
     return autoreleased(a);
 }
-RemoveSelf* RemoveSelf::clone() const { return create(cleanup_); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(cleanup_);
+}
 void RemoveSelf::update(float) {
     if (target_) target_->removeFromParentAndCleanup(cleanup_);
 }

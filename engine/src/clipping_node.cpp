@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ClippingNode* ClippingNode::create() { return create(nullptr); }
+ClippingNode* ClippingNode::create() {
+    return create(nullptr);
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
@@ -45,7 +47,8 @@ void ClippingNode::onExit() {
     Node::onExit();
 }
 
-void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor) {
+void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                         const Color4B& parentColor) {
     if (!isVisible()) return;
     std::vector<std::vector<Vec2>> polygons;
     if (stencil_ && stencil_->isVisible()) {
@@ -61,9 +64,9 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
         } else {
             const Size& s = stencil_->getContentSize();
             if (s.width > 0.f && s.height > 0.f) {
-                polygons.push_back({stencilWorld.apply(Vec2(0.f, 0.f)), stencilWorld.apply(Vec2(s.width, 0.f)),
-                                    stencilWorld.apply(Vec2(s.width, s.height)),
-                                    stencilWorld.apply(Vec2(0.f, s.height))});
+                polygons.push_back(
+                    {stencilWorld.apply(Vec2(0.f, 0.f)), stencilWorld.apply(Vec2(s.width, 0.f)),
+                     stencilWorld.apply(Vec2(s.width, s.height)), stencilWorld.apply(Vec2(0.f, s.height))});
             }
         }
     }

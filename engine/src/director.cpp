@@ -37,9 +37,13 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {}
 
-TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
+TextureCache* Director::getTextureCache() const {
+    return TextureCache::getInstance();
+}
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(runningScene_) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
@@ -119,15 +123,25 @@ void Director::applyPendingScene() {
     }
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : DEFAULT_DESIGN_SIZE; }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : DEFAULT_DESIGN_SIZE;
+}
 
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2::ZERO;
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : DEFAULT_DESIGN_SIZE; }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : DEFAULT_DESIGN_SIZE;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {

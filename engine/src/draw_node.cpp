@@ -24,7 +24,8 @@ void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Co
 }
 
 void DrawNode::addFan(const std::vector<Vec2>& points, const Color4F& color) {
-    for (std::size_t i = 1; i + 1 < points.size(); ++i) addTriangle(points[0], points[i], points[i + 1], color);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        addTriangle(points[0], points[i], points[i + 1], color);
 }
 
 void DrawNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fillColor, float borderWidth,
@@ -44,8 +45,9 @@ void DrawNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fillC
             const Vec2 n(-dir.y * half, dir.x * half);
             addFan({a + n, b + n, b - n, a - n}, borderColor);
             // Fill the corner between this edge and the next.
-            addFan({a + Vec2(-half, -half), a + Vec2(half, -half), a + Vec2(half, half), a + Vec2(-half, half)},
-                   borderColor);
+            addFan(
+                {a + Vec2(-half, -half), a + Vec2(half, -half), a + Vec2(half, half), a + Vec2(-half, half)},
+                borderColor);
         }
     }
 }
@@ -75,7 +77,8 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
 }
 
 void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    const Vec2 corners[4] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
+    const Vec2 corners[4] = {origin, Vec2(destination.x, origin.y), destination,
+                             Vec2(origin.x, destination.y)};
     for (int i = 0; i < 4; ++i) {
         const Vec2& a = corners[i];
         const Vec2& b = corners[(i + 1) % 4];
@@ -100,8 +103,9 @@ void DrawNode::draw(Renderer& renderer, const AffineTransform& worldTransform, c
     std::vector<ColorVertex> out;
     out.reserve(triangles_.size());
     for (const ColorVertex& v : triangles_) {
-        out.push_back(ColorVertex{worldTransform.apply(v.position),
-                                  Color4F(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
+        out.push_back(ColorVertex{
+            worldTransform.apply(v.position),
+            Color4F(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
     }
     renderer.drawTriangles(out.data(), out.size());
 }

@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 // Draw order of every visible node under root: a higher index is drawn later (on top).
-void indexDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next, bool visibleOnly) {
+void indexDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next,
+                    bool visibleOnly) {
     if (visibleOnly && !node->isVisible()) return;
     const auto& children = node->getChildren();
     std::size_t i = 0;

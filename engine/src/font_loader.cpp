@@ -9,8 +9,12 @@ std::unique_ptr<FontLoader>& installedFontLoader() {
 }
 }  // namespace
 
-FontLoader* FontLoader::get() { return installedFontLoader().get(); }
+FontLoader* FontLoader::get() {
+    return installedFontLoader().get();
+}
 
-void FontLoader::install(std::unique_ptr<FontLoader> loader) { installedFontLoader() = std::move(loader); }
+void FontLoader::install(std::unique_ptr<FontLoader> loader) {
+    installedFontLoader() = std::move(loader);
+}
 
 }  // namespace engine

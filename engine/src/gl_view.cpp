@@ -8,7 +8,9 @@ namespace {
 GLContextAttrs contextAttrs;
 }
 
-GLView* GLView::create(const std::string& viewName) { return createWithFrameSize(viewName, Size(1136.f, 640.f)); }
+GLView* GLView::create(const std::string& viewName) {
+    return createWithFrameSize(viewName, Size(1136.f, 640.f));
+}
 
 GLView* GLView::createWithFrameSize(const std::string& viewName, const Size& frameSize) {
     auto* view = new GLView();
@@ -18,9 +20,13 @@ GLView* GLView::createWithFrameSize(const std::string& viewName, const Size& fra
     return view;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs = attrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs = attrs;
+}
 
-GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs; }
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs;
+}
 
 void GLView::setFrameSize(float width, float height) {
     // A zero side would make every window-to-design conversion divide by zero.
@@ -34,17 +40,21 @@ void GLView::setFrameSize(float width, float height) {
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (!(width > 0.f) || !(height > 0.f)) {
-        log("engine", "design resolution %.0f x %.0f refused; kept %.0f x %.0f", double(width), double(height),
-            double(designSize_.width), double(designSize_.height));
+        log("engine", "design resolution %.0f x %.0f refused; kept %.0f x %.0f", double(width),
+            double(height), double(designSize_.width), double(designSize_.height));
         return;
     }
     designSize_ = Size(width, height);
     policy_ = policy;
 }
 
-float GLView::getScaleX() const { return frameSize_.width / designSize_.width; }
+float GLView::getScaleX() const {
+    return frameSize_.width / designSize_.width;
+}
 
-float GLView::getScaleY() const { return frameSize_.height / designSize_.height; }
+float GLView::getScaleY() const {
+    return frameSize_.height / designSize_.height;
+}
 
 Vec2 GLView::convertWindowToDesign(const Vec2& windowPoint) const {
     return Vec2(windowPoint.x / getScaleX(), designSize_.height - windowPoint.y / getScaleY());

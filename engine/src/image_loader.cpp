@@ -9,8 +9,12 @@ std::unique_ptr<ImageLoader>& installedImageLoader() {
 }
 }  // namespace
 
-ImageLoader* ImageLoader::get() { return installedImageLoader().get(); }
+ImageLoader* ImageLoader::get() {
+    return installedImageLoader().get();
+}
 
-void ImageLoader::install(std::unique_ptr<ImageLoader> loader) { installedImageLoader() = std::move(loader); }
+void ImageLoader::install(std::unique_ptr<ImageLoader> loader) {
+    installedImageLoader() = std::move(loader);
+}
 
 }  // namespace engine

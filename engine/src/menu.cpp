@@ -15,7 +15,9 @@ bool visibleChain(const Node* node) {
 }
 }  // namespace
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
@@ -47,7 +49,8 @@ void Menu::onEnter() {
         listener_->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
         listener_->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
         listener_->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     }
 }
 

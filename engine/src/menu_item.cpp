@@ -14,9 +14,13 @@ bool MenuItem::initWithCallback(const MenuCallback& callback) {
     return true;
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
@@ -26,11 +30,14 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 // --- MenuItemSprite ---
 
-MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, const MenuCallback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite,
+                                       const MenuCallback& callback) {
     return create(normalSprite, selectedSprite, nullptr, callback);
 }
 

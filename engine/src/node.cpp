@@ -18,7 +18,9 @@ namespace engine {
 namespace {
 uint64_t nextArrival = 1;
 
-uint8_t mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127u) / 255u); }
+uint8_t mul(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127u) / 255u);
+}
 
 // Holds references to a snapshot of children so callbacks may remove them while we walk.
 struct ChildSnapshot {
@@ -41,7 +43,9 @@ Node* Node::create() {
     return node;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -54,13 +58,21 @@ Node::~Node() {
 
 // --- Geometry ---
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+}
 void Node::setScale(float scale) {
     scaleX_ = scale;
     scaleY_ = scale;
@@ -69,15 +81,27 @@ void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setSkewX(float degrees) { skewX_ = degrees; }
-void Node::setSkewY(float degrees) { skewY_ = degrees; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+}
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+}
 
 // --- Appearance ---
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 void Node::setColor(const Color3B& color) {
     color_ = color;
     colorChanged();
@@ -130,7 +154,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     children_.insert(at, child);
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -189,18 +215,17 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) {
-        removeChild(child, cleanup);
-    } else {
-        log("engine", "removeChildByTag: no child with tag %d", tag);
-    }
+    // Callers clear tag ranges that may be partly empty: a missing child is not worth a line.
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     ChildSnapshot snapshot(children_);
@@ -257,7 +282,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t.concat(AffineTransform::translation(offset.x, offset.y));
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().invert();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -265,15 +292,21 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().invert();
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0.f, 0.f, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -298,9 +331,15 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
 }
@@ -315,7 +354,8 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::schedule(const ScheduleCallback& callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
-    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
+    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !running_,
+                                                      key);
 }
 
 void Node::schedule(const ScheduleCallback& callback, const std::string& key, float interval) {
@@ -330,7 +370,9 @@ void Node::scheduleOnce(const ScheduleCallback& callback, const std::string& key
     schedule(callback, key, 0.f, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
@@ -343,7 +385,8 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::scheduleUpdate() {
     updateScheduled_ = true;
-    Director::getInstance()->getScheduler()->scheduleUpdate(this, !running_, [this](float dt) { update(dt); });
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, !running_,
+                                                            [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
@@ -411,8 +454,8 @@ void Node::onExit() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor) {
     if (!visible_) return;
     const AffineTransform world = getNodeToParentTransform().concat(parentTransform);
-    const Color4B displayed(mul(color_.r, parentColor.r), mul(color_.g, parentColor.g), mul(color_.b, parentColor.b),
-                            mul(opacity_, parentColor.a));
+    const Color4B displayed(mul(color_.r, parentColor.r), mul(color_.g, parentColor.g),
+                            mul(color_.b, parentColor.b), mul(opacity_, parentColor.a));
     const Color4B toChildren = childColor(displayed);
     std::size_t i = 0;
     const std::size_t n = children_.size();

@@ -11,11 +11,17 @@ namespace {
 std::atomic<int64_t> liveObjects{0};
 }
 
-Ref::Ref() { ++liveObjects; }
+Ref::Ref() {
+    ++liveObjects;
+}
 
-Ref::~Ref() { --liveObjects; }
+Ref::~Ref() {
+    --liveObjects;
+}
 
-void Ref::retain() { ++referenceCount_; }
+void Ref::retain() {
+    ++referenceCount_;
+}
 
 void Ref::release() {
     if (referenceCount_ == 0) {
@@ -30,6 +36,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int64_t Ref::getLiveObjectCount() { return liveObjects.load(); }
+int64_t Ref::getLiveObjectCount() {
+    return liveObjects.load();
+}
 
 }  // namespace engine

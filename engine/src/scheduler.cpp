@@ -39,8 +39,8 @@ Scheduler::Entry& Scheduler::obtain(Ref* target, bool paused) {
     return *entry;
 }
 
-void Scheduler::schedule(const ScheduleCallback& callback, Ref* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(const ScheduleCallback& callback, Ref* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
     if (!target || !callback) {
         log("engine", "schedule \"%s\": no target or callback; ignored", key.c_str());
         return;

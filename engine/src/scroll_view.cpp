@@ -23,7 +23,9 @@ bool visibleChain(const Node* node) {
 }
 }  // namespace
 
-ScrollView* ScrollView::create() { return create(Size(200.f, 200.f)); }
+ScrollView* ScrollView::create() {
+    return create(Size(200.f, 200.f));
+}
 
 ScrollView* ScrollView::create(const Size& viewSize, ScrollDirection direction) {
     auto* view = new ScrollView();
@@ -63,9 +65,13 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     inner_->setPosition(0.f, view.height - inner.height);
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
 
 Vec2 ScrollView::getMinContainerPosition() const {
     const Size& view = getContentSize();
@@ -78,7 +84,9 @@ Vec2 ScrollView::clamp(const Vec2& position) const {
     return Vec2(std::clamp(position.x, low.x, 0.f), std::clamp(position.y, low.y, 0.f));
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& position) { inner_->setPosition(clamp(position)); }
+void ScrollView::setInnerContainerPosition(const Vec2& position) {
+    inner_->setPosition(clamp(position));
+}
 
 void ScrollView::setSwallowTouches(bool swallow) {
     swallow_ = swallow;
@@ -122,10 +130,14 @@ void ScrollView::stepAutoScroll(float dt) {
 
 Vec2 ScrollView::allowedDelta(const Vec2& delta) const {
     switch (direction_) {
-        case ScrollDirection::VERTICAL: return Vec2(0.f, delta.y);
-        case ScrollDirection::HORIZONTAL: return Vec2(delta.x, 0.f);
-        case ScrollDirection::BOTH: return delta;
-        case ScrollDirection::NONE: break;
+        case ScrollDirection::VERTICAL:
+            return Vec2(0.f, delta.y);
+        case ScrollDirection::HORIZONTAL:
+            return Vec2(delta.x, 0.f);
+        case ScrollDirection::BOTH:
+            return delta;
+        case ScrollDirection::NONE:
+            break;
     }
     return Vec2::ZERO;
 }
@@ -140,7 +152,8 @@ void ScrollView::onEnter() {
         listener_->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
         listener_->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
         listener_->onTouchCancelled = [this](Touch*, Event*) { onTouchEnded(); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     }
 }
 
@@ -189,9 +202,15 @@ void ScrollView::onTouchEnded() {
     if (clamp(position) != position) startAutoScrollToDestination(position, BOUNCE_BACK_SECONDS, true);
 }
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int localZOrder) { inner_->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { inner_->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child) {
+    inner_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int localZOrder) {
+    inner_->addChild(child, localZOrder);
+}
+void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+    inner_->addChild(child, localZOrder, tag);
+}
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
     inner_->addChild(child, localZOrder, name);
 }
@@ -205,9 +224,12 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
     }
 }
 
-void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }
+void ScrollView::removeAllChildren() {
+    inner_->removeAllChildren();
+}
 
-void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor) {
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                       const Color4B& parentColor) {
     if (!isVisible()) return;
     if (!clipping_) {
         Node::visit(renderer, parentTransform, parentColor);

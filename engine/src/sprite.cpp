@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 Sprite::~Sprite() {
     if (frame_) frame_->release();
@@ -82,9 +84,13 @@ void Sprite::setTextureRect(const Rect& rect) {
     setSpriteFrame(SpriteFrame::create(frame_->getTexture(), rect));
 }
 
-const Rect& Sprite::getTextureRect() const { return frame_ ? frame_->getRect() : Rect::ZERO; }
+const Rect& Sprite::getTextureRect() const {
+    return frame_ ? frame_->getRect() : Rect::ZERO;
+}
 
-Texture2D* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+Texture2D* Sprite::getTexture() const {
+    return frame_ ? frame_->getTexture() : nullptr;
+}
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) {
     if (!frame_ || color.a == 0) return;

@@ -94,7 +94,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return;
     }
     std::string texturePath = textureFile;
-    if (texturePath.empty()) texturePath = metaTexture.empty() ? std::string() : directoryOf(plist) + metaTexture;
+    if (texturePath.empty())
+        texturePath = metaTexture.empty() ? std::string() : directoryOf(plist) + metaTexture;
     if (texturePath.empty()) {
         log("engine", "atlas %s: no texture file named", plist.c_str());
         return;
@@ -132,7 +133,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             const bool modern = format == 3;
             const Value* rectValue = member(f, modern ? "textureRect" : "frame");
             ok = rectValue && parseRect(*rectValue, rect);
-            if (const Value* v = member(f, modern ? "spriteOffset" : "offset")) ok = ok && parsePair(*v, offset.x, offset.y);
+            if (const Value* v = member(f, modern ? "spriteOffset" : "offset"))
+                ok = ok && parsePair(*v, offset.x, offset.y);
             if (const Value* v = member(f, modern ? "spriteSourceSize" : "sourceSize")) {
                 ok = ok && parsePair(*v, original.width, original.height);
             }
@@ -140,7 +142,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         }
         const float usedW = rotated ? rect.size.height : rect.size.width;
         const float usedH = rotated ? rect.size.width : rect.size.height;
-        if (ok && (rect.origin.x < 0.f || rect.origin.y < 0.f || rect.origin.x + usedW > texture->getPixelsWide() + 0.5f ||
+        if (ok && (rect.origin.x < 0.f || rect.origin.y < 0.f ||
+                   rect.origin.x + usedW > texture->getPixelsWide() + 0.5f ||
                    rect.origin.y + usedH > texture->getPixelsHigh() + 0.5f)) {
             ok = false;
         }

@@ -12,9 +12,11 @@ bool sizesAgree(const std::vector<uint8_t>& rgba, int width, int height) {
 }
 }  // namespace
 
-Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height, const std::string& path) {
+Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height,
+                                       const std::string& path) {
     if (!sizesAgree(rgba, width, height)) {
-        log("engine", "texture %s: %d x %d pixels do not match %zu bytes", path.c_str(), width, height, rgba.size());
+        log("engine", "texture %s: %d x %d pixels do not match %zu bytes", path.c_str(), width, height,
+            rgba.size());
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -32,7 +34,8 @@ Texture2D::~Texture2D() {
 
 bool Texture2D::updatePixels(std::vector<uint8_t> rgba, int width, int height) {
     if (!sizesAgree(rgba, width, height)) {
-        log("engine", "texture %s: %d x %d pixels do not match %zu bytes", path_.c_str(), width, height, rgba.size());
+        log("engine", "texture %s: %d x %d pixels do not match %zu bytes", path_.c_str(), width, height,
+            rgba.size());
         return false;
     }
     pixels_ = std::move(rgba);

@@ -37,7 +37,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         reportOnce(error.empty() ? "cannot be read" : error.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithPixels(std::move(image.rgba), image.width, image.height, fullPath);
+    Texture2D* texture =
+        Texture2D::createWithPixels(std::move(image.rgba), image.width, image.height, fullPath);
     if (!texture) return nullptr;
     texture->retain();
     textures_[fullPath] = texture;

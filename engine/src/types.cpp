@@ -31,7 +31,9 @@ const Color4F Color4F::WHITE{1.f, 1.f, 1.f, 1.f};
 const Color4F Color4F::BLACK{0.f, 0.f, 0.f, 1.f};
 const AffineTransform AffineTransform::IDENTITY{};
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 Vec2 Vec2::getNormalized() const {
     const float len = length();
@@ -91,13 +93,16 @@ AffineTransform AffineTransform::concat(const AffineTransform& t) const {
                            t.a * tx + t.c * ty + t.tx, t.b * tx + t.d * ty + t.ty);
 }
 
-bool AffineTransform::isInvertible() const { return std::fabs(a * d - b * c) > 1e-12f; }
+bool AffineTransform::isInvertible() const {
+    return std::fabs(a * d - b * c) > 1e-12f;
+}
 
 AffineTransform AffineTransform::invert() const {
     const float det = a * d - b * c;
     if (std::fabs(det) <= 1e-12f) return AffineTransform::IDENTITY;
     const float inv = 1.f / det;
-    return AffineTransform(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv);
+    return AffineTransform(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
+                           (b * tx - a * ty) * inv);
 }
 
 bool AffineTransform::operator==(const AffineTransform& o) const {

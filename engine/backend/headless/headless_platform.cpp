@@ -15,9 +15,13 @@
 
 namespace engine {
 
-HeadlessPlatform::HeadlessPlatform() { setUp(Options()); }
+HeadlessPlatform::HeadlessPlatform() {
+    setUp(Options());
+}
 
-HeadlessPlatform::HeadlessPlatform(const Options& options) { setUp(options); }
+HeadlessPlatform::HeadlessPlatform(const Options& options) {
+    setUp(options);
+}
 
 void HeadlessPlatform::setUp(const Options& options) {
     options_ = options;
@@ -61,7 +65,9 @@ int HeadlessPlatform::run(Application& app, uint64_t maxFrames) {
     return 0;
 }
 
-void HeadlessPlatform::stepFrame() { Director::getInstance()->stepFrame(); }
+void HeadlessPlatform::stepFrame() {
+    Director::getInstance()->stepFrame();
+}
 
 void HeadlessPlatform::stepFrames(int n) {
     for (int i = 0; i < n; ++i) stepFrame();
@@ -118,6 +124,8 @@ void HeadlessPlatform::enterForeground() {
     if (app_) app_->applicationWillEnterForeground();
 }
 
-RecordingAudioBackend* HeadlessPlatform::getAudio() { return AudioEngine::getInstance().getRecordingBackend(); }
+RecordingAudioBackend* HeadlessPlatform::getAudio() {
+    return AudioEngine::getInstance().getRecordingBackend();
+}
 
 }  // namespace engine

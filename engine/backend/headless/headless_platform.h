@@ -19,7 +19,7 @@ class RecordingAudioBackend;
 // FileUtils gets the resource root (the option, else CRICKET_RESOURCE_ROOT from the environment) with
 // the search path "iphonehd". Destruction resets the director again. One platform at a time.
 class HeadlessPlatform {
-public:
+  public:
     struct Options {
         std::string resourceRoot;  // folder holding "iphonehd"; empty: $CRICKET_RESOURCE_ROOT, else unchanged
         Size frameSize{1136.f, 640.f};
@@ -66,7 +66,7 @@ public:
     RecordingAudioBackend* getAudio();
     Application* getApplication() const { return app_; }
 
-private:
+  private:
     void setUp(const Options& options);
 
     Options options_;

@@ -28,14 +28,18 @@ void HeadlessRenderer::drawQuad(Texture2D* texture, const QuadVertex corners[4],
     quads_.push_back(quad);
 }
 
-void HeadlessRenderer::drawTriangles(const ColorVertex*, std::size_t count) { triangles_ += count / 3; }
+void HeadlessRenderer::drawTriangles(const ColorVertex*, std::size_t count) {
+    triangles_ += count / 3;
+}
 
 void HeadlessRenderer::pushClip(const std::vector<std::vector<Vec2>>&, bool) {
     ++clips_;
     ++clipDepth_;
 }
 
-void HeadlessRenderer::popClip() { --clipDepth_; }
+void HeadlessRenderer::popClip() {
+    --clipDepth_;
+}
 
 void HeadlessRenderer::beginLayer() {
     ++layers_;

@@ -11,7 +11,7 @@ namespace engine {
 
 // Main thread only. Records the quads of the last frame (cleared at beginFrame) and counts everything.
 class HeadlessRenderer : public Renderer {
-public:
+  public:
     struct Quad {
         Texture2D* texture = nullptr;  // not retained: compare, do not dereference after the frame
         QuadVertex corners[4];
@@ -45,7 +45,7 @@ public:
     // True when every push had its pop and every layer its end at the last endFrame.
     bool isBalanced() const { return balanced_; }
 
-private:
+  private:
     std::vector<Quad> quads_;
     std::size_t triangles_ = 0;
     int clips_ = 0;

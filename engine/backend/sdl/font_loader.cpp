@@ -1,4 +1,6 @@
 // TrueType text through SDL_ttf: works without a window or video subsystem.
+#include "engine/font_loader.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,14 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/font_loader.h"
-
 namespace engine {
 
 namespace {
 
 class SdlFontLoader : public FontLoader {
-public:
+  public:
     ~SdlFontLoader() override {
         for (auto& entry : fonts_) TTF_CloseFont(entry.second);
         if (initialised_) TTF_Quit();
@@ -47,7 +47,8 @@ public:
         out.image.rgba.assign(std::size_t(width) * std::size_t(height) * 4u, 0);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* glyphs =
+                TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
             if (!glyphs) continue;
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(glyphs);
@@ -61,7 +62,7 @@ public:
         return true;
     }
 
-private:
+  private:
     TTF_Font* open(const std::string& path, float size, std::string& error) {
         if (!initialised_) {
             if (TTF_Init() != 0) {
@@ -97,7 +98,8 @@ private:
         std::size_t start = 0;
         while (true) {
             const std::size_t end = text.find('\n', start);
-            const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string paragraph =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (maxWidth <= 0.f) {
                 lines.push_back(paragraph);
             } else {
@@ -109,7 +111,8 @@ private:
         return lines;
     }
 
-    static void wrap(TTF_Font* font, const std::string& paragraph, float maxWidth, std::vector<std::string>& lines) {
+    static void wrap(TTF_Font* font, const std::string& paragraph, float maxWidth,
+                     std::vector<std::string>& lines) {
         std::vector<std::string> words;
         std::size_t i = 0;
         while (i < paragraph.size()) {
@@ -145,7 +148,8 @@ private:
                 const int dx = x + col;
                 if (dx < 0 || dx >= dst.width) continue;
                 const uint8_t* s = pixels + std::size_t(row) * std::size_t(src.pitch) + std::size_t(col) * 4u;
-                uint8_t* d = dst.rgba.data() + (std::size_t(dy) * std::size_t(dst.width) + std::size_t(dx)) * 4u;
+                uint8_t* d =
+                    dst.rgba.data() + (std::size_t(dy) * std::size_t(dst.width) + std::size_t(dx)) * 4u;
                 // Glyph boxes of neighbouring lines may overlap: keep the stronger coverage.
                 if (s[3] >= d[3]) std::memcpy(d, s, 4);
             }
@@ -158,6 +162,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FontLoader> createSdlFontLoader() { return std::make_unique<SdlFontLoader>(); }
+std::unique_ptr<FontLoader> createSdlFontLoader() {
+    return std::make_unique<SdlFontLoader>();
+}
 
 }  // namespace engine

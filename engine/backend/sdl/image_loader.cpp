@@ -1,17 +1,17 @@
 // Pictures through SDL_image: works without a window or video subsystem.
+#include "engine/image_loader.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
-
-#include "engine/image_loader.h"
 
 namespace engine {
 
 namespace {
 
 class SdlImageLoader : public ImageLoader {
-public:
+  public:
     bool loadImage(const std::string& fullPath, Image& out, std::string& error) override {
         SDL_Surface* loaded = IMG_Load(fullPath.c_str());
         if (!loaded) {
@@ -31,7 +31,8 @@ public:
         const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
         const std::size_t row = std::size_t(rgba->w) * 4u;
         for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(out.rgba.data() + std::size_t(y) * row, pixels + std::size_t(y) * std::size_t(rgba->pitch), row);
+            std::memcpy(out.rgba.data() + std::size_t(y) * row,
+                        pixels + std::size_t(y) * std::size_t(rgba->pitch), row);
         }
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
@@ -41,6 +42,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ImageLoader> createSdlImageLoader() { return std::make_unique<SdlImageLoader>(); }
+std::unique_ptr<ImageLoader> createSdlImageLoader() {
+    return std::make_unique<SdlImageLoader>();
+}
 
 }  // namespace engine

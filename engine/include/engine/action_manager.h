@@ -12,7 +12,7 @@ class Node;
 // Main thread only. Actions and their targets are retained while the action runs. Adding or removing
 // actions during update (from an action's callback) is safe: new actions start stepping next frame.
 class ActionManager {
-public:
+  public:
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -35,7 +35,7 @@ public:
     // Steps every running action by dt seconds; finished ones are stopped and removed.
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Action*> actions;

@@ -16,7 +16,7 @@ class Sprite;
 
 // The base of every action. step(dt) advances it by dt seconds; update(t) applies progress t (0..1).
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     // A fresh copy that has not started.
@@ -36,41 +36,41 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
 
-private:
+  private:
     int tag_ = INVALID_TAG;
 };
 
 // An action with a duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float seconds) { duration_ = seconds; }
     FiniteTimeAction* clone() const override = 0;
 
-protected:
+  protected:
     float duration_ = 0.f;
 };
 
 // Happens at once: the first step applies it and finishes.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
     ActionInstant* clone() const override = 0;
 
-private:
+  private:
     bool done_ = false;
 };
 
 // Lasts a duration: progress = elapsed / duration, done when the elapsed time reaches the duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -78,10 +78,10 @@ public:
     double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
 
-protected:
+  protected:
     void initWithDuration(float seconds);
 
-private:
+  private:
     double elapsed_ = 0.0;
 };
 
@@ -89,25 +89,25 @@ private:
 
 // Moves to a position (parent space).
 class MoveTo : public ActionInterval {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& position);
     MoveTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 end_, start_, delta_;
 };
 
 // Moves by an offset.
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, const Vec2& delta);
     MoveBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 delta_, start_;
 };
 
@@ -120,132 +120,132 @@ struct BezierConfig {
 
 // Moves along a cubic Bezier from the current position; points are offsets from it.
 class BezierBy : public ActionInterval {
-public:
+  public:
     static BezierBy* create(float duration, const BezierConfig& config);
     BezierBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     BezierConfig config_;
     Vec2 start_;
 };
 
 // Moves along a cubic Bezier from the current position; points are absolute (parent space).
 class BezierTo : public BezierBy {
-public:
+  public:
     static BezierTo* create(float duration, const BezierConfig& config);
     BezierTo* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     BezierConfig absolute_;
 };
 
 // Scales to factors.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     ScaleTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float endX_ = 1.f, endY_ = 1.f, startX_ = 1.f, startY_ = 1.f;
 };
 
 // Multiplies the scale by factors.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
     ScaleBy* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     float byX_ = 1.f, byY_ = 1.f;
 };
 
 // Rotates to an angle (clockwise degrees) the short way round.
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     RotateTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float end_ = 0.f, start_ = 0.f, delta_ = 0.f;
 };
 
 // Rotates by an angle (clockwise degrees).
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     RotateBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float delta_ = 0.f, start_ = 0.f;
 };
 
 // Changes the colour to a target colour.
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
     static TintTo* create(float duration, const Color3B& color);
     TintTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     Color3B to_, from_;
 };
 
 // Changes the colour by signed amounts per component (results clamp to 0..255).
 class TintBy : public ActionInterval {
-public:
+  public:
     static TintBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
     TintBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     int16_t dr_ = 0, dg_ = 0, db_ = 0;
     Color3B from_;
 };
 
 // Changes the opacity to a value.
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, uint8_t opacity);
     FadeTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     uint8_t to_ = 255, from_ = 255;
 };
 
 // Fades to opacity 255.
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override;
 };
 
 // Fades to opacity 0.
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override;
 };
 
 // Waits.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override;
     void update(float t) override;
@@ -254,7 +254,7 @@ public:
 // Runs actions one after another. A step that crosses several of them finishes them all in that step, in
 // order (instant ones included).
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     // Actions one by one; null ones (a trailing nullptr, say) are skipped.
     template <typename... More>
@@ -267,7 +267,7 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<double> ends_;  // cumulative end time of each action
     std::size_t current_ = 0;
@@ -276,7 +276,7 @@ private:
 
 // Runs actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     // Actions one by one; null ones (a trailing nullptr, say) are skipped.
     template <typename... More>
@@ -289,14 +289,14 @@ public:
     void stop() override;
     void update(float t) override;
 
-private:
+  private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
 };
 
 // Runs an action a number of times.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
     Repeat* clone() const override;
@@ -305,7 +305,7 @@ public:
     void update(float t) override;
     bool isDone() const override;
 
-private:
+  private:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1;
     unsigned completed_ = 0;
@@ -313,7 +313,7 @@ private:
 
 // Runs an interval action again and again until stopped; never done.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
     RepeatForever* clone() const override;
@@ -323,13 +323,13 @@ public:
     bool isDone() const override { return false; }
     ActionInterval* getInnerAction() const { return inner_; }
 
-private:
+  private:
     ActionInterval* inner_ = nullptr;
 };
 
 // Plays a frame animation on a Sprite (the target must be a Sprite; others are left alone).
 class Animate : public ActionInterval {
-public:
+  public:
     static Animate* create(Animation* animation);
     ~Animate() override;
     Animate* clone() const override;
@@ -338,7 +338,7 @@ public:
     void update(float t) override;
     Animation* getAnimation() const { return animation_; }
 
-private:
+  private:
     Animation* animation_ = nullptr;
     SpriteFrame* originalFrame_ = nullptr;
     std::vector<float> splitTimes_;  // start of each frame as a fraction of one loop
@@ -349,7 +349,7 @@ private:
 // --- Easing: wrap an interval action and reshape its progress ---
 
 class ActionEase : public ActionInterval {
-public:
+  public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -358,41 +358,41 @@ public:
     // The reshaped progress.
     virtual float ease(float t) const = 0;
 
-protected:
+  protected:
     bool initWithAction(ActionInterval* action);
     ActionInterval* inner_ = nullptr;
 };
 
 // t^rate.
 class EaseIn : public ActionEase {
-public:
+  public:
     static EaseIn* create(ActionInterval* action, float rate);
     EaseIn* clone() const override;
     float ease(float t) const override;
 
-private:
+  private:
     float rate_ = 2.f;
 };
 
 // t^(1/rate).
 class EaseOut : public ActionEase {
-public:
+  public:
     static EaseOut* create(ActionInterval* action, float rate);
     EaseOut* clone() const override;
     float ease(float t) const override;
 
-private:
+  private:
     float rate_ = 2.f;
 };
 
 // In for the first half, out for the second, with the given rate.
 class EaseInOut : public ActionEase {
-public:
+  public:
     static EaseInOut* create(ActionInterval* action, float rate);
     EaseInOut* clone() const override;
     float ease(float t) const override;
 
-private:
+  private:
     float rate_ = 2.f;
 };
 
@@ -400,21 +400,21 @@ private:
 float bounceOutCurve(float t);
 
 class EaseBounceIn : public ActionEase {
-public:
+  public:
     static EaseBounceIn* create(ActionInterval* action);
     EaseBounceIn* clone() const override;
     float ease(float t) const override;
 };
 
 class EaseBounceOut : public ActionEase {
-public:
+  public:
     static EaseBounceOut* create(ActionInterval* action);
     EaseBounceOut* clone() const override;
     float ease(float t) const override;
 };
 
 class EaseBounceInOut : public ActionEase {
-public:
+  public:
     static EaseBounceInOut* create(ActionInterval* action);
     EaseBounceInOut* clone() const override;
     float ease(float t) const override;
@@ -424,36 +424,36 @@ public:
 
 // Runs a function.
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(const std::function<void()>& function);
     CallFunc* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     std::function<void()> function_;
 };
 
 // Runs a function with the target node.
 class CallFuncN : public ActionInstant {
-public:
+  public:
     static CallFuncN* create(const std::function<void(Node*)>& function);
     CallFuncN* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     std::function<void(Node*)> function_;
 };
 
 // Makes the target visible / invisible.
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     Show* clone() const override;
     void update(float t) override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     Hide* clone() const override;
     void update(float t) override;
@@ -461,23 +461,23 @@ public:
 
 // Sets the target's position.
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(const Vec2& position);
     Place* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     Vec2 position_;
 };
 
 // Removes the target from its parent (with clean-up by default).
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create(bool cleanup = true);
     RemoveSelf* clone() const override;
     void update(float t) override;
 
-private:
+  private:
     bool cleanup_ = true;
 };
 

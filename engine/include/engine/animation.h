@@ -11,15 +11,15 @@ namespace engine {
 
 // The frames are retained. Duration of one loop = total delay units * delay per unit (seconds).
 class Animation : public Ref {
-public:
+  public:
     struct Frame {
         SpriteFrame* frame = nullptr;
         float delayUnits = 1.f;
     };
 
     // An animation of frames, each lasting delayPerUnit seconds, played loops times (loops >= 1).
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0.f,
-                                             unsigned loops = 1);
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit = 0.f, unsigned loops = 1);
     static Animation* create();
     ~Animation() override;
 
@@ -39,7 +39,7 @@ public:
     // Seconds of one loop.
     float getDuration() const { return getTotalDelayUnits() * delayPerUnit_; }
 
-private:
+  private:
     Animation() = default;
     std::vector<Frame> frames_;
     float delayPerUnit_ = 0.f;

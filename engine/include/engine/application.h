@@ -9,7 +9,7 @@ namespace engine {
 // initGLContextAttrs, makes the view, calls applicationDidFinishLaunching, then drives the frames and
 // reports going to the background and coming back.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -10,7 +10,7 @@ class Ref;
 
 // Main thread only. The director clears the pool at the end of every frame (and on reset).
 class AutoreleasePool {
-public:
+  public:
     // The process-wide pool.
     static AutoreleasePool& getInstance();
 
@@ -23,7 +23,7 @@ public:
     // Number of references held.
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     AutoreleasePool() = default;
     std::vector<Ref*> objects_;
 };

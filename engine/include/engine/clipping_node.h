@@ -10,7 +10,7 @@ class DrawNode;
 // The stencil is a node (retained, not a child) whose polygons, in this node's space, bound what the
 // children draw. A DrawNode stencil uses its polygons; any other node uses its bounding box.
 class ClippingNode : public Node {
-public:
+  public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);
     ~ClippingNode() override;
@@ -27,12 +27,13 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               const Color4B& parentColor) override;
 
-protected:
+  protected:
     ClippingNode() = default;
 
-private:
+  private:
     Node* stencil_ = nullptr;
     float alphaThreshold_ = 1.f;
     bool inverted_ = false;

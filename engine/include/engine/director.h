@@ -22,7 +22,7 @@ class TextureCache;
 // one is set); the autorelease pool is cleared. While paused, input is still dispatched and posted work
 // still runs, but timers and actions stand still.
 class Director {
-public:
+  public:
     // The process-wide director.
     static Director* getInstance();
 
@@ -45,7 +45,7 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    // Asks the backend's loop to end after this frame; the running scene is ended then.
+    // Asks the backend's loop to end after this frame (the backend then resets the director).
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }
 
@@ -88,7 +88,7 @@ public:
     // (interval, not paused, animating, no end request, frame count 0). The view and renderer are kept.
     void reset();
 
-private:
+  private:
     Director();
     void applyPendingScene();
     void setRunningScene(Scene* scene, bool sendEnter);

@@ -11,7 +11,7 @@ namespace engine {
 // Shapes are in the node's space and kept until clear(). Each is turned into triangles when added.
 // Polygons should be convex (filled as a fan); a border is drawn as a band centred on the outline.
 class DrawNode : public Node {
-public:
+  public:
     static DrawNode* create();
 
     // A polygon with fill colour and a border (width 0 for none).
@@ -37,10 +37,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) override;
 
-protected:
+  protected:
     DrawNode() = default;
 
-private:
+  private:
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4F& color);
     void addFan(const std::vector<Vec2>& points, const Color4F& color);
     std::vector<std::vector<Vec2>> polygons_;

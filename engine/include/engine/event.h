@@ -12,7 +12,7 @@ class Node;
 
 // One finger (or mouse button) on the screen. Locations are in design units, origin bottom left.
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& location);
     int getId() const { return id_; }
     const Vec2& getLocation() const { return location_; }
@@ -23,7 +23,7 @@ public:
     // Moves the touch (the old location becomes the previous one).
     void moveTo(const Vec2& location);
 
-private:
+  private:
     Touch() = default;
     int id_ = 0;
     Vec2 location_, previous_, start_;
@@ -31,7 +31,7 @@ private:
 
 // The base of events handed to listeners.
 class Event {
-public:
+  public:
     enum class Type { TOUCH, KEYBOARD };
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
@@ -43,7 +43,7 @@ public:
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
-private:
+  private:
     Type type_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;
@@ -51,21 +51,21 @@ private:
 
 // A touch phase for some touches.
 class EventTouch : public Event {
-public:
+  public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
     EventTouch(EventCode code, std::vector<Touch*> touches)
         : Event(Type::TOUCH), code_(code), touches_(std::move(touches)) {}
     EventCode getEventCode() const { return code_; }
     const std::vector<Touch*>& getTouches() const { return touches_; }
 
-private:
+  private:
     EventCode code_;
     std::vector<Touch*> touches_;
 };
 
 // A key press or release.
 class EventKeyboard : public Event {
-public:
+  public:
     // Keys the game and the desktop backend use; KEY_BACK is the phone's back key (Escape and Backspace on
     // the desktop arrive as KEY_BACK too, and Escape also as KEY_ESCAPE when sent directly).
     enum class KeyCode {
@@ -87,7 +87,7 @@ public:
     KeyCode getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }
 
-private:
+  private:
     KeyCode key_;
     bool pressed_;
 };

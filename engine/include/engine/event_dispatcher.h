@@ -17,7 +17,7 @@ class Node;
 // priorities above 0. For touches, one-by-one listeners go first, then all-at-once listeners get the
 // touches nobody swallowed. Adding or removing listeners inside a callback is safe. Main thread only.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -53,7 +53,7 @@ public:
     // Drops queued input and forgets active touches.
     void clearQueuedEvents();
 
-private:
+  private:
     struct Queued {
         enum class Kind { TOUCH, KEY } kind;
         EventTouch::EventCode code;

@@ -14,7 +14,7 @@ class Node;
 
 // The base listener. A listener is registered once; the dispatcher retains it while registered.
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD };
     Type getType() const { return type_; }
     // A disabled listener gets no events.
@@ -25,10 +25,10 @@ public:
     int getFixedPriority() const { return fixedPriority_; }
     bool isRegistered() const { return registered_; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : type_(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Type type_;
     bool enabled_ = true;
@@ -42,7 +42,7 @@ private:
 // Gets each touch on its own; onTouchBegan returns true to claim it, and only a claimed touch is followed
 // by moved / ended / cancelled. With swallowing on, a claimed touch reaches no later listener.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -51,7 +51,7 @@ public:
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
 
-private:
+  private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
@@ -60,7 +60,7 @@ private:
 
 // Gets every touch of a phase together (those not swallowed by one-by-one listeners).
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static EventListenerTouchAllAtOnce* create();
     using Callback = std::function<void(const std::vector<Touch*>&, Event*)>;
     Callback onTouchesBegan;
@@ -68,18 +68,18 @@ public:
     Callback onTouchesEnded;
     Callback onTouchesCancelled;
 
-private:
+  private:
     EventListenerTouchAllAtOnce() : EventListener(Type::TOUCH_ALL_AT_ONCE) {}
 };
 
 // Gets key presses and releases.
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 

@@ -26,13 +26,13 @@ struct TextRequest {
 
 // The rendered text: white glyphs whose alpha is the coverage, so a colour can tint them.
 struct RenderedText {
-    Image image;       // the text block, width of the longest line, height lineCount * lineHeight
+    Image image;  // the text block, width of the longest line, height lineCount * lineHeight
     float lineHeight = 0.f;
     int lineCount = 0;
 };
 
 class FontLoader {
-public:
+  public:
     virtual ~FontLoader() = default;
     // Renders the request; false with a reason in error when the font cannot be opened. Empty text gives
     // true, a zero-width image and the line height of the font.

@@ -25,7 +25,7 @@ enum class ResolutionPolicy { EXACT_FIT };
 // The base view has no window (headless); the SDL backend subclasses it. Window points are pixels with the
 // origin at the top left; design points have the origin at the bottom left.
 class GLView : public Ref {
-public:
+  public:
     // A windowless view with a frame of 1136 x 640 pixels.
     static GLView* create(const std::string& viewName);
     static GLView* createWithFrameSize(const std::string& viewName, const Size& frameSize);
@@ -60,7 +60,7 @@ public:
     // Closes the window (nothing without one).
     virtual void end() {}
 
-protected:
+  protected:
     GLView() = default;
     std::string viewName_;
     Size frameSize_{1136.f, 640.f};

@@ -18,7 +18,7 @@ struct Image {
 };
 
 class ImageLoader {
-public:
+  public:
     virtual ~ImageLoader() = default;
     // Decodes the file at fullPath; false with a reason in error when it cannot.
     virtual bool loadImage(const std::string& fullPath, Image& out, std::string& error) = 0;

@@ -14,7 +14,7 @@ class Texture2D;
 // height means "as tall as the text"). Text wraps inside a box of non-zero width. The text colour
 // multiplies white glyphs; anchor (0.5, 0.5). A missing font logs one line and gives an empty label.
 class Label : public Node {
-public:
+  public:
     // fontFile is found through FileUtils; fontSize in pixels.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size::ZERO,
@@ -43,10 +43,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) override;
 
-protected:
+  protected:
     Label();
 
-private:
+  private:
     void relayout();
 
     std::string text_;

@@ -7,11 +7,11 @@ namespace engine {
 
 // Fills the design size; its position is its bottom-left corner (scale and rotation centre on it).
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 
-protected:
+  protected:
     Layer();
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 
 // Draws its content box in its colour and opacity; full design size unless a size is given.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
@@ -17,7 +17,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) override;
 
-protected:
+  protected:
     LayerColor() = default;
 };
 

@@ -15,7 +15,7 @@ class Touch;
 // space. A touch that begins on an enabled, visible item is claimed and swallowed; the item shows its
 // pressed look while the touch is on it and is activated when the touch ends on it.
 class Menu : public Node {
-public:
+  public:
     static Menu* create();
     static Menu* create(const std::vector<MenuItem*>& items) { return createWithArray(items); }
     // Items one by one; null items (a trailing nullptr, say) are skipped.
@@ -40,10 +40,10 @@ public:
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
 
-protected:
+  protected:
     Menu() = default;
 
-private:
+  private:
     MenuItem* itemForTouch(const Touch* touch) const;
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);

@@ -15,7 +15,7 @@ using MenuCallback = std::function<void(Ref* sender)>;
 
 // The base item: a node with a callback, an enabled flag and a pressed state. Anchor (0.5, 0.5).
 class MenuItem : public Node {
-public:
+  public:
     // Shows the pressed look (while a touch holds it).
     virtual void selected();
     // Shows the normal look again.
@@ -29,11 +29,11 @@ public:
     // The item's box in its parent's space (where touches claim it).
     Rect rect() const { return getBoundingBox(); }
 
-protected:
+  protected:
     MenuItem() = default;
     bool initWithCallback(const MenuCallback& callback);
 
-private:
+  private:
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -43,7 +43,7 @@ private:
 // keeps its own scale and position; the item's content size is the normal sprite's box. A missing
 // selected or disabled sprite falls back to the normal one.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, const MenuCallback& callback);
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite = nullptr,
                                   const MenuCallback& callback = nullptr);
@@ -58,13 +58,13 @@ public:
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
 
-protected:
+  protected:
     MenuItemSprite() = default;
     bool initWithImages(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
                         const MenuCallback& callback);
     void updateLook();
 
-private:
+  private:
     void replaceImage(Node*& slot, Node* image, int z);
     Node* normal_ = nullptr;
     Node* selected_ = nullptr;
@@ -73,13 +73,13 @@ private:
 
 // A MenuItemSprite made from picture files (Sprite::create); an empty file name means no such look.
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  const MenuCallback& callback);
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  const std::string& disabledFile, const MenuCallback& callback);
 
-protected:
+  protected:
     MenuItemImage() = default;
 };
 

@@ -27,7 +27,7 @@ constexpr unsigned REPEAT_FOREVER = 0xFFFFFFFEu;
 // Main thread only. Removing nodes during a callback is safe: nothing is freed before the frame ends
 // while something still walks it.
 class Node : public Ref {
-public:
+  public:
     // Marks "no tag".
     static constexpr int INVALID_TAG = -1;
 
@@ -127,9 +127,13 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     template <typename T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     // Children in draw order (z-order, then insertion order).
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
@@ -203,18 +207,19 @@ public:
     // --- Drawing ---
     // Draws the subtree: children with negative z, this node, then the rest. parentColor is what the
     // parent cascades to this node (white and opaque when it does not).
-    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor);
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform,
+                       const Color4B& parentColor);
     // Draws this node alone; worldTransform maps its space to design units, color is its displayed colour.
     virtual void draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color);
 
-protected:
+  protected:
     Node();
     // The colour this node hands to its children.
     Color4B childColor(const Color4B& displayed) const;
     // Called when the displayed colour of this node may have changed (labels re-tint, ...).
     virtual void colorChanged() {}
 
-private:
+  private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
 

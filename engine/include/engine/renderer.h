@@ -27,7 +27,7 @@ struct ColorVertex {
 // Main thread only; calls come between beginFrame and endFrame. Consecutive quads of one texture
 // should be batched by the implementation.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Starts a frame covering the design area; clears it to clearColor.

@@ -7,11 +7,11 @@ namespace engine {
 
 // Fills the design size at (0,0). The director retains the running scene.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
-protected:
+  protected:
     Scene();
 };
 

@@ -18,7 +18,7 @@ class Ref;
 // Targets are retained while they have timers. Main thread only; scheduling or unscheduling from inside
 // a callback is safe (new timers start counting next frame).
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -46,7 +46,7 @@ public:
     // Number of live timers (tests).
     std::size_t getTimerCount() const;
 
-private:
+  private:
     struct Timer {
         std::string key;
         ScheduleCallback callback;

@@ -15,9 +15,10 @@ enum class ScrollDirection { NONE, VERTICAL, HORIZONTAL, BOTH };
 // (bottom-left corner, in the view's space) is the scroll offset: x from viewWidth - innerWidth to 0, y
 // from viewHeight - innerHeight to 0. A new container shows its top-left part. Drawing is clipped to
 // the view. Dragging needs touch enabled; with bounce the content may be pulled past its ends and
-// springs back when released.
+// springs back when released. Look children up through getInnerContainer(). Items of a menu inside the
+// content claim their touches first (they are drawn above the view), so drags start beside them.
 class ScrollView : public Node {
-public:
+  public:
     static ScrollView* create();
     static ScrollView* create(const Size& viewSize, ScrollDirection direction = ScrollDirection::VERTICAL);
     ~ScrollView() override;
@@ -69,12 +70,13 @@ public:
     void onEnter() override;
     void onExit() override;
     void setContentSize(const Size& size) override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               const Color4B& parentColor) override;
 
-protected:
+  protected:
     ScrollView() = default;
 
-private:
+  private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded();

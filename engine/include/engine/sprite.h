@@ -13,7 +13,7 @@ namespace engine {
 // picture or frame is missing the factories log one tagged line and return an empty sprite (a valid node
 // with content size 0 that draws nothing), never null.
 class Sprite : public Node {
-public:
+  public:
     // An empty sprite.
     static Sprite* create();
     // The whole picture file.
@@ -46,10 +46,10 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) override;
 
-protected:
+  protected:
     Sprite();
 
-private:
+  private:
     SpriteFrame* frame_ = nullptr;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -11,7 +11,7 @@ namespace engine {
 // the picture is stored turned 90 degrees clockwise, so the rect's width and height are swapped in the
 // texture. offset moves the trimmed picture's centre from the original picture's centre (pixels, y up).
 class SpriteFrame : public Ref {
-public:
+  public:
     // A frame of texture (retained); originalSize zero means the rect's size.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false,
                                const Vec2& offset = Vec2::ZERO, const Size& originalSize = Size::ZERO);
@@ -25,7 +25,7 @@ public:
     // The size before trimming (what a sprite shows as its content size).
     const Size& getOriginalSize() const { return originalSize_; }
 
-private:
+  private:
     SpriteFrame() = default;
     Texture2D* texture_ = nullptr;
     Rect rect_;

@@ -11,7 +11,7 @@ namespace engine {
 
 // Main thread only. The cache retains its frames.
 class SpriteFrameCache {
-public:
+  public:
     // The process-wide cache.
     static SpriteFrameCache* getInstance();
 
@@ -29,7 +29,7 @@ public:
     void removeSpriteFrames();
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
 
-private:
+  private:
     SpriteFrameCache() = default;
     std::map<std::string, SpriteFrame*> frames_;
     std::set<std::string> loadedFiles_;

@@ -13,7 +13,7 @@ namespace engine {
 // Pixels are straight-alpha RGBA, rows top down. Sizes are in pixels (content scale 1: pixels are design
 // units).
 class Texture2D : public Ref {
-public:
+  public:
     // A texture holding a copy of the pixels (width * height * 4 bytes); null (with a log line) when the
     // sizes and the data do not agree.
     static Texture2D* createWithPixels(std::vector<uint8_t> rgba, int width, int height,
@@ -39,7 +39,7 @@ public:
     uint32_t getBackendVersion() const { return backendVersion_; }
     void setBackendVersion(uint32_t version) { backendVersion_ = version; }
 
-private:
+  private:
     Texture2D() = default;
 
     std::vector<uint8_t> pixels_;

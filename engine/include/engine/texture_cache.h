@@ -10,7 +10,7 @@ namespace engine {
 
 // Main thread only. The cache retains its textures until removed.
 class TextureCache {
-public:
+  public:
     // The process-wide cache (also Director::getTextureCache()).
     static TextureCache* getInstance();
 
@@ -24,7 +24,7 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
-private:
+  private:
     TextureCache() = default;
     std::map<std::string, Texture2D*> textures_;
     std::map<std::string, bool> reportedMissing_;

@@ -9,7 +9,7 @@ namespace engine {
 // notification observers work); when it ends the incoming scene gets onEnterTransitionDidFinish and
 // becomes the running scene, and the outgoing one gets onExit and cleanup and is released.
 class TransitionScene : public Scene {
-public:
+  public:
     ~TransitionScene() override;
     Scene* getInScene() const { return inScene_; }
     Scene* getOutScene() const { return outScene_; }
@@ -20,9 +20,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, const Color4B& parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               const Color4B& parentColor) override;
 
-protected:
+  protected:
     TransitionScene() = default;
     bool initWithDuration(float seconds, Scene* inScene);
     // Draws the two scenes at progress t.
@@ -35,7 +36,7 @@ protected:
     double elapsed_ = 0.0;
     bool finished_ = false;
 
-private:
+  private:
     friend class Director;
     // The director's step at the end: the outgoing scene gets onExit and cleanup; the incoming one stays.
     void handOver();
@@ -44,22 +45,22 @@ private:
 
 // The new scene fades in over the old one.
 class TransitionCrossFade : public TransitionScene {
-public:
+  public:
     static TransitionCrossFade* create(float seconds, Scene* scene);
 
-protected:
+  protected:
     void drawScenes(Renderer& renderer, const AffineTransform& parentTransform, float t) override;
 };
 
 // The old scene fades out to a colour (black by default), then the new one fades in from it.
 class TransitionFade : public TransitionScene {
-public:
+  public:
     static TransitionFade* create(float seconds, Scene* scene, const Color3B& color = Color3B::BLACK);
 
-protected:
+  protected:
     void drawScenes(Renderer& renderer, const AffineTransform& parentTransform, float t) override;
 
-private:
+  private:
     Color3B color_ = Color3B::BLACK;
 };
 

@@ -19,10 +19,26 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vec2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vec2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -40,18 +56,20 @@ struct Vec2 {
     bool fuzzyEquals(const Vec2& o, float epsilon) const;
 
     static const Vec2 ZERO;
-    static const Vec2 ANCHOR_MIDDLE;        // (0.5, 0.5)
-    static const Vec2 ANCHOR_BOTTOM_LEFT;   // (0, 0)
-    static const Vec2 ANCHOR_TOP_LEFT;      // (0, 1)
-    static const Vec2 ANCHOR_BOTTOM_RIGHT;  // (1, 0)
-    static const Vec2 ANCHOR_TOP_RIGHT;     // (1, 1)
-    static const Vec2 ANCHOR_MIDDLE_LEFT;   // (0, 0.5)
-    static const Vec2 ANCHOR_MIDDLE_RIGHT;  // (1, 0.5)
-    static const Vec2 ANCHOR_MIDDLE_TOP;    // (0.5, 1)
-    static const Vec2 ANCHOR_MIDDLE_BOTTOM; // (0.5, 0)
+    static const Vec2 ANCHOR_MIDDLE;         // (0.5, 0.5)
+    static const Vec2 ANCHOR_BOTTOM_LEFT;    // (0, 0)
+    static const Vec2 ANCHOR_TOP_LEFT;       // (0, 1)
+    static const Vec2 ANCHOR_BOTTOM_RIGHT;   // (1, 0)
+    static const Vec2 ANCHOR_TOP_RIGHT;      // (1, 1)
+    static const Vec2 ANCHOR_MIDDLE_LEFT;    // (0, 0.5)
+    static const Vec2 ANCHOR_MIDDLE_RIGHT;   // (1, 0.5)
+    static const Vec2 ANCHOR_MIDDLE_TOP;     // (0.5, 1)
+    static const Vec2 ANCHOR_MIDDLE_BOTTOM;  // (0.5, 0)
 };
 
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 // A width and a height.
 struct Size {
@@ -132,7 +150,8 @@ struct Color4B {
     uint8_t a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4B(const Color3B& c, uint8_t alpha) : r(c.r), g(c.g), b(c.b), a(alpha) {}
     // Rounds each 0..1 component (clamped) to 0..255.
     explicit Color4B(const Color4F& c);
@@ -151,9 +170,11 @@ struct Color4F {
     float a = 1.f;
 
     constexpr Color4F() = default;
-    constexpr Color4F(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4F(float red, float green, float blue, float alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4F(const Color4B& c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
-    constexpr Color4F(const Color3B& c, float alpha) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(alpha) {}
+    constexpr Color4F(const Color3B& c, float alpha)
+        : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(alpha) {}
     constexpr bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     constexpr bool operator!=(const Color4F& o) const { return !(*this == o); }
 

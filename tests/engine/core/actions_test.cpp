@@ -1,4 +1,6 @@
 // Actions stepped by real frames: timing of callbacks, sequences, easing curves, tags and clean-up.
+#include "engine/actions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/action_manager.h"
-#include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine_fixture.h"
@@ -16,7 +17,7 @@ using namespace engine;
 namespace {
 
 class ActionsTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -42,10 +43,10 @@ TEST_F(ActionsTest, SequenceCallbackRunsInTheFrameItsDelayEnds) {
 TEST_F(ActionsTest, AStepCrossingSeveralActionsRunsThemAllInOrder) {
     director()->setAnimationInterval(1.0);  // one frame covers the whole sequence
     std::vector<std::string> order;
-    node->runAction(Sequence::create({CallFunc::create([&] { order.push_back("a"); }),
-                                      MoveBy::create(0.2f, Vec2(10.f, 0.f)),
-                                      CallFunc::create([&] { order.push_back("b"); }), DelayTime::create(0.3f),
-                                      CallFunc::create([&] { order.push_back("c"); })}));
+    node->runAction(Sequence::create(
+        {CallFunc::create([&] { order.push_back("a"); }), MoveBy::create(0.2f, Vec2(10.f, 0.f)),
+         CallFunc::create([&] { order.push_back("b"); }), DelayTime::create(0.3f),
+         CallFunc::create([&] { order.push_back("c"); })}));
     platform().stepFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
@@ -55,9 +56,9 @@ TEST_F(ActionsTest, IntervalActionsReachTheirEndValuesExactly) {
     auto* sprite = Sprite::createWithTexture(makeTexture(4, 4));
     scene->addChild(sprite);
     sprite->setPosition(10.f, 10.f);
-    sprite->runAction(Spawn::create({MoveTo::create(0.5f, Vec2(110.f, 60.f)), ScaleTo::create(0.25f, 2.f, 3.f),
-                                     RotateBy::create(0.5f, 90.f), TintTo::create(0.4f, 166, 100, 0),
-                                     FadeTo::create(0.3f, 128)}));
+    sprite->runAction(Spawn::create({MoveTo::create(0.5f, Vec2(110.f, 60.f)),
+                                     ScaleTo::create(0.25f, 2.f, 3.f), RotateBy::create(0.5f, 90.f),
+                                     TintTo::create(0.4f, 166, 100, 0), FadeTo::create(0.3f, 128)}));
     platform().stepFrames(15);
     EXPECT_NEAR(sprite->getPositionX(), 60.f, 0.1f);
     EXPECT_FLOAT_EQ(sprite->getScaleX(), 2.f);
@@ -96,7 +97,9 @@ double referenceBounceOut(double t) {
     t -= 2.625 / 2.75;
     return 7.5625 * t * t + 0.984375;
 }
-double referenceBounceIn(double t) { return 1 - referenceBounceOut(1 - t); }
+double referenceBounceIn(double t) {
+    return 1 - referenceBounceOut(1 - t);
+}
 double referenceBounceInOut(double t) {
     return t < 0.5 ? referenceBounceIn(t * 2) * 0.5 : referenceBounceOut(t * 2 - 1) * 0.5 + 0.5;
 }
@@ -108,8 +111,10 @@ TEST_F(ActionsTest, BounceEasingsFollowTheReferenceCurves) {
         double (*reference)(double);
     };
     const Case cases[] = {
-        {"in", [](ActionInterval* a) -> ActionInterval* { return EaseBounceIn::create(a); }, referenceBounceIn},
-        {"out", [](ActionInterval* a) -> ActionInterval* { return EaseBounceOut::create(a); }, referenceBounceOut},
+        {"in", [](ActionInterval* a) -> ActionInterval* { return EaseBounceIn::create(a); },
+         referenceBounceIn},
+        {"out", [](ActionInterval* a) -> ActionInterval* { return EaseBounceOut::create(a); },
+         referenceBounceOut},
         {"in-out", [](ActionInterval* a) -> ActionInterval* { return EaseBounceInOut::create(a); },
          referenceBounceInOut},
     };
@@ -122,7 +127,8 @@ TEST_F(ActionsTest, BounceEasingsFollowTheReferenceCurves) {
         for (int f : sampleFrames) {
             platform().stepFrames(f - stepped);
             stepped = f;
-            EXPECT_NEAR(n->getPositionX(), 1000.0 * c.reference(f / 60.0), 0.5) << c.name << " at frame " << f;
+            EXPECT_NEAR(n->getPositionX(), 1000.0 * c.reference(f / 60.0), 0.5)
+                << c.name << " at frame " << f;
         }
         platform().stepFrames(60 - stepped);
         EXPECT_NEAR(n->getPositionX(), 1000.f, 1e-3) << c.name;
@@ -150,7 +156,8 @@ TEST_F(ActionsTest, RemovalWithCleanupStopsActionsAndTimersWithoutCleanupKeepsTh
     node->addChild(child);
     int ticks = 0, calls = 0;
     node->schedule([&](float) { ++ticks; }, "tick", 0.f);
-    child->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++calls; }))));
+    child->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++calls; }))));
     platform().stepFrames(6);
     EXPECT_EQ(ticks, 6);
     EXPECT_EQ(calls, 2);
@@ -199,7 +206,8 @@ TEST_F(ActionsTest, RemoveSelfAtTheEndOfASequenceFreesTheNode) {
 
 TEST_F(ActionsTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })), 3));
     platform().stepFrames(17);
     EXPECT_EQ(calls, 2);
     platform().stepFrames(1);
@@ -212,7 +220,8 @@ TEST_F(ActionsTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
 TEST_F(ActionsTest, AnimateShowsEachFrameForItsDelayAndRestoresTheOriginal) {
     Texture2D* texture = makeTexture(40, 10);
     std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::create(texture, Rect(10.f * i, 0.f, 10.f, 10.f)));
+    for (int i = 0; i < 4; ++i)
+        frames.push_back(SpriteFrame::create(texture, Rect(10.f * i, 0.f, 10.f, 10.f)));
     auto* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0.f, 0.f, 40.f, 10.f)));
     SpriteFrame* original = sprite->getSpriteFrame();
     scene->addChild(sprite);

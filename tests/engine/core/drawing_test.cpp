@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class DrawingTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -81,7 +81,7 @@ TEST_F(DrawingTest, ColourLayerDrawsItsBoxInItsColour) {
 }
 
 class RecordingApp : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         journal.push_back("launched");
         Director::getInstance()->runWithScene(Scene::create());
@@ -116,7 +116,7 @@ TEST_F(DrawingTest, HeadlessPlatformDrivesTheApplicationLifecycle) {
 }
 
 class EndingApp : public Application {
-public:
+  public:
     explicit EndingApp(bool launches) : launches_(launches) {}
     bool applicationDidFinishLaunching() override {
         if (!launches_) return false;
@@ -128,7 +128,7 @@ public:
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 
-private:
+  private:
     bool launches_;
 };
 

@@ -83,7 +83,9 @@ void writePng(const std::filesystem::path& path, int width, int height, uint32_t
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
 }
 
-std::string systemFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string systemFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 void EngineTest::SetUp() {
     std::random_device rd;
@@ -111,8 +113,8 @@ void EngineTest::addFile(const std::string& name, const std::string& text) {
 }
 
 engine::Texture2D* EngineTest::makeTexture(int width, int height) {
-    return engine::Texture2D::createWithPixels(std::vector<uint8_t>(std::size_t(width * height * 4), 255), width,
-                                               height);
+    return engine::Texture2D::createWithPixels(std::vector<uint8_t>(std::size_t(width * height * 4), 255),
+                                               width, height);
 }
 
 }  // namespace enginetest

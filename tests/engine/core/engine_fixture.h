@@ -22,7 +22,7 @@ void writePng(const std::filesystem::path& path, int width, int height, uint32_t
 std::string systemFontPath();
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -38,7 +38,7 @@ protected:
     engine::HeadlessPlatform& platform() { return *platform_; }
     engine::Director* director() { return engine::Director::getInstance(); }
 
-private:
+  private:
     std::filesystem::path root_;
     std::filesystem::path resourceDir_;
     std::unique_ptr<engine::HeadlessPlatform> platform_;

@@ -1,10 +1,11 @@
 // Input delivery: topmost node first, claiming and swallowing, all-at-once listeners, keys, priorities.
+#include "engine/event_dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/gl_view.h"
 #include "engine/scene.h"
@@ -15,7 +16,7 @@ using namespace engine;
 namespace {
 
 class EventTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -68,7 +69,8 @@ TEST_F(EventTest, UnclaimedOrUnswallowedTouchesReachTheNextListeners) {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(all, scene);
     platform().tap(Vec2(5.f, 6.f));
-    // front did not claim, so only back hears the end; nothing swallowed, so the all-at-once one hears it too.
+    // front did not claim, so only back hears the end; nothing swallowed, so the all-at-once one hears it
+    // too.
     EXPECT_EQ(journal, (std::vector<std::string>{"front:began", "back:began", "back:ended"}));
     ASSERT_EQ(allAtOnce.size(), 1u);
     EXPECT_EQ(allAtOnce[0], Vec2(5.f, 6.f));

@@ -1,9 +1,10 @@
 // TrueType labels: sizes from the real font metrics, wrapping in a box, and a missing font.
+#include "engine/label.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine_fixture.h"
@@ -13,7 +14,7 @@ using namespace engine;
 namespace {
 
 class LabelTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (!std::filesystem::exists(enginetest::systemFontPath())) GTEST_SKIP() << "no system font";
@@ -42,7 +43,8 @@ TEST_F(LabelTest, SizeComesFromTheFontAndGrowsWithTheText) {
 TEST_F(LabelTest, TextWrapsInsideABoxWidth) {
     const std::string text = "HIT 3 CONSECUTIVE FOURS IN ONE INNINGS";
     Label* one = Label::createWithTTF(text, "fonts/cricketbold.ttf", 24);
-    Label* boxed = Label::createWithTTF(text, "fonts/cricketbold.ttf", 24, Size(200.f, 0.f), TextHAlignment::CENTER);
+    Label* boxed =
+        Label::createWithTTF(text, "fonts/cricketbold.ttf", 24, Size(200.f, 0.f), TextHAlignment::CENTER);
     EXPECT_EQ(one->getLineCount(), 1);
     EXPECT_GE(boxed->getLineCount(), 3);
     EXPECT_EQ(boxed->getContentSize().width, 200.f);

@@ -1,9 +1,10 @@
 // Menus: an enabled item under a touch is claimed, shows its pressed look while held, fires on release.
+#include "engine/menu.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
-#include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -14,7 +15,7 @@ using namespace engine;
 namespace {
 
 class MenuTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -80,7 +81,9 @@ TEST_F(MenuTest, ReleasingOffTheItemCancelsAndMovingBackPressesAgain) {
 TEST_F(MenuTest, OnlyEnabledVisibleItemsClaimTouchesOthersFallThrough) {
     int fellThrough = 0;
     auto* below = EventListenerTouchAllAtOnce::create();
-    below->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) { fellThrough += int(touches.size()); };
+    below->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
+        fellThrough += int(touches.size());
+    };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, scene);
 
     platform().tap(Vec2(300.f, 200.f));
@@ -121,8 +124,9 @@ TEST_F(MenuTest, DisabledLookAndItemsOfMenusOnTopWinFirst) {
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {
-    auto* closing = MenuItemSprite::create(Sprite::createWithTexture(makeTexture(50, 50)), nullptr,
-                                           [](Ref* sender) { static_cast<Node*>(sender)->getParent()->removeFromParent(); });
+    auto* closing = MenuItemSprite::create(
+        Sprite::createWithTexture(makeTexture(50, 50)), nullptr,
+        [](Ref* sender) { static_cast<Node*>(sender)->getParent()->removeFromParent(); });
     closing->setPosition(800.f, 300.f);
     scene->addChild(Menu::create(closing, nullptr));
     platform().tap(Vec2(800.f, 300.f));

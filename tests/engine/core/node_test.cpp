@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class NodeTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -78,9 +78,10 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
         node->setScale(c.scaleX, c.scaleY);
         node->setRotation(c.rotation);
         EXPECT_TRUE(node->getBoundingBox().fuzzyEquals(c.expected, 1e-3f))
-            << "anchor " << c.anchor.x << "," << c.anchor.y << " scale " << c.scaleX << "x" << c.scaleY << " rot "
-            << c.rotation << ": got " << node->getBoundingBox().origin.x << "," << node->getBoundingBox().origin.y
-            << " " << node->getBoundingBox().size.width << "x" << node->getBoundingBox().size.height;
+            << "anchor " << c.anchor.x << "," << c.anchor.y << " scale " << c.scaleX << "x" << c.scaleY
+            << " rot " << c.rotation << ": got " << node->getBoundingBox().origin.x << ","
+            << node->getBoundingBox().origin.y << " " << node->getBoundingBox().size.width << "x"
+            << node->getBoundingBox().size.height;
     }
 }
 

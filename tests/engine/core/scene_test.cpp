@@ -1,17 +1,17 @@
 // Scene switching: the cross-fade runs both scenes for its 0.5 s, then frees the outgoing one.
+#include "engine/scene.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <algorithm>
-
 #include "engine/director.h"
-#include "engine/scheduler.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/notification_center.h"
-#include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "engine/transition.h"
 #include "engine_fixture.h"
 
@@ -21,14 +21,15 @@ namespace {
 
 // A scene like the game's: observes a notification from construction to destruction, counts its frames.
 class ProbeScene : public Scene {
-public:
+  public:
     static ProbeScene* create(const std::string& name, std::vector<std::string>* journal) {
         auto* scene = new ProbeScene();
         scene->init();
         scene->name_ = name;
         scene->journal_ = journal;
         NotificationCenter::getInstance().addObserver(
-            scene, [scene](void*) { scene->journal_->push_back(scene->name_ + " heard"); }, "onEnterForeGround");
+            scene, [scene](void*) { scene->journal_->push_back(scene->name_ + " heard"); },
+            "onEnterForeGround");
         scene->schedule([scene](float) { ++scene->ticks; }, "tick", 0.f);
         scene->autorelease();
         return scene;
@@ -47,13 +48,13 @@ public:
     }
     int ticks = 0;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>* journal_ = nullptr;
 };
 
 class SceneTest : public enginetest::EngineTest {
-protected:
+  protected:
     bool has(const std::string& entry) const {
         return std::find(journal.begin(), journal.end(), entry) != journal.end();
     }

@@ -1,11 +1,12 @@
 // Timers under the fixed 1/60 s frame: firing frames, dt passed, re-scheduling and one-shots.
+#include "engine/scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "engine/scheduler.h"
 #include "engine_fixture.h"
 
 using namespace engine;
@@ -18,7 +19,7 @@ struct Firing {
 };
 
 class SchedulerTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -116,8 +117,8 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleDuringTheStep) {
     node->schedule(
         [&](float) {
             ++a;
-            other->unschedule("b");          // a later timer this frame: must not run
-            node->unschedule("a");           // itself
+            other->unschedule("b");                         // a later timer this frame: must not run
+            node->unschedule("a");                          // itself
             node->schedule([&](float) { ++c; }, "c", 0.f);  // starts next frame
         },
         "a", 0.f);

@@ -1,8 +1,9 @@
 // The scroll view: range of the inner container, timed scrolls by code, dragging and bouncing back.
+#include "engine/scroll_view.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene.h"
-#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine_fixture.h"
 
@@ -11,7 +12,7 @@ using namespace engine;
 namespace {
 
 class ScrollViewTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();

@@ -1,9 +1,10 @@
 // Sprites from picture files, sub-rectangles and atlas frames; missing pictures give empty sprites.
+#include "engine/sprite.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "engine_fixture.h"
@@ -13,7 +14,7 @@ using namespace engine;
 namespace {
 
 class SpriteTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = Scene::create();
@@ -30,14 +31,16 @@ protected:
 
 std::string atlasPlist(int format, const std::string& texture) {
     const bool modern = format == 3;
-    auto frame = [&](const char* name, const char* rect, const char* offset, bool rotated, const char* source) {
+    auto frame = [&](const char* name, const char* rect, const char* offset, bool rotated,
+                     const char* source) {
         return std::string("<key>") + name + "</key><dict>" + "<key>" + (modern ? "textureRect" : "frame") +
                "</key><string>" + rect + "</string>" + "<key>" + (modern ? "spriteOffset" : "offset") +
-               "</key><string>" + offset + "</string>" + "<key>" + (modern ? "textureRotated" : "rotated") + "</key>" +
-               (rotated ? "<true/>" : "<false/>") + "<key>" + (modern ? "spriteSourceSize" : "sourceSize") +
-               "</key><string>" + source + "</string></dict>";
+               "</key><string>" + offset + "</string>" + "<key>" + (modern ? "textureRotated" : "rotated") +
+               "</key>" + (rotated ? "<true/>" : "<false/>") + "<key>" +
+               (modern ? "spriteSourceSize" : "sourceSize") + "</key><string>" + source + "</string></dict>";
     };
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>frames</key><dict>" +
            frame("bat.png", "{{0,0},{30,20}}", "{0,0}", false, "{30,20}") +
            frame("trimmed.png", "{{30,0},{10,10}}", "{2,-1}", false, "{20,16}") +
            frame("turned.png", "{{0,20},{24,12}}", "{0,0}", true, "{24,12}") +
