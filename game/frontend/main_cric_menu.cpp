@@ -62,6 +62,7 @@ bool Main_Cric_Menu::init() {
 
 void Main_Cric_Menu::Freeplay(engine::Ref*) {
     GameManager* gm = GameManager::GetGM();
+    gm->flurryLogEventParam("MAIN MENU", "Endless_pressed", 1);
     gm->playSoundEffect("click.mp3");
     if (!gm->tryStartInnings(MODE_ENDLESS, [this] { noEnergy(); })) return;
     buttonGroup_->setEnabled(false);

@@ -226,6 +226,12 @@ TEST_F(GameManagerTest, AnUnreadableStoreFileIsCreatedAfresh) {
     openStore();
     GameManager* gm = freshGameManager();
     EXPECT_GE(log.lines().size(), 1u);
+    // The unreadable file is kept aside, not overwritten.
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(storePath()).parent_path())) {
+        if (entry.path().filename().string().starts_with("store.sqlite3.corrupt")) ++setAside;
+    }
+    EXPECT_EQ(setAside, 1);
     EXPECT_TRUE(gm->musicOn);
     gm->setGameDataInt("points", 9);
     engine::KeyValueStore::getInstance().close();
