@@ -317,12 +317,16 @@ def caption(text, w, fill=cv.GOLD):
 
 
 def hud_icon(code, d=84):
-    """A HUD power-up icon; the game writes the deliveries left at (55, 20) or (55, 15)."""
+    """A HUD power-up icon; the game writes the deliveries left in black at (55, 20) or (55, 15), on
+    the light badge at the bottom right."""
     p = Picture(d, d)
     c = p.ctx
     cv.circle(c, d / 2, d / 2, d / 2 - 3)
     cv.fill_stroke(c, ui.POWERUP_COLOURS[code], cv.INK, 4)
-    ui.powerup_emblem(c, code, d * 0.42, d * 0.42, d * 0.24)
+    ui.powerup_emblem(c, code, d * 0.4, d * 0.4, d * 0.22)
+    if code not in ("extra_wicket", "score_doubler"):     # these two carry no count
+        cv.circle(c, 55, d - 18, 14)
+        cv.fill_stroke(c, cv.CREAM, cv.INK, 3)
     return p
 
 
