@@ -43,8 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setOpenGLView(view);
     }
     view->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::EXACT_FIT);
-    director->setContentScaleFactor(
-        std::min(RESOURCE_HEIGHT / DESIGN_HEIGHT, RESOURCE_WIDTH / DESIGN_WIDTH));
+    director->setContentScaleFactor(std::min(RESOURCE_HEIGHT / DESIGN_HEIGHT, RESOURCE_WIDTH / DESIGN_WIDTH));
     engine::FileUtils::getInstance().setSearchPaths({RESOURCE_DIRECTORY});
     director->setDisplayStats(false);
     director->setAnimationInterval(FRAME_INTERVAL);

@@ -5,7 +5,7 @@
 #include "engine/application.h"
 
 class AppDelegate : public engine::Application {
-public:
+  public:
     AppDelegate() = default;
     ~AppDelegate() override = default;
 

@@ -19,12 +19,15 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-void requestStop(int) { stopRequested = true; }
+void requestStop(int) {
+    stopRequested = true;
+}
 
 // The folder holding "iphonehd": the option, then $CRICKET_RESOURCE_ROOT, then the build's own data.
 std::string resourceRootFor(const LaunchOptions& options) {
     if (!options.resourceRoot.empty()) return options.resourceRoot;
-    if (const char* fromEnvironment = std::getenv("CRICKET_RESOURCE_ROOT"); fromEnvironment && *fromEnvironment) {
+    if (const char* fromEnvironment = std::getenv("CRICKET_RESOURCE_ROOT");
+        fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
     }
     return CRICKET_RESOURCE_ROOT;
@@ -52,7 +55,8 @@ int runHeadless(AppDelegate& app, const LaunchOptions& options) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    engine::log("app", "stopped after %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
+    engine::log("app", "stopped after %llu frames",
+                static_cast<unsigned long long>(director->getTotalFrames()));
     return 0;
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 struct LaunchOptions {
-    bool headless = false;                // no window: frames are stepped as fast as they run
-    std::optional<int64_t> frames;        // stop after this many frames; unset = until the game ends
-    std::string dataDir;                  // the player's data folder (store.sqlite3); empty = XDG default
-    std::optional<uint64_t> seed;         // seeded random source; unset = the system's strong source
-    std::string resourceRoot;             // folder holding "iphonehd"; empty = the build's resources
-    std::string screenshotPath;           // write frame `frames` (at least the first) as PNG and exit
-    bool showHelp = false;                // print the usage and exit
+    bool headless = false;          // no window: frames are stepped as fast as they run
+    std::optional<int64_t> frames;  // stop after this many frames; unset = until the game ends
+    std::string dataDir;            // the player's data folder (store.sqlite3); empty = XDG default
+    std::optional<uint64_t> seed;   // seeded random source; unset = the system's strong source
+    std::string resourceRoot;       // folder holding "iphonehd"; empty = the build's resources
+    std::string screenshotPath;     // write frame `frames` (at least the first) as PNG and exit
+    bool showHelp = false;          // print the usage and exit
 };
 
 // Parses the launcher's arguments (argv[0] excluded). On a malformed or unknown option the result is

@@ -50,8 +50,8 @@ bool challengMenu::init() {
         pressed = engine::Label::createWithTTF("BACK", "fonts/cricketbold.ttf", 40);
         pressed->setScale(1.05f);
     }
-    auto* back = engine::MenuItemSprite::create(normal, pressed,
-                                                [this](engine::Ref* sender) { backClicked(sender); });
+    auto* back =
+        engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* sender) { backClicked(sender); });
     const engine::Size size = back->getContentSize();
     back->setPosition(engine::Vec2(size.width / 2 + 20, size.height / 2 + 10));
     backGroup_ = engine::Menu::create(back);

@@ -11,7 +11,7 @@ class Ref;
 }  // namespace engine
 
 class challengMenu : public engine::Layer {
-public:
+  public:
     // A new scene holding one new, built ladder (autoreleased).
     static engine::Scene* scene();
     // A new, built ladder (autoreleased), or null when building fails.
@@ -25,9 +25,9 @@ public:
     // The group holding the back button (non-owning).
     engine::Menu* getBackGroup() const { return backGroup_; }
 
-protected:
+  protected:
     challengMenu() = default;
 
-private:
+  private:
     engine::Menu* backGroup_ = nullptr;
 };

@@ -11,7 +11,7 @@ class Ref;
 }  // namespace engine
 
 class Main_Cric_Menu : public engine::Layer {
-public:
+  public:
     // A new scene holding one new, built main menu (autoreleased).
     static engine::Scene* scene();
     // A new, built main menu (autoreleased), or null when building fails.
@@ -28,9 +28,9 @@ public:
     // The button group (non-owning), for tests and the overlays that disable it.
     engine::Menu* getButtonGroup() const { return buttonGroup_; }
 
-protected:
+  protected:
     Main_Cric_Menu();
 
-private:
+  private:
     engine::Menu* buttonGroup_ = nullptr;
 };

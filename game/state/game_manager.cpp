@@ -16,7 +16,9 @@ std::function<GameManager*()>& testFactory() {
 
 }  // namespace
 
-GameManager::GameManager() { fillCatalogue(); }
+GameManager::GameManager() {
+    fillCatalogue();
+}
 
 GameManager* GameManager::GetGM() {
     if (_sharedContext) return _sharedContext;

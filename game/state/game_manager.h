@@ -33,7 +33,7 @@ constexpr int CHALLENGE_COUNT = 25;
 constexpr int ACHIEVEMENT_FLAG_COUNT = 10;
 
 class GameManager {
-public:
+  public:
     // ---- Life cycle -------------------------------------------------------------------------------
 
     // The singleton: created, published and then initialised on the first call. init() and anything it
@@ -93,24 +93,24 @@ public:
 
     // ---- Tunable settings (read from the store at every call; 0 or false when absent) ---------------
 
-    int getDificultyX();              // "BallsForEasyMode"
-    int getDificultyY();              // "BallsForMediumMode"
-    float getDificultyTimeEasy();     // "TimeForEasyMode"
-    float getDificultyTimeMedium();   // "TimeForMediumMode"
-    float getDificultyTimeHard();     // "TimeForHardMode"
-    int GET_ENERGY_PER_LIFE_CH();     // "EnergylossperplayV19_ch": energy a challenge innings costs
-    int GET_ENERGY_PER_LIFE_EL();     // "EnergylossperplayV19_el": energy a free-play innings costs
-    static int GET_MAX_LIVES();       // maximum energy, 100
-    int GET_ENERGY_PER_REFILL();      // "EnergyRefillAmountV19": energy per elapsed refill period
+    int getDificultyX();                   // "BallsForEasyMode"
+    int getDificultyY();                   // "BallsForMediumMode"
+    float getDificultyTimeEasy();          // "TimeForEasyMode"
+    float getDificultyTimeMedium();        // "TimeForMediumMode"
+    float getDificultyTimeHard();          // "TimeForHardMode"
+    int GET_ENERGY_PER_LIFE_CH();          // "EnergylossperplayV19_ch": energy a challenge innings costs
+    int GET_ENERGY_PER_LIFE_EL();          // "EnergylossperplayV19_el": energy a free-play innings costs
+    static int GET_MAX_LIVES();            // maximum energy, 100
+    int GET_ENERGY_PER_REFILL();           // "EnergyRefillAmountV19": energy per elapsed refill period
     int GET_TIME_FOR_ONE_ENERGY_REFILL();  // "EnergyRefillSecondsV19": refill period in s; may be <= 0
-    int GET_COINS_FOR_FULL_ENERGY();  // "CoinsForFullEnergy"
-    int GET_COINS_FOR_SAVE_ME();      // "CoinsForSaveMe"
-    int GET_ENERGY_PER_VIDEO();       // "EnergyRefillOnVideo"
-    bool isIncentVideoOn();           // "IncentOn"
-    int getPlayAddCounter();          // "AdsOnRetryCounter": a divisor, may be <= 0: check before use
-    bool isPlayAddFirstParse();       // "isAdsFirstTimeOff"
-    int getSaveMeCount();             // "SaveMeCount"
-    bool isBee7Enabled();             // "isBee7SDKOn"
+    int GET_COINS_FOR_FULL_ENERGY();       // "CoinsForFullEnergy"
+    int GET_COINS_FOR_SAVE_ME();           // "CoinsForSaveMe"
+    int GET_ENERGY_PER_VIDEO();            // "EnergyRefillOnVideo"
+    bool isIncentVideoOn();                // "IncentOn"
+    int getPlayAddCounter();               // "AdsOnRetryCounter": a divisor, may be <= 0: check before use
+    bool isPlayAddFirstParse();            // "isAdsFirstTimeOff"
+    int getSaveMeCount();                  // "SaveMeCount"
+    bool isBee7Enabled();                  // "isBee7SDKOn"
 
     // Writes the built-in defaults of the tunable configuration (73 writes, fixed order).
     void resetJsonForiOS();
@@ -226,10 +226,10 @@ public:
     std::array<std::string, CHALLENGE_COUNT> challengeNames;
     std::array<std::string, CHALLENGE_COUNT> challengeTitles;
 
-protected:
+  protected:
     GameManager();
 
-private:
+  private:
     static GameManager* _sharedContext;
 
     void fillCatalogue();

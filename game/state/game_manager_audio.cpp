@@ -23,16 +23,22 @@ void GameManager::playMusic(const char* file, bool loop) {
     audio.playBackgroundMusic(file, loop);
 }
 
-void GameManager::stopMusic() { engine::AudioEngine::getInstance().stopBackgroundMusic(false); }
+void GameManager::stopMusic() {
+    engine::AudioEngine::getInstance().stopBackgroundMusic(false);
+}
 
 void GameManager::playSoundEffect(const char* file) {
     if (!musicOn) return;
     engine::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void GameManager::playMusicIntro() { playMusic(MUSIC_INTRO, false); }
+void GameManager::playMusicIntro() {
+    playMusic(MUSIC_INTRO, false);
+}
 
-void GameManager::playMusicMainRepeate() { playMusic(MUSIC_MAIN, true); }
+void GameManager::playMusicMainRepeate() {
+    playMusic(MUSIC_MAIN, true);
+}
 
 engine::FiniteTimeAction* GameManager::getSeq(int kind) {
     // The steps call back into the singleton, which outlives every layer that runs them.

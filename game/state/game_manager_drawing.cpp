@@ -20,8 +20,8 @@ constexpr int MAX_DRAWN_DIGITS = 4;
 
 }  // namespace
 
-void GameManager::drawBigNumbersAt(engine::Node* parent, engine::Vec2 position, int value, int tag, int zOrder,
-                                   float scale) {
+void GameManager::drawBigNumbersAt(engine::Node* parent, engine::Vec2 position, int value, int tag,
+                                   int zOrder, float scale) {
     if (!parent) return;
     if (value < 0) {
         engine::log("digits", "negative value %d drawn as 0", value);

@@ -18,7 +18,9 @@ constexpr const char* KEY_ENERGY = "GDS_TR_LIVES2V19";
 constexpr const char* KEY_PERIOD_START = "GDS_START_NEW_TIMERV19";
 constexpr const char* KEY_DAY_STAMP = "GDS_CURR_TIMESTAMP_LOCAL";
 
-int64_t nowSeconds() { return static_cast<int64_t>(engine::clock().now()); }
+int64_t nowSeconds() {
+    return static_cast<int64_t>(engine::clock().now());
+}
 
 // The local calendar date of a time, comparable as a whole (year, then month, then day).
 std::tuple<int, int, int> localDate(int64_t seconds) {
@@ -45,11 +47,15 @@ int clampEnergy(int64_t energy) {
     return static_cast<int>(std::clamp<int64_t>(energy, 0, GameManager::GET_MAX_LIVES()));
 }
 
-int clampCoins(int64_t coins) { return static_cast<int>(std::clamp<int64_t>(coins, 0, INT_MAX)); }
+int clampCoins(int64_t coins) {
+    return static_cast<int>(std::clamp<int64_t>(coins, 0, INT_MAX));
+}
 
 }  // namespace
 
-int GameManager::getCurrency() { return clampCoins(getGameDataInt(KEY_COINS)); }
+int GameManager::getCurrency() {
+    return clampCoins(getGameDataInt(KEY_COINS));
+}
 
 void GameManager::updateCurrencyIncrease(int n) {
     setGameDataInt(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) + n));
@@ -65,7 +71,9 @@ void GameManager::updateCurrencyDecrease(int n) {
     _showCustomAlert(text);
 }
 
-int GameManager::getEnergy() { return clampEnergy(getGameDataInt(KEY_ENERGY)); }
+int GameManager::getEnergy() {
+    return clampEnergy(getGameDataInt(KEY_ENERGY));
+}
 
 void GameManager::updateEnergy(int n) {
     setGameDataInt(KEY_ENERGY, clampEnergy(static_cast<int64_t>(getEnergy()) + n));

@@ -17,12 +17,20 @@ void GameManager::switchState(STATE_IDS state) {
     currentState = state;
     engine::Scene* scene = nullptr;
     switch (state) {
-        case STATE_MAIN_MENU: scene = Main_Cric_Menu::scene(); break;
+        case STATE_MAIN_MENU:
+            scene = Main_Cric_Menu::scene();
+            break;
         case STATE_GAME_ENDLESS:
-        case STATE_GAME_CHALLENGE: scene = GameLayer::scene(); break;
-        case STATE_CHALLENGE_MENU: scene = challengMenu::scene(); break;
-        default: return;  // no scene for this state: the running one stays
+        case STATE_GAME_CHALLENGE:
+            scene = GameLayer::scene();
+            break;
+        case STATE_CHALLENGE_MENU:
+            scene = challengMenu::scene();
+            break;
+        default:
+            return;  // no scene for this state: the running one stays
     }
     if (!scene) return;
-    engine::Director::getInstance()->replaceScene(engine::TransitionCrossFade::create(CROSS_FADE_SECONDS, scene));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionCrossFade::create(CROSS_FADE_SECONDS, scene));
 }

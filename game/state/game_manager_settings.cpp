@@ -11,26 +11,60 @@
 #define CRICKET_CROSS_PROMO_HOST "192.0.2.1"
 #endif
 
-int GameManager::getDificultyX() { return getGameDataInt("BallsForEasyMode"); }
-int GameManager::getDificultyY() { return getGameDataInt("BallsForMediumMode"); }
-float GameManager::getDificultyTimeEasy() { return static_cast<float>(getGameDataInt("TimeForEasyMode")); }
+int GameManager::getDificultyX() {
+    return getGameDataInt("BallsForEasyMode");
+}
+int GameManager::getDificultyY() {
+    return getGameDataInt("BallsForMediumMode");
+}
+float GameManager::getDificultyTimeEasy() {
+    return static_cast<float>(getGameDataInt("TimeForEasyMode"));
+}
 float GameManager::getDificultyTimeMedium() {
     return static_cast<float>(getGameDataInt("TimeForMediumMode"));
 }
-float GameManager::getDificultyTimeHard() { return static_cast<float>(getGameDataInt("TimeForHardMode")); }
-int GameManager::GET_ENERGY_PER_LIFE_CH() { return getGameDataInt("EnergylossperplayV19_ch"); }
-int GameManager::GET_ENERGY_PER_LIFE_EL() { return getGameDataInt("EnergylossperplayV19_el"); }
-int GameManager::GET_MAX_LIVES() { return 100; }
-int GameManager::GET_ENERGY_PER_REFILL() { return getGameDataInt("EnergyRefillAmountV19"); }
-int GameManager::GET_TIME_FOR_ONE_ENERGY_REFILL() { return getGameDataInt("EnergyRefillSecondsV19"); }
-int GameManager::GET_COINS_FOR_FULL_ENERGY() { return getGameDataInt("CoinsForFullEnergy"); }
-int GameManager::GET_COINS_FOR_SAVE_ME() { return getGameDataInt("CoinsForSaveMe"); }
-int GameManager::GET_ENERGY_PER_VIDEO() { return getGameDataInt("EnergyRefillOnVideo"); }
-bool GameManager::isIncentVideoOn() { return getGameDataBOOL("IncentOn"); }
-int GameManager::getPlayAddCounter() { return getGameDataInt("AdsOnRetryCounter"); }
-bool GameManager::isPlayAddFirstParse() { return getGameDataBOOL("isAdsFirstTimeOff"); }
-int GameManager::getSaveMeCount() { return getGameDataInt("SaveMeCount"); }
-bool GameManager::isBee7Enabled() { return getGameDataBOOL("isBee7SDKOn"); }
+float GameManager::getDificultyTimeHard() {
+    return static_cast<float>(getGameDataInt("TimeForHardMode"));
+}
+int GameManager::GET_ENERGY_PER_LIFE_CH() {
+    return getGameDataInt("EnergylossperplayV19_ch");
+}
+int GameManager::GET_ENERGY_PER_LIFE_EL() {
+    return getGameDataInt("EnergylossperplayV19_el");
+}
+int GameManager::GET_MAX_LIVES() {
+    return 100;
+}
+int GameManager::GET_ENERGY_PER_REFILL() {
+    return getGameDataInt("EnergyRefillAmountV19");
+}
+int GameManager::GET_TIME_FOR_ONE_ENERGY_REFILL() {
+    return getGameDataInt("EnergyRefillSecondsV19");
+}
+int GameManager::GET_COINS_FOR_FULL_ENERGY() {
+    return getGameDataInt("CoinsForFullEnergy");
+}
+int GameManager::GET_COINS_FOR_SAVE_ME() {
+    return getGameDataInt("CoinsForSaveMe");
+}
+int GameManager::GET_ENERGY_PER_VIDEO() {
+    return getGameDataInt("EnergyRefillOnVideo");
+}
+bool GameManager::isIncentVideoOn() {
+    return getGameDataBOOL("IncentOn");
+}
+int GameManager::getPlayAddCounter() {
+    return getGameDataInt("AdsOnRetryCounter");
+}
+bool GameManager::isPlayAddFirstParse() {
+    return getGameDataBOOL("isAdsFirstTimeOff");
+}
+int GameManager::getSaveMeCount() {
+    return getGameDataInt("SaveMeCount");
+}
+bool GameManager::isBee7Enabled() {
+    return getGameDataBOOL("isBee7SDKOn");
+}
 
 void GameManager::resetJsonForiOS() {
     setGameDataInt("SaveMeCount", 152);

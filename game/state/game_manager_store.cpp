@@ -10,15 +10,23 @@ namespace {
 constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
 constexpr int LOCK_KEY_LAST_INDEX = 26;
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 }  // namespace
 
-std::string GameManager::getGameDataString(const char* key) { return store().getStringForKey(key, ""); }
+std::string GameManager::getGameDataString(const char* key) {
+    return store().getStringForKey(key, "");
+}
 
-int GameManager::getGameDataInt(const char* key) { return store().getIntegerForKey(key, 0); }
+int GameManager::getGameDataInt(const char* key) {
+    return store().getIntegerForKey(key, 0);
+}
 
-bool GameManager::getGameDataBOOL(const char* key) { return store().getBoolForKey(key, false); }
+bool GameManager::getGameDataBOOL(const char* key) {
+    return store().getBoolForKey(key, false);
+}
 
 bool GameManager::getGameDataBOOL(const char* key, bool defaultValue) {
     return store().getBoolForKey(key, defaultValue);
@@ -39,9 +47,13 @@ void GameManager::setGameDataBOOL(const char* key, bool value) {
     store().flush();
 }
 
-int GameManager::getChallengePlayedCount(const char* key) { return store().getIntegerForKey(key, 0); }
+int GameManager::getChallengePlayedCount(const char* key) {
+    return store().getIntegerForKey(key, 0);
+}
 
-void GameManager::setChallengePlayedCount(const char* key, int count) { store().setIntegerForKey(key, count); }
+void GameManager::setChallengePlayedCount(const char* key, int count) {
+    store().setIntegerForKey(key, count);
+}
 
 void GameManager::loadGameData() {
     // Every start re-arms the skip of the first full-screen ad of the run.
@@ -67,16 +79,36 @@ void GameManager::resetGameData() {
     bestScoreRuns = 0;
 }
 
-bool GameManager::isExtraWicketEnabled() { return getGameDataBOOL("ExraWicketV19"); }
-void GameManager::setExtraWicketEnable(bool enabled) { setGameDataBOOL("ExraWicketV19", enabled); }
-bool GameManager::isEasyBallsEnabled() { return getGameDataBOOL("EasyBallsV19"); }
-void GameManager::setEasyBallsEnable(bool enabled) { setGameDataBOOL("EasyBallsV19", enabled); }
-bool GameManager::isScoreMultEnabled() { return getGameDataBOOL("ScoreMultV19"); }
-void GameManager::setScoreMultEnable(bool enabled) { setGameDataBOOL("ScoreMultV19", enabled); }
-bool GameManager::isAllFoursEnabled() { return getGameDataBOOL("AllFoursV19"); }
-void GameManager::setAllFoursEnable(bool enabled) { setGameDataBOOL("AllFoursV19", enabled); }
-bool GameManager::isAllSixesEnabled() { return getGameDataBOOL("AllSixesV19"); }
-void GameManager::setAllSixesEnable(bool enabled) { setGameDataBOOL("AllSixesV19", enabled); }
+bool GameManager::isExtraWicketEnabled() {
+    return getGameDataBOOL("ExraWicketV19");
+}
+void GameManager::setExtraWicketEnable(bool enabled) {
+    setGameDataBOOL("ExraWicketV19", enabled);
+}
+bool GameManager::isEasyBallsEnabled() {
+    return getGameDataBOOL("EasyBallsV19");
+}
+void GameManager::setEasyBallsEnable(bool enabled) {
+    setGameDataBOOL("EasyBallsV19", enabled);
+}
+bool GameManager::isScoreMultEnabled() {
+    return getGameDataBOOL("ScoreMultV19");
+}
+void GameManager::setScoreMultEnable(bool enabled) {
+    setGameDataBOOL("ScoreMultV19", enabled);
+}
+bool GameManager::isAllFoursEnabled() {
+    return getGameDataBOOL("AllFoursV19");
+}
+void GameManager::setAllFoursEnable(bool enabled) {
+    setGameDataBOOL("AllFoursV19", enabled);
+}
+bool GameManager::isAllSixesEnabled() {
+    return getGameDataBOOL("AllSixesV19");
+}
+void GameManager::setAllSixesEnable(bool enabled) {
+    setGameDataBOOL("AllSixesV19", enabled);
+}
 
 int GameManager::getUnlockedLevel() {
     int unlocked = 0;

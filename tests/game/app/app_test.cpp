@@ -34,7 +34,7 @@ engine::Vec2 screenPointOf(engine::Node* item) {
 }
 
 class AppTest : public StateFixture {
-protected:
+  protected:
     void SetUp() override {
         StateFixture::SetUp();
         // The real GameManager, as the game makes it on its first use.
@@ -89,7 +89,8 @@ TEST_F(AppTest, EverySwitchBuildsANewSceneWithAHalfSecondCrossFade) {
     Main_Cric_Menu* firstMenu = runningLayer<Main_Cric_Menu>();
     gm->switchState(STATE_MAIN_MENU);
     platform().stepFrame();
-    auto* fade = dynamic_cast<engine::TransitionCrossFade*>(engine::Director::getInstance()->getRunningScene());
+    auto* fade =
+        dynamic_cast<engine::TransitionCrossFade*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
     platform().stepSeconds(0.55);
@@ -188,7 +189,8 @@ TEST_F(AppTest, LeavingTheMenuForTheMatchBeforeTheIntroEndsNeverStartsTheMainThe
     platform().stepSeconds(10);
     int mainStarts = 0;
     for (const auto& call : audio().calls()) {
-        if (call.kind == engine::AudioCall::Kind::PLAY_MUSIC && call.file == "ZODerozev_Loop_Main.ogg") ++mainStarts;
+        if (call.kind == engine::AudioCall::Kind::PLAY_MUSIC && call.file == "ZODerozev_Loop_Main.ogg")
+            ++mainStarts;
     }
     EXPECT_EQ(mainStarts, 0);
     EXPECT_EQ(runningLayer<Main_Cric_Menu>(), nullptr);

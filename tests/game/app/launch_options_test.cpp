@@ -1,8 +1,8 @@
 // The launcher's command line: every option, and the malformed forms that must be refused.
 
-#include <gtest/gtest.h>
-
 #include "app/launch_options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -19,8 +19,8 @@ TEST(LaunchOptions, NoArgumentsGiveTheDefaults) {
 
 TEST(LaunchOptions, EveryOptionIsRead) {
     std::string error;
-    const auto options = parseLaunchOptions({"--headless", "--frames", "600", "--data-dir", "/tmp/x", "--seed",
-                                             "18446744073709551615", "--resource-root", "/r"},
+    const auto options = parseLaunchOptions({"--headless", "--frames", "600", "--data-dir", "/tmp/x",
+                                             "--seed", "18446744073709551615", "--resource-root", "/r"},
                                             error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -32,9 +32,8 @@ TEST(LaunchOptions, EveryOptionIsRead) {
 
 TEST(LaunchOptions, MalformedArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},          {"--frames", "ten"}, {"--frames", "-1"}, {"--frames", "12x"},
-        {"--seed", "-4"},      {"--data-dir"},      {"--data-dir", ""}, {"--resource-root"},
-        {"--window-size", "3"}, {"headless"},
+        {"--frames"},   {"--frames", "ten"}, {"--frames", "-1"},  {"--frames", "12x"},    {"--seed", "-4"},
+        {"--data-dir"}, {"--data-dir", ""},  {"--resource-root"}, {"--window-size", "3"}, {"headless"},
     };
     for (const auto& args : cases) {
         std::string error;

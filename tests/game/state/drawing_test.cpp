@@ -9,7 +9,7 @@
 namespace {
 
 class DrawingTest : public StateFixture {
-protected:
+  protected:
     void SetUp() override {
         StateFixture::SetUp();
         gm_ = freshGameManager();
@@ -34,8 +34,8 @@ TEST_F(DrawingTest, DigitsAreCentredOnTheTruncatedPointWithOneTagEach) {
     struct Case {
         int value;
         float x, y;
-        std::vector<int> digits;      // units first
-        std::vector<float> offsets;   // in cell widths from the truncated x, units first
+        std::vector<int> digits;     // units first
+        std::vector<float> offsets;  // in cell widths from the truncated x, units first
         float drawnX, drawnY;
     };
     const Case cases[] = {
@@ -54,7 +54,8 @@ TEST_F(DrawingTest, DigitsAreCentredOnTheTruncatedPointWithOneTagEach) {
         for (size_t i = 0; i < c.digits.size(); ++i) {
             auto* digit = dynamic_cast<engine::Sprite*>(parent_->getChildByTag(2400 + static_cast<int>(i)));
             ASSERT_NE(digit, nullptr) << c.value << " digit " << i;
-            EXPECT_FLOAT_EQ(digit->getPositionX(), c.drawnX + c.offsets[i] * cellWidth_) << c.value << " " << i;
+            EXPECT_FLOAT_EQ(digit->getPositionX(), c.drawnX + c.offsets[i] * cellWidth_)
+                << c.value << " " << i;
             EXPECT_FLOAT_EQ(digit->getPositionY(), c.drawnY) << c.value << " " << i;
             EXPECT_FLOAT_EQ(digit->getAnchorPoint().x, 0.5f);
             EXPECT_FLOAT_EQ(digit->getAnchorPoint().y, 0.5f);

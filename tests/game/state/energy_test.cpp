@@ -15,10 +15,12 @@ constexpr const char* PERIOD_START = "GDS_START_NEW_TIMERV19";
 constexpr const char* DAY_STAMP = "GDS_CURR_TIMESTAMP_LOCAL";
 constexpr const char* COINS = "CurrentCurrencyAmountV19";
 
-std::string secondsText(int64_t seconds) { return std::to_string(seconds); }
+std::string secondsText(int64_t seconds) {
+    return std::to_string(seconds);
+}
 
 class EnergyTest : public StateFixture {
-protected:
+  protected:
     void SetUp() override {
         StateFixture::SetUp();
         now_ = localSeconds(2026, 6, 15, 12, 0);
@@ -193,9 +195,8 @@ TEST_F(EnergyTest, StartingAnInningsChargesTheModesCostOrOpensTheOverlay) {
         int energyAfter;
     };
     const Case cases[] = {
-        {MODE_ENDLESS, 10, true, 0},    {MODE_ENDLESS, 9, false, 9},
-        {MODE_CHALLENGE, 25, true, 0},  {MODE_CHALLENGE, 24, false, 24},
-        {MODE_CHALLENGE, 100, true, 75},
+        {MODE_ENDLESS, 10, true, 0},     {MODE_ENDLESS, 9, false, 9},     {MODE_CHALLENGE, 25, true, 0},
+        {MODE_CHALLENGE, 24, false, 24}, {MODE_CHALLENGE, 100, true, 75},
     };
     for (const Case& c : cases) {
         gm_->gameMode = 0;

@@ -228,7 +228,8 @@ TEST_F(GameManagerTest, AnUnreadableStoreFileIsCreatedAfresh) {
     EXPECT_GE(log.lines().size(), 1u);
     // The unreadable file is kept aside, not overwritten.
     int setAside = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(storePath()).parent_path())) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(storePath()).parent_path())) {
         if (entry.path().filename().string().starts_with("store.sqlite3.corrupt")) ++setAside;
     }
     EXPECT_EQ(setAside, 1);

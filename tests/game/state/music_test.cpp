@@ -16,7 +16,7 @@ constexpr const char* MAIN = "ZODerozev_Loop_Main.ogg";
 using Kind = engine::AudioCall::Kind;
 
 class MusicTest : public StateFixture {
-protected:
+  protected:
     void SetUp() override {
         StateFixture::SetUp();
         gm_ = freshGameManager();
@@ -103,7 +103,8 @@ TEST_F(MusicTest, SwitchingSoundOffAndOnRestartsTheIntro) {
 TEST_F(MusicTest, LeavingTheLayerBeforeTheIntroEndsNeverStartsTheMainTheme) {
     gm_->PlayMusicSeq(layer_, 1);
     platform().stepSeconds(2);
-    engine::Director::getInstance()->replaceScene(engine::TransitionCrossFade::create(0.5f, engine::Scene::create()));
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionCrossFade::create(0.5f, engine::Scene::create()));
     platform().stepSeconds(10);
     EXPECT_EQ(musicStarts(INTRO), 1);
     EXPECT_EQ(musicStarts(MAIN), 0);

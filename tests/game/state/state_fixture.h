@@ -30,7 +30,7 @@ using engine::LogCapture;
 
 // Records every on-screen message instead of showing it.
 class RecordingGameManager : public GameManager {
-public:
+  public:
     static std::vector<std::string>& shown() {
         static std::vector<std::string> messages;
         return messages;
@@ -39,7 +39,7 @@ public:
 };
 
 class StateFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/cricket-state-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -99,9 +99,11 @@ protected:
     }
 
     engine::HeadlessPlatform& platform() { return *platform_; }
-    engine::RecordingAudioBackend& audio() { return *engine::AudioEngine::getInstance().getRecordingBackend(); }
+    engine::RecordingAudioBackend& audio() {
+        return *engine::AudioEngine::getInstance().getRecordingBackend();
+    }
 
-private:
+  private:
     std::string dir_;
     long zoneOffset_ = 0;
     std::unique_ptr<engine::HeadlessPlatform> platform_;
