@@ -368,6 +368,12 @@ void GlCanvas::endOffscreen(float opacity) {
     batch_.flush();
 }
 
+void GlCanvas::finish() {
+    if (!ready()) return;
+    batch_.flush();
+    gl_->glFinish();
+}
+
 std::vector<uint8_t> GlCanvas::readPixels(int& width, int& height) {
     width = drawableWidth_;
     height = drawableHeight_;

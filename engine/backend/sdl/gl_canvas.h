@@ -76,6 +76,9 @@ class GlCanvas {
     // Reads the drawable's current pixels as RGBA rows top down.
     std::vector<uint8_t> readPixels(int& width, int& height);
 
+    // Waits until GL has finished every command given so far (timing).
+    void finish();
+
     // Draw calls made since beginFrame.
     int drawCalls() const { return batch_.drawCalls(); }
 

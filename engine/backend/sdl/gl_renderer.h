@@ -48,6 +48,8 @@ class GlRenderer : public Renderer {
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Textures currently uploaded.
     std::size_t uploadedTextures() const { return uploaded_.size(); }
+    // Waits for GL to finish the frame (benchmarks).
+    void finish() { canvas_.finish(); }
     // The pixels of the frame just drawn (RGBA rows top down), before it is shown.
     std::vector<uint8_t> readPixels(int& width, int& height) { return canvas_.readPixels(width, height); }
 

@@ -1,0 +1,228 @@
+// One frame of the game on the GL renderer (offscreen window, Mesa), as a share of the 16.7 ms a frame
+// may take at 60 frames a second. The floor is an empty scene's frame in the same run; the match is
+// measured whole (game step and drawing) and without drawing, so the drawing's part shows too.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/app_delegate.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/font_loader.h"
+#include "engine/image_loader.h"
+#include "engine/random.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/store.h"
+#include "match/game_layer.h"
+#include "sdl/gl_renderer.h"
+#include "sdl/sdl_gl_view.h"
+#include "state/game_manager.h"
+
+namespace {
+
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+
+// The offscreen window, renderer and a scratch store, shared by every benchmark of the run.
+class Stage {
+  public:
+    static Stage& get() {
+        if (!instance_) instance_.reset(new Stage());
+        return *instance_;
+    }
+    // Frees the window and the engine's scenes while the engine's singletons still exist.
+    static void shutdown() { instance_.reset(); }
+    // Draw calls of the last drawn frame.
+    int drawCalls() const { return renderer_.lastDrawCalls(); }
+    bool ready() const { return static_cast<bool>(view_); }
+
+    // Resets the engine first: the reset empties the autorelease pool, so the scene is made after it.
+    void useScene(engine::Scene* (*makeScene)()) {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        GameManager::resetForTesting();
+        director->runWithScene(makeScene());
+    }
+
+    // One frame of the director, drawn or not; waits for GL so its work is counted.
+    void frame(bool draw) {
+        renderer_.setDrawing(draw);
+        engine::Director::getInstance()->stepFrame();
+        if (draw) renderer_.finish();
+    }
+
+    ~Stage() {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        director->setRenderer(nullptr);
+        renderer_.release();
+        director->setOpenGLView(nullptr);
+        view_.reset();
+        engine::KeyValueStore::getInstance().close();
+        std::filesystem::remove_all(dir_);
+    }
+
+  private:
+    Stage() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (engine::ImageLoader::get() == nullptr)
+            engine::ImageLoader::install(engine::createSdlImageLoader());
+        if (engine::FontLoader::get() == nullptr) engine::FontLoader::install(engine::createSdlFontLoader());
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(CRICKET_RESOURCE_ROOT);
+        files.setSearchPaths({"iphonehd"});
+        dir_ = (std::filesystem::temp_directory_path() / "bench-render").string();
+        std::filesystem::create_directories(dir_);
+        files.setWritablePath(dir_);
+        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
+        engine::random().seed(5);
+        engine::SdlWindowConfig config;
+        config.hidden = true;
+        config.vsync = false;
+        view_.reset(engine::SdlGLView::create(config));
+        if (!view_ || !renderer_.init(view_->getWindow()->gl(), view_->getWindow()->stencilBits())) {
+            view_.reset();
+            return;
+        }
+        int width = 0, height = 0;
+        view_->getWindow()->drawableSize(width, height);
+        renderer_.setDrawableSize(width, height);
+        engine::Director::getInstance()->setOpenGLView(view_.get());
+        engine::Director::getInstance()->setRenderer(&renderer_);
+    }
+
+    static std::unique_ptr<Stage> instance_;
+    engine::RefPtr<engine::SdlGLView> view_;
+    engine::GlRenderer renderer_;
+    std::string dir_;
+};
+
+std::unique_ptr<Stage> Stage::instance_;
+
+void runFrames(benchmark::State& state, bool draw) {
+    Stage& stage = Stage::get();
+    for (auto _ : state) stage.frame(draw);
+    if (draw) state.counters["draw_calls"] = stage.drawCalls();
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Stage& stage = Stage::get();
+    if (!stage.ready()) return state.SkipWithError("no offscreen GL window");
+    stage.useScene([] { return engine::Scene::create(); });
+    runFrames(state, true);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    Stage& stage = Stage::get();
+    if (!stage.ready()) return state.SkipWithError("no offscreen GL window");
+    engine::Director::getInstance()->reset();
+    GameManager::resetForTesting();
+    AppDelegate app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+    for (int i = 0; i < 60; ++i) stage.frame(false);
+    runFrames(state, true);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The match in play, past its start popups and countdown: balls are bowled and the batsman waits, so
+// wickets fall; a fresh innings is started (outside the timing) whenever play halts.
+GameLayer* startMatch(Stage& stage) {
+    stage.useScene(&GameLayer::scene);
+    GameManager::GetGM()->musicOn = false;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (auto* layer = dynamic_cast<GameLayer*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+void keepPlaying(GameLayer* layer) {
+    if (layer->playHalted || layer->currentPopup != POPUP_NONE) layer->restartInnings();
+    layer->countdownRunning = false;
+    layer->playHalted = false;
+}
+
+void runMatch(benchmark::State& state, bool draw) {
+    Stage& stage = Stage::get();
+    if (!stage.ready()) return state.SkipWithError("no offscreen GL window");
+    GameLayer* layer = startMatch(stage);
+    if (layer == nullptr) return state.SkipWithError("no match layer");
+    keepPlaying(layer);
+    int64_t balls = 0;
+    for (auto _ : state) {
+        stage.frame(draw);
+        if (layer->playHalted || layer->currentPopup != POPUP_NONE) {
+            state.PauseTiming();
+            balls += layer->innings.ballsFaced;
+            keepPlaying(layer);
+            state.ResumeTiming();
+        }
+    }
+    // Balls bowled while measuring: the match was really in play.
+    state.counters["balls"] = static_cast<double>(balls + layer->innings.ballsFaced);
+    if (draw) state.counters["draw_calls"] = stage.drawCalls();
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+    runMatch(state, true);
+}
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MatchStepWithoutDrawing(benchmark::State& state) {
+    runMatch(state, false);
+}
+BENCHMARK(BM_MatchStepWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Console output as usual, keeping each benchmark's real time per iteration (milliseconds).
+class BudgetReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    Stage::shutdown();
+    const auto time = [&](const char* name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? -1.0 : found->second;
+    };
+    const double floor = time("BM_EmptyFrame");
+    for (const char* name :
+         {"BM_EmptyFrame", "BM_MainMenuFrame", "BM_MatchFrame", "BM_MatchStepWithoutDrawing"}) {
+        const double ms = time(name);
+        if (ms < 0.0) continue;
+        std::printf("%-28s %7.3f ms = %5.1f%% of the 16.7 ms frame budget", name, ms,
+                    100.0 * ms / FRAME_BUDGET_MS);
+        if (floor > 0.0) std::printf(", %.2f x the empty frame", ms / floor);
+        std::printf("\n");
+    }
+    const double match = time("BM_MatchFrame");
+    const double logic = time("BM_MatchStepWithoutDrawing");
+    if (match > 0.0 && logic >= 0.0) {
+        std::printf("drawing the match: %.3f ms = %.1f%% of the frame budget\n", match - logic,
+                    100.0 * (match - logic) / FRAME_BUDGET_MS);
+    }
+    return 0;
+}
