@@ -2,7 +2,10 @@
 
 import math
 
-import cairo
+try:
+    import cairo
+except ImportError:  # the generator runs on the system Python, which has the Debian module
+    raise SystemExit("the game data generator needs python3-cairo (run it with /usr/bin/python3)")
 
 FONT_BOLD = "DejaVu Sans"
 FONT_NARROW = "Liberation Sans Narrow"

@@ -259,6 +259,38 @@ class ShapeTest(unittest.TestCase):
             self.assertGreaterEqual(max(windows.values()), 0.09, "row %d: %s" % (row, windows))
 
 
+class DeterminismTest(unittest.TestCase):
+    """The same sources give the same bytes: encoders get fixed serials and no tags or dates."""
+
+    def test_encoders_and_packer_repeat_their_bytes(self):
+        import random
+        import tempfile
+        import atlas
+        import canvas
+        import sounds
+        with tempfile.TemporaryDirectory() as tmp:
+            outputs = []
+            for run in range(2):
+                files = []
+                for name in ("ztc_sfx_creasethump.ogg", "click.mp3"):
+                    path = os.path.join(tmp, "%d_%s" % (run, name))
+                    sounds.encode(sounds.catalogue()[name](random.Random(7)), path, 99)
+                    with open(path, "rb") as f:
+                        files.append(f.read())
+                pictures = {}
+                for k in range(3):
+                    pic = canvas.Picture(20 + 7 * k, 30)
+                    canvas.text(pic.ctx, str(k), pic.w / 2, 15, 20)
+                    pictures["p%d.png" % k] = pic
+                texture, plist, _ = atlas.build_sheet("sheet", pictures)
+                path = os.path.join(tmp, "%d_sheet.png" % run)
+                texture.write_to_png(path)
+                with open(path, "rb") as f:
+                    files += [f.read(), plist.encode()]
+                outputs.append(files)
+            self.assertEqual(outputs[0], outputs[1])
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
