@@ -3,10 +3,14 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
+#include "engine/scroll_view.h"
 
 namespace engine {
 
 namespace {
+// How far (design units) a touch on an item inside a scroll view moves before it becomes a drag.
+constexpr float DRAG_THRESHOLD = 10.f;
+
 bool visibleChain(const Node* node) {
     for (const Node* n = node; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
@@ -55,6 +59,11 @@ void Menu::onEnter() {
 }
 
 void Menu::onExit() {
+    if (dragTakenBy_) {
+        dragTakenBy_->endDrag();
+        dragTakenBy_->release();
+        dragTakenBy_ = nullptr;
+    }
     if (selectedItem_) selectedItem_->unselected();
     selectedItem_ = nullptr;
     tracking_ = false;
@@ -96,8 +105,30 @@ bool Menu::onTouchBegan(Touch* touch) {
     return true;
 }
 
+ScrollView* Menu::enclosingScrollView() const {
+    for (Node* n = getParent(); n; n = n->getParent()) {
+        if (auto* view = dynamic_cast<ScrollView*>(n)) return view;
+    }
+    return nullptr;
+}
+
 void Menu::onTouchMoved(Touch* touch) {
     if (!tracking_) return;
+    if (dragTakenBy_) {
+        dragTakenBy_->dragWith(touch);
+        return;
+    }
+    if ((touch->getLocation() - touch->getStartLocation()).length() > DRAG_THRESHOLD) {
+        ScrollView* view = enclosingScrollView();
+        if (view && view->takeOverDrag()) {
+            if (selectedItem_) selectedItem_->unselected();
+            selectedItem_ = nullptr;
+            view->retain();
+            dragTakenBy_ = view;
+            view->dragWith(touch);
+            return;
+        }
+    }
     MenuItem* item = itemForTouch(touch);
     if (item == selectedItem_) return;
     if (selectedItem_) selectedItem_->unselected();
@@ -108,6 +139,13 @@ void Menu::onTouchMoved(Touch* touch) {
 void Menu::onTouchEnded(Touch* touch) {
     if (!tracking_) return;
     tracking_ = false;
+    if (dragTakenBy_) {
+        ScrollView* view = dragTakenBy_;
+        dragTakenBy_ = nullptr;
+        view->endDrag();
+        view->release();
+        return;
+    }
     // The touch must still be on the item it started on (the pressed one).
     MenuItem* item = selectedItem_;
     selectedItem_ = nullptr;
@@ -121,7 +159,11 @@ void Menu::onTouchEnded(Touch* touch) {
     release();
 }
 
-void Menu::onTouchCancelled(Touch*) {
+void Menu::onTouchCancelled(Touch* touch) {
+    if (dragTakenBy_) {
+        onTouchEnded(touch);
+        return;
+    }
     if (!tracking_) return;
     tracking_ = false;
     if (selectedItem_) selectedItem_->unselected();

@@ -149,9 +149,9 @@ void ScrollView::onEnter() {
         listener_->retain();
         listener_->setSwallowTouches(swallow_);
         listener_->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-        listener_->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-        listener_->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
-        listener_->onTouchCancelled = [this](Touch*, Event*) { onTouchEnded(); };
+        listener_->onTouchMoved = [this](Touch* touch, Event*) { dragWith(touch); };
+        listener_->onTouchEnded = [this](Touch*, Event*) { endDrag(); };
+        listener_->onTouchCancelled = [this](Touch*, Event*) { endDrag(); };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
                                                                                               this);
     }
@@ -177,7 +177,14 @@ bool ScrollView::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void ScrollView::onTouchMoved(Touch* touch) {
+bool ScrollView::takeOverDrag() {
+    if (!enabled_ || !touchEnabled_ || !isRunning() || !visibleChain(this)) return false;
+    stopAutoScroll();
+    dragging_ = true;
+    return true;
+}
+
+void ScrollView::dragWith(Touch* touch) {
     if (!dragging_) return;
     // The drag in the view's own space.
     const Vec2 now = convertToNodeSpace(touch->getLocation());
@@ -195,7 +202,7 @@ void ScrollView::onTouchMoved(Touch* touch) {
     inner_->setPosition(position + delta);
 }
 
-void ScrollView::onTouchEnded() {
+void ScrollView::endDrag() {
     if (!dragging_) return;
     dragging_ = false;
     const Vec2 position = inner_->getPosition();

@@ -9,6 +9,7 @@
 namespace engine {
 
 class EventListenerTouchOneByOne;
+class ScrollView;
 class Touch;
 
 // A full-design-size node at (0,0) with anchor (0,0); items keep their own positions in the menu's
@@ -50,8 +51,11 @@ class Menu : public Node {
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
 
+    ScrollView* enclosingScrollView() const;
+
     bool enabled_ = true;
     bool tracking_ = false;
+    ScrollView* dragTakenBy_ = nullptr;  // retained while a drag is handed over
     MenuItem* selectedItem_ = nullptr;
     EventListenerTouchOneByOne* listener_ = nullptr;
 };

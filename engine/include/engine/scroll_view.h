@@ -15,8 +15,9 @@ enum class ScrollDirection { NONE, VERTICAL, HORIZONTAL, BOTH };
 // (bottom-left corner, in the view's space) is the scroll offset: x from viewWidth - innerWidth to 0, y
 // from viewHeight - innerHeight to 0. A new container shows its top-left part. Drawing is clipped to
 // the view. Dragging needs touch enabled; with bounce the content may be pulled past its ends and
-// springs back when released. Look children up through getInnerContainer(). Items of a menu inside the
-// content claim their touches first (they are drawn above the view), so drags start beside them.
+// springs back when released. Look children up through getInnerContainer(). A menu inside the content
+// claims touches on its items first; when such a touch moves more than a few units the menu lets the
+// item go and hands the drag to the view.
 class ScrollView : public Node {
   public:
     static ScrollView* create();
@@ -73,13 +74,18 @@ class ScrollView : public Node {
     void visit(Renderer& renderer, const AffineTransform& parentTransform,
                const Color4B& parentColor) override;
 
+    // A drag handed over by a menu in the content whose touch moved away from its item: the view follows
+    // the touch from now on. False (and nothing happens) when the view takes no touches.
+    bool takeOverDrag();
+    // Follows / ends a drag taken over.
+    void dragWith(Touch* touch);
+    void endDrag();
+
   protected:
     ScrollView() = default;
 
   private:
     bool onTouchBegan(Touch* touch);
-    void onTouchMoved(Touch* touch);
-    void onTouchEnded();
     void stepAutoScroll(float dt);
     Vec2 clamp(const Vec2& position) const;
     Vec2 allowedDelta(const Vec2& delta) const;

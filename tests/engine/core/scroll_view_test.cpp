@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine_fixture.h"
@@ -93,6 +94,31 @@ TEST_F(ScrollViewTest, DraggingFollowsTheTouchAlongItsDirectionAndBouncesBack) {
     platform().touchEnded(Vec2(500.f, 200.f));
     platform().stepFrames(30);
     EXPECT_NEAR(view->getInnerContainerPosition().y, -1104.f, 1e-3f);
+}
+
+TEST_F(ScrollViewTest, ATouchOnACellThatMovesAwayScrollsInsteadOfPressing) {
+    int clicks = 0;
+    auto* cell = MenuItemSprite::create(Sprite::createWithTexture(makeTexture(200, 200)), nullptr,
+                                        [&](Ref*) { ++clicks; });
+    cell->setPosition(300.f, 1400.f);  // in the content's top part, on screen at y = 1400 - 1104 = 296
+    Menu* ladder = Menu::create(cell, nullptr);
+    view->addChild(ladder, 30, 50000);
+    const float startY = view->getInnerContainerPosition().y;
+
+    platform().touchBegan(Vec2(300.f, 296.f));
+    platform().stepFrame();
+    EXPECT_TRUE(cell->isSelected());
+    platform().touchMoved(Vec2(300.f, 396.f));
+    platform().stepFrame();
+    EXPECT_FALSE(cell->isSelected());
+    EXPECT_NEAR(view->getInnerContainerPosition().y, startY + 100.f, 1e-3f);
+    platform().touchEnded(Vec2(300.f, 396.f));
+    platform().stepFrame();
+    EXPECT_EQ(clicks, 0);
+
+    // A touch that stays put still presses the cell.
+    platform().tap(Vec2(300.f, 396.f));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScrollViewTest, DrawingIsClippedToTheView) {
