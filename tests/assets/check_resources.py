@@ -139,16 +139,31 @@ class ResourceTest(unittest.TestCase):
             if name.endswith(".ogg"):
                 self.assertEqual(data[:4], b"OggS", name)
                 self.assertIn(b"\x01vorbis", data[:64], name)
-                rate = struct.unpack("<I", data[data.index(b"\x01vorbis") + 12:][:4])[0]
-                last = data.rindex(b"OggS")
-                granule = struct.unpack("<q", data[last + 6:last + 14])[0]
-                seconds = granule / float(rate)
-                music = "Loop" in name
-                low, high = (7.0, 15.5) if music else (0.05, 1.05)
-                self.assertTrue(low <= seconds <= high, "%s lasts %.2f s" % (name, seconds))
             else:
                 self.assertTrue(data[:3] == b"ID3" or (data[0] == 0xFF and data[1] & 0xE0 == 0xE0), name)
-                self.assertLess(len(data), 200000, name)
+            self.assertLess(len(data), 200000, name)
+
+    def test_sounds_decode_to_audible_sound(self):
+        import subprocess
+        import tempfile
+        import wave
+        with tempfile.TemporaryDirectory() as tmp:
+            for name in self.manifest.SOUNDS:
+                src = os.path.join(RES, name)
+                out = os.path.join(tmp, name + ".wav")
+                if name.endswith(".ogg"):
+                    cmd = ["/usr/bin/oggdec", "-Q", "-o", out, src]
+                else:
+                    cmd = ["/usr/bin/lame", "--quiet", "--decode", src, out]
+                subprocess.run(cmd, check=True)
+                with wave.open(out, "rb") as w:
+                    self.assertEqual(w.getsampwidth(), 2, name)
+                    frames = w.readframes(w.getnframes())
+                    seconds = w.getnframes() / float(w.getframerate())
+                peak = max(abs(v) for v in struct.unpack("<%dh" % (len(frames) // 2), frames))
+                self.assertGreater(peak, 0.3 * 32768, "%s is nearly silent" % name)
+                low, high = (7.0, 15.5) if "music" in name or "Loop" in name else (0.05, 1.1)
+                self.assertTrue(low <= seconds <= high, "%s lasts %.2f s" % (name, seconds))
 
     def test_fonts_are_truetype(self):
         for name in self.manifest.FONTS:
