@@ -27,7 +27,8 @@ class Sprite : public Node {
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect = Rect::ZERO);
     ~Sprite() override;
 
-    // Shows another frame (content size becomes its original size). Null or a missing name empties it.
+    // Shows another frame (content size becomes its original size). Null empties the sprite; a missing
+    // name keeps what it shows (the cache logs the name once).
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& name);
     // The frame shown (a frame is made for file and texture sprites too), or null when empty.

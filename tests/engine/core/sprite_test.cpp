@@ -147,6 +147,11 @@ TEST_F(SpriteTest, MissingFrameOrAtlasLogsAndGivesEmptySprites) {
     EXPECT_EQ(capture.count("ghost.png"), 1u);
     sprite->setSpriteFrame("ghost.png");
     EXPECT_EQ(capture.count("ghost.png"), 1u);  // once per name
+    // A sprite that shows something keeps it when asked for a missing frame.
+    Sprite* shown = Sprite::createWithTexture(makeTexture(6, 4));
+    shown->setSpriteFrame("ghost.png");
+    EXPECT_FALSE(shown->isEmpty());
+    EXPECT_EQ(shown->getContentSize(), Size(6.f, 4.f));
 }
 
 TEST_F(SpriteTest, FlippingSwapsTextureCoordinatesNotPositions) {
