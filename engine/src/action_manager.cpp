@@ -137,8 +137,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::update(float dt) {
     updating_ = true;
     const std::vector<Entry*> snapshot = entries_;
+    // Entries are only freed by purgeEmpty, which waits for the end of the walk.
     for (Entry* entry : snapshot) {
-        if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) continue;
         const std::vector<Action*> actions = entry->actions;
         for (Action* action : actions) {
             if (entry->paused) break;
