@@ -145,8 +145,9 @@ class DesktopJavaSideTest : public ::testing::Test {
     void observe(const char* name) {
         engine::NotificationCenter::getInstance().addObserver(
             this,
-            [this, n = std::string(name)](void*) {
+            [this, n = std::string(name)](void* object) {
                 seen_.push_back(n);
+                texts_.push_back(engine::NotificationCenter::stringFrom(object));
                 coinsSeen_.push_back(store().getIntegerForKey("CurrentCurrencyAmountV19"));
                 threads_.push_back(std::this_thread::get_id());
             },
@@ -172,6 +173,7 @@ class DesktopJavaSideTest : public ::testing::Test {
     std::string dir_;
     std::vector<std::string> seen_;
     std::vector<int> coinsSeen_;
+    std::vector<std::string> texts_;
     std::vector<std::thread::id> threads_;
 };
 
@@ -298,23 +300,28 @@ TEST_F(DesktopJavaSideTest, LocalGameServicesKeepTheBestScoreAndTheAchievements)
     EXPECT_NE(file.find("steps.runs=7"), std::string::npos) << file;
 }
 
-TEST_F(DesktopJavaSideTest, VideoSignInAndOfferWallReportLaterOnTheMainThread) {
-    startJavaSide();
-    observe("onVideoPlayed");
-    observe("notifySignedIn");
-    observe("onCoinsUpdatedByBee7");
+TEST_F(DesktopJavaSideTest, AdVideoSignInAndOfferWallReportLaterOnTheMainThread) {
+    startJavaSide();  // with "isBee7SDKOn", offers become available a moment later
+    for (const char* name : {"onVideoPlayed", "notifySignedIn", "onCoinsUpdatedByBee7",
+                             "notifyOnAdmCompleted", "isBee7OffersAvailable"}) {
+        observe(name);
+    }
     store().setIntegerForKey("CurrentCurrencyAmountV19", 10);
     ASSERT_TRUE(callReal(NU, "playVideo", "(Ljava/lang/String;)V", {textArg("nothing")}));
     ASSERT_TRUE(callReal(NU, "gameServicesSignIn", "()V"));
+    ASSERT_TRUE(callReal(NU, "showFullScreenAd", "(I)V", {intArg(1)}));
     ASSERT_TRUE(callReal(UA, "showBee7GameWallImpression", "()V"));
     EXPECT_TRUE(store().getBoolForKey("isBee7WallVisible"));
     engine::MainThreadQueue::getInstance().drain();
     EXPECT_TRUE(seen_.empty()) << "nothing reports at once";
 
-    drainUntilSeen(3);
-    ASSERT_EQ(seen_.size(), 3u);
+    drainUntilSeen(5);
+    ASSERT_EQ(seen_.size(), 5u);
     for (const auto& thread : threads_) {
         EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+    for (size_t i = 0; i < seen_.size(); ++i) {
+        EXPECT_EQ(texts_[i], seen_[i] == "isBee7OffersAvailable" ? "true" : "") << seen_[i];
     }
     EXPECT_EQ(std::count(seen_.begin(), seen_.end(), "onCoinsUpdatedByBee7"), 1);
     EXPECT_FALSE(store().getBoolForKey("isBee7WallVisible"));

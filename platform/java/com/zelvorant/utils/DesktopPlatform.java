@@ -21,7 +21,7 @@ final class DesktopPlatform {
 
     private DesktopPlatform() {}
 
-    /** Binds the Java side to the game's data directory; called once the native library is loaded. */
+    /** Binds the Java side to the game's data directory and starts the background thread afresh. */
     static synchronized void start(String dir) {
         dataDir = Paths.get(dir == null || dir.isEmpty() ? "." : dir);
         try {
@@ -29,14 +29,16 @@ final class DesktopPlatform {
         } catch (IOException e) {
             log("cannot create the data directory " + dataDir + ": " + e.getMessage());
         }
-        if (worker == null) {
-            ThreadFactory daemon = task -> {
-                Thread t = new Thread(task, "desktop-services");
-                t.setDaemon(true);
-                return t;
-            };
-            worker = Executors.newSingleThreadScheduledExecutor(daemon);
+        // A new start drops the simulated work still pending from an earlier one.
+        if (worker != null) {
+            worker.shutdownNow();
         }
+        ThreadFactory daemon = task -> {
+            Thread t = new Thread(task, "desktop-services");
+            t.setDaemon(true);
+            return t;
+        };
+        worker = Executors.newSingleThreadScheduledExecutor(daemon);
     }
 
     /** Stops the background thread; work still scheduled is dropped. */
