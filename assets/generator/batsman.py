@@ -26,8 +26,10 @@ import manifest
 
 PTM_RATIO = 32.0
 
-CANVAS_W, CANVAS_H = 288, 296
-ANCHOR_X, ANCHOR_Y = 130, 154          # anchor in picture pixels from the bottom left
+# The anchor is the picture's centre, so the batsman and the big-head overlay line up whether a
+# sprite keeps the default centre anchor or takes the shape's anchor point.
+CANVAS_W, CANVAS_H = 288, 308
+ANCHOR_X, ANCHOR_Y = 144, 154          # anchor in picture pixels from the bottom left
 GROUND = -150                          # the ground line in the table's frame
 
 HANDLE_LEN = 26
