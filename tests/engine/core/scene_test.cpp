@@ -147,6 +147,20 @@ TEST_F(SceneTest, PlainReplaceSwapsAtTheEndOfTheFrameAndResetEndsTheScene) {
     EXPECT_EQ(director()->getScheduler()->getTimerCount(), 0u);
 }
 
+TEST_F(SceneTest, ASwitchDuringAFadeEndsWithOnlyTheNewestSceneAlive) {
+    director()->runWithScene(ProbeScene::create("a", &journal));
+    director()->replaceScene(TransitionCrossFade::create(0.5f, ProbeScene::create("b", &journal)));
+    platform().stepFrames(10);
+    ProbeScene* c = ProbeScene::create("c", &journal);
+    director()->replaceScene(TransitionCrossFade::create(0.5f, c));
+    platform().stepFrames(40);
+    EXPECT_TRUE(has("a destroyed"));
+    EXPECT_TRUE(has("b destroyed"));
+    EXPECT_FALSE(has("c destroyed"));
+    EXPECT_EQ(director()->getRunningScene(), c);
+    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+}
+
 TEST_F(SceneTest, ABadAnimationIntervalIsRefused) {
     director()->setAnimationInterval(0.0);
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
