@@ -144,6 +144,8 @@ TEST_F(GameRender, MatchShowsBatsmanScoreBoardAndRunBoardsAfterAFour) {
         if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;
     }
     ASSERT_NE(layer, nullptr);
+    stepFrames(200);
+    dump("match.png");
 
     // Bowl at once, and send the ball off the right edge at four height as if the bat had struck it.
     layer->setForcedDeliveryRow(0);
@@ -163,7 +165,7 @@ TEST_F(GameRender, MatchShowsBatsmanScoreBoardAndRunBoardsAfterAFour) {
     ASSERT_TRUE(layer->check_left_right_boundries(ball));
     EXPECT_EQ(layer->innings.runs, 4);
     stepFrames(30);
-    dump("match.png");
+    dump("match_four.png");
 
     ASSERT_NE(layer->batsmanSprite, nullptr);
     // A figure on a wide picture: most of its box is see-through, so count points rather than a share.
