@@ -291,6 +291,13 @@ def _joint(a, b, length1, length2, bend):
     return (a[0] + ux * along - uy * h * bend, a[1] + uy * along + ux * h * bend)
 
 
+def _arm(shoulder, hands):
+    """Upper and lower arm lengths: nearly straight arms, slightly bent, whatever the reach."""
+    d = math.hypot(hands[0] - shoulder[0], hands[1] - shoulder[1])
+    length = max(0.54 * d, 14.0)
+    return length, length
+
+
 def body_layout(shot, index, pose):
     """Feet, hips, shoulders and head for a picture, following the hands a little."""
     hx, hy, _ = pose
@@ -368,7 +375,7 @@ def draw_batsman(shot, index, pose, big_head_only=False):
     cv.rounded_rect(c, *_pt(p, back_foot[0] - 8, back_foot[1] + 6), 22, 9, 4)
     cv.fill_stroke(c, cv.DARK_GREY, cv.INK, 2)
     back_shoulder = (shoulders[0] - 6, shoulders[1])
-    elbow = _joint(back_shoulder, hands, 30, 30, 1)
+    elbow = _joint(back_shoulder, hands, *_arm(back_shoulder, hands), 1)
     _limb(c, p, back_shoulder, elbow, 11, SHIRT)
     _limb(c, p, elbow, hands, 10, SHIRT)
     c.new_path()
@@ -387,7 +394,7 @@ def draw_batsman(shot, index, pose, big_head_only=False):
     cv.fill_stroke(c, cv.DARK_GREY, cv.INK, 2)
     draw_bat(c, p, pose)
     front_shoulder = (shoulders[0] + 4, shoulders[1] - 2)
-    elbow = _joint(front_shoulder, hands, 30, 30, 1)
+    elbow = _joint(front_shoulder, hands, *_arm(front_shoulder, hands), -1)
     _limb(c, p, front_shoulder, elbow, 11, SHIRT)
     _limb(c, p, elbow, hands, 10, SHIRT)
     x, y = _pt(p, *hands)
