@@ -3,7 +3,7 @@
 // UtilActivity (tests/java) on its class path, -Xcheck:jni on, the NativeUtils callbacks registered and
 // the VM handed to the engine's JNI service. Tests read what the doubles saw and set their results.
 // Use: add cricket_test_jvm to the program's libraries in tests/CMakeLists.txt, call TestJvm::start()
-// in SetUp and TestJvm::reset() before each case. No jni.h here: any test can include this.
+// in SetUp and TestJvm::reset() before each case. It shows no JNI types, so any test can include it.
 
 #include <string>
 #include <vector>
