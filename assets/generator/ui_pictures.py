@@ -438,11 +438,12 @@ def menu_background():
 
 def numbers_strip():
     """Ten equal cells of bold digits 0 to 9, on a transparent background."""
-    cell_w, cell_h = 32, 46
+    # 40 px tall: the score board's runs and balls rows are 40 px apart.
+    cell_w, cell_h = 30, 40
     p = Picture(cell_w * 10, cell_h)
     c = p.ctx
     for d in range(10):
-        cv.text(c, str(d), d * cell_w + cell_w / 2, cell_h / 2, 40, cv.WHITE, cv.INK, outline=5, max_w=cell_w - 4)
+        cv.text(c, str(d), d * cell_w + cell_w / 2, cell_h / 2, 34, cv.WHITE, cv.INK, outline=5, max_w=cell_w - 6)
     return p
 
 
