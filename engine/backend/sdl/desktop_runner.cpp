@@ -142,6 +142,16 @@ int DesktopRunner::run(Application& app) {
         engine::log("desktop", "no window could be opened");
         return EXIT_NO_WINDOW;
     }
+    // Without a display SDL falls back to a window nobody can see; unless that was asked for (tests,
+    // screenshots), the game is better off headless.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !screenshot && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+        engine::log("desktop", "no display: SDL could only open an invisible %s window", driver);
+        return EXIT_NO_WINDOW;
+    }
     auto renderer = std::make_unique<GlRenderer>();
     if (!renderer->init(view->getWindow()->gl(), view->getWindow()->stencilBits())) {
         engine::log("desktop", "the GL renderer could not start");
