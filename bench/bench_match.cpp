@@ -44,6 +44,12 @@ struct MatchWorld {
         GameManager::resetForTesting();
         GameManager* gm = GameManager::GetGM();
         gm->resetJsonForiOS();
+        // The bowling pace the desktop Java side writes at start.
+        gm->setGameDataInt("BallsForEasyMode", 12);
+        gm->setGameDataInt("BallsForMediumMode", 18);
+        gm->setGameDataInt("TimeForEasyMode", 4);
+        gm->setGameDataInt("TimeForMediumMode", 3);
+        gm->setGameDataInt("TimeForHardMode", 2);
         gm->musicOn = false;
         gm->gameMode = MODE_ENDLESS;
         gm->currentChallenge = 5;
@@ -52,10 +58,13 @@ struct MatchWorld {
         for (engine::Node* child : scene->getChildren()) {
             if (auto* found = dynamic_cast<GameLayer*>(child)) layer = found;
         }
-        // Past the countdown, with play settled at three sub-steps.
+        // Past the countdown, with play settled at three sub-steps and no popup, whatever the first
+        // ball did.
+        layer->setForcedDeliveryRow(0);
         platform->stepFrames(150);
         layer->physicsSubSteps = 3;
-        layer->setForcedDeliveryRow(0);
+        layer->restartInnings();
+        layer->countdownRunning = false;
     }
 
     ~MatchWorld() {

@@ -131,6 +131,12 @@ BattingBot::BattingBot(uint64_t seed) : impl_(std::make_unique<Impl>()) {
     GameManager::resetForTesting();
     GameManager* gm = GameManager::GetGM();
     gm->resetJsonForiOS();
+    // The bowling pace the desktop Java side writes at start.
+    gm->setGameDataInt("BallsForEasyMode", 12);
+    gm->setGameDataInt("BallsForMediumMode", 18);
+    gm->setGameDataInt("TimeForEasyMode", 4);
+    gm->setGameDataInt("TimeForMediumMode", 3);
+    gm->setGameDataInt("TimeForHardMode", 2);
     gm->musicOn = false;
     gm->setGameDataBOOL("tutorial", true);
     // The sweep measures the common ball: pick a seed whose first draw keeps restitution at 0.5.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/menu_item.h"
 #include "engine/sprite.h"
 #include "match/match_rules.h"
@@ -344,6 +345,99 @@ TEST_F(MatchScene, HalfHeightTouchDrivesAndAShotCannotBeInterrupted) {
     platform_->tap(engine::Vec2(400, half + 1));
     EXPECT_TRUE(layer->loftShotPlaying);
     EXPECT_EQ(layer->loftCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+int effectCount(engine::HeadlessPlatform& platform, const std::string& file) {
+    int n = 0;
+    for (const std::string& played : platform.getAudio()->effectFiles()) n += played == file ? 1 : 0;
+    return n;
+}
+
+TEST_F(MatchScene, TwoIdleCyclesEachThumpOnceThenTheReadyPose) {
+    gm_->musicOn = true;
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    platform_->getAudio()->clearCalls();
+    stepFrames(240);
+    EXPECT_EQ(effectCount(*platform_, "ztc_sfx_creasethump.ogg"), 2);
+    EXPECT_TRUE(layer->idleCycleRepeated);
+    EXPECT_FALSE(layer->isScheduled("tapTap"));
+    // The resting bat keeps the last idle shape, as a ball-deflecting (tag 3) fixture.
+    ASSERT_NE(layer->batBody->GetFixtureList(), nullptr);
+    EXPECT_EQ(layer->batBody->GetFixtureList()->GetUserData().pointer, TAG_GROUND);
+}
+
+TEST_F(MatchScene, AStruckSwingAddsNoMoreShapesAndTheBigHeadFollows) {
+    for (bool bigHead : {true, false}) {
+        SCOPED_TRACE(bigHead);
+        gm_->bigHeadOn = bigHead;
+        GameLayer* layer = startMatch();
+        ASSERT_NE(layer, nullptr);
+        platform_->tap(engine::Vec2(400, 100));
+        stepFrames(4);
+        ASSERT_TRUE(layer->driveShotPlaying);
+        ASSERT_NE(layer->batBody->GetFixtureList(), nullptr);
+        EXPECT_EQ(layer->batBody->GetFixtureList()->GetUserData().pointer, TAG_STRIKING_BAT);
+        EXPECT_EQ(layer->bigHeadSprite->isVisible(), bigHead);
+        char bigName[64];
+        snprintf(bigName, sizeof bigName, "big_drive_%d.png", layer->subStep == 0 ? layer->pictureFrame - 1
+                                                                                    : layer->pictureFrame);
+        EXPECT_EQ(layer->bigHeadSprite->getSpriteFrame(), MatchSprites::make(bigName)->getSpriteFrame());
+
+        layer->ballStruck = true;
+        const int picture = layer->pictureFrame;
+        stepFrames(3);
+        EXPECT_EQ(layer->batBody->GetFixtureList(), nullptr);
+        EXPECT_GT(layer->pictureFrame, picture);  // the pictures go on
+    }
+}
+
+TEST_F(MatchScene, NoDeliveryWhileAPopupIsRecorded) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->currentPopup = POPUP_PAUSE;
+    layer->playHalted = false;
+    layer->countdownRunning = false;
+    layer->firstDeliveryPending = false;
+    layer->deliveryTimer = 100.0f;
+    const long before = layer->frameStepCount();
+    stepFrames(20);
+    EXPECT_EQ(layer->frameStepCount() - before, 10);  // the physics steps on
+    EXPECT_EQ(layer->innings.ballsFaced, 0);
+    layer->currentPopup = POPUP_NONE;
+    stepFrames(2);
+    EXPECT_EQ(layer->innings.ballsFaced, 1);
+}
+
+TEST_F(MatchScene, SpeedBannersShowOncePerInnings) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    const int easyBalls = gm_->getDificultyX();
+    const int mediumBalls = gm_->getDificultyY();
+    ASSERT_GT(easyBalls, 0);
+    layer->innings.ballsFaced = easyBalls;
+    EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(), 2.0f);
+    EXPECT_TRUE(layer->fasterShown);
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 2015), 1);
+    EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(),
+                    std::max(gm_->getDificultyTimeMedium(), gm_->getDificultyTimeHard()));
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 2015), 1);
+
+    layer->innings.ballsFaced = easyBalls + mediumBalls;
+    layer->deliveryTimer = 0.5f;
+    EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(), 2.0f);
+    EXPECT_TRUE(layer->hyperShown);
+    EXPECT_FLOAT_EQ(layer->deliveryTimer, -1.0f);  // the next ball a second later
+    stepFrames(120);                                // both banners play out and go
+    EXPECT_EQ(layer->stageLayer->getChildByTag(2015), nullptr);
+
+    layer->resetCurrentInningsData();
+    EXPECT_FALSE(layer->fasterShown);
+    EXPECT_FALSE(layer->hyperShown);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ public:
         GameManager::resetForTesting();
         gm_ = GameManager::GetGM();
         gm_->resetJsonForiOS();
+        // The bowling pace the desktop Java side writes at start.
+        gm_->setGameDataInt("BallsForEasyMode", 12);
+        gm_->setGameDataInt("BallsForMediumMode", 18);
+        gm_->setGameDataInt("TimeForEasyMode", 4);
+        gm_->setGameDataInt("TimeForMediumMode", 3);
+        gm_->setGameDataInt("TimeForHardMode", 2);
         gm_->musicOn = false;
         gm_->gameMode = MODE_ENDLESS;
         gm_->currentChallenge = 5;
