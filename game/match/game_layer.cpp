@@ -167,6 +167,7 @@ void clearBoughtPowerUps() {
 }  // namespace
 
 void GameLayer::onExit() {
+    onDeliveryDone = nullptr;
     clearBoughtPowerUps();
     if (bubble) {
         bubble->removeFromParent();
