@@ -183,5 +183,32 @@ TEST_F(SceneRender, ConsecutiveSpritesOfOneAtlasTextureDrawInOneCall) {
     EXPECT_EQ(renderer_.lastDrawCalls(), 3);
 }
 
+TEST_F(SceneRender, ChangedPicturesAreUploadedAgainAndFreedOnesLeaveTheRenderer) {
+    Scene* scene = sceneWithBackground();
+    std::vector<uint8_t> red(16 * 16 * 4, 255);
+    for (size_t i = 0; i < red.size(); i += 4) red[i + 1] = red[i + 2] = 0;
+    Texture2D* texture = Texture2D::createWithPixels(red, 16, 16);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setScale(10.f);
+    sprite->setPosition(Vec2(568.f, 320.f));
+    scene->addChild(sprite);
+    Director::getInstance()->runWithScene(scene);
+    stepFrames(1);
+    EXPECT_LE(at(568, 320).distance({255, 0, 0}), 3);
+    const size_t uploaded = renderer_.uploadedTextures();
+
+    std::vector<uint8_t> green(16 * 16 * 4, 255);
+    for (size_t i = 0; i < green.size(); i += 4) green[i] = green[i + 2] = 0;
+    ASSERT_TRUE(texture->updatePixels(green, 16, 16));
+    stepFrames(1);
+    EXPECT_LE(at(568, 320).distance({0, 255, 0}), 3);
+    EXPECT_EQ(renderer_.uploadedTextures(), uploaded);  // the same GL texture, new pixels
+
+    sprite->removeFromParent();
+    stepFrames(2);
+    EXPECT_EQ(renderer_.uploadedTextures(), uploaded - 1);
+    EXPECT_LE(at(568, 320).distance(BACKGROUND), 3);
+}
+
 }  // namespace
 }  // namespace engine

@@ -67,6 +67,7 @@ bool GlCanvas::init(GlApi& gl, int stencilBits) {
     gl_ = &gl;
     stencilBits_ = std::clamp(stencilBits, 0, 8);
     if (!program_.build(gl, VERTEX_BODY, FRAGMENT_BODY)) return false;
+    gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     transformUniform_ = program_.uniform("u_transform");
     gl.glUseProgram(program_.id());
     gl.glUniform1i(program_.uniform("u_texture"), 0);
@@ -131,6 +132,11 @@ void GlCanvas::endFrame() {
 
 GLuint GlCanvas::createTexture(const uint8_t* rgba, int width, int height) {
     if (gl_ == nullptr || rgba == nullptr || width <= 0 || height <= 0) return 0;
+    if (width > maxTextureSize_ || height > maxTextureSize_) {
+        engine::log("render", "a %d x %d picture is larger than GL allows (%d): not drawn", width, height,
+                    maxTextureSize_);
+        return 0;
+    }
     batch_.flush();  // the batch's own texture binding is about to change
     GLuint texture = 0;
     gl_->glGenTextures(1, &texture);
@@ -140,6 +146,7 @@ GLuint GlCanvas::createTexture(const uint8_t* rgba, int width, int height) {
 
 void GlCanvas::updateTexture(GLuint texture, const uint8_t* rgba, int width, int height) {
     if (gl_ == nullptr || texture == 0 || rgba == nullptr || width <= 0 || height <= 0) return;
+    if (width > maxTextureSize_ || height > maxTextureSize_) return;
     batch_.flush();
     GlApi& gl = *gl_;
     gl.glActiveTexture(GL_TEXTURE0);

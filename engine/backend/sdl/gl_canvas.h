@@ -37,7 +37,8 @@ class GlCanvas {
     // A 1 x 1 white texture: untextured shapes draw with it so they batch with each other.
     GLuint whiteTexture() const { return whiteTexture_; }
 
-    // Uploads RGBA pixels (rows top down, straight alpha) as a new texture; 0 on failure.
+    // Uploads RGBA pixels (rows top down, straight alpha) as a new texture; 0 (with a log line) when
+    // the picture is larger than the driver's texture limit.
     GLuint createTexture(const uint8_t* rgba, int width, int height);
 
     // Replaces the pixels of a texture made by createTexture (same size or not).
@@ -104,6 +105,7 @@ class GlCanvas {
     GLint transformUniform_ = -1;
     GLuint whiteTexture_ = 0;
     int stencilBits_ = 0;
+    GLint maxTextureSize_ = 2048;  // until the driver tells its own limit
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     float designWidth_ = 1.f;
