@@ -84,39 +84,40 @@ bool isBackground(Rgb c) {
 
 struct ClipCase {
     std::string name;
-    std::vector<std::vector<std::vector<float>>> clips;  // nested clips, outermost first
+    std::vector<std::vector<std::vector<Vec2>>> clips;  // nested clips, outermost first
     std::vector<bool> inverted;
     std::vector<std::pair<float, float>> inside;
     std::vector<std::pair<float, float>> outside;
 };
 
 TEST_F(GlCanvasTest, ClipsKeepDrawingInsideTheirPolygons) {
-    const std::vector<std::vector<float>> square = {{100, 100, 300, 100, 300, 300, 100, 300}};
+    const std::vector<std::vector<Vec2>> square = {{{100, 100}, {300, 100}, {300, 300}, {100, 300}}};
     const std::vector<ClipCase> cases = {
         {"triangle",
-         {{{500, 100, 700, 100, 600, 300}}},
+         {{{{500, 100}, {700, 100}, {600, 300}}}},
          {false},
          {{600, 150}, {520, 105}},
          {{520, 280}, {710, 150}}},
         // An L shape starting at a corner from which a plain fan would cover the notch.
         {"concave",
-         {{{1000, 150, 850, 150, 850, 300, 800, 300, 800, 100, 1000, 100}}},
+         {{{{1000, 150}, {850, 150}, {850, 300}, {800, 300}, {800, 100}, {1000, 100}}}},
          {false},
          {{900, 120}, {820, 280}},
          {{900, 200}, {900, 250}, {990, 290}}},
         {"overlapping polygons make a union",
-         {{{100, 100, 300, 100, 300, 300, 100, 300}, {200, 200, 400, 200, 400, 400, 200, 400}}},
+         {{{{100, 100}, {300, 100}, {300, 300}, {100, 300}},
+           {{200, 200}, {400, 200}, {400, 400}, {200, 400}}}},
          {false},
          {{150, 150}, {250, 250}, {350, 350}},
          {{350, 150}, {150, 350}}},
         {"nested clips intersect",
-         {square, {{200, 0, 600, 0, 600, 600, 200, 600}}},
+         {square, {{{200, 0}, {600, 0}, {600, 600}, {200, 600}}}},
          {false, false},
          {{250, 250}},
          {{150, 150}, {400, 250}}},
         {"inverted keeps the outside", {square}, {true}, {{50, 50}, {400, 400}}, {{200, 200}}},
         {"inverted inside a clip",
-         {{{0, 0, 600, 0, 600, 600, 0, 600}}, square},
+         {{{{0, 0}, {600, 0}, {600, 600}, {0, 600}}}, square},
          {false, true},
          {{50, 50}, {500, 500}},
          {{200, 200}, {700, 300}}},
@@ -137,8 +138,8 @@ TEST_F(GlCanvasTest, ClipsKeepDrawingInsideTheirPolygons) {
 }
 
 TEST_F(GlCanvasTest, AClosedClipLeavesNoTraceInTheStencil) {
-    canvas_.pushClip({{100, 100, 300, 100, 300, 300, 100, 300}}, false);
-    canvas_.pushClip({{150, 150, 250, 150, 250, 250}}, true);
+    canvas_.pushClip({{{100, 100}, {300, 100}, {300, 300}, {100, 300}}}, false);
+    canvas_.pushClip({{{150, 150}, {250, 150}, {250, 250}}}, true);
     canvas_.popClip();
     canvas_.popClip();
     fillScreen(0, 255, 0);

@@ -1,5 +1,6 @@
 #include "gl_batch.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "gl_shader_program.h"
@@ -53,16 +54,16 @@ void GlBatch::addQuad(const GlVertex* corners) {
     indices_.insert(indices_.end(), quad, quad + 6);
 }
 
-void GlBatch::addTriangles(const GlVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                           std::size_t indexCount) {
-    if (vertexCount == 0 || indexCount < 3 || vertexCount > MAX_VERTICES) return;
-    reserve(vertexCount);
-    auto base = static_cast<uint16_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount)
-            continue;
-        for (std::size_t k = 0; k < 3; ++k) indices_.push_back(static_cast<uint16_t>(base + indices[i + k]));
+void GlBatch::addTriangleList(const GlVertex* vertices, std::size_t count) {
+    count -= count % 3;
+    // Large meshes go in pieces so each piece's indices fit 16 bits.
+    constexpr std::size_t PIECE = 3 * 4096;
+    for (std::size_t start = 0; start < count; start += PIECE) {
+        const std::size_t n = std::min(PIECE, count - start);
+        reserve(n);
+        auto base = static_cast<uint16_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), vertices + start, vertices + start + n);
+        for (std::size_t i = 0; i < n; ++i) indices_.push_back(static_cast<uint16_t>(base + i));
     }
 }
 

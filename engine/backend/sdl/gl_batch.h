@@ -39,9 +39,8 @@ class GlBatch {
     // A quad in the order bottom left, bottom right, top right, top left.
     void addQuad(const GlVertex* corners);
 
-    // Triangles given by an index list into the vertices.
-    void addTriangles(const GlVertex* vertices, std::size_t vertexCount, const uint16_t* indices,
-                      std::size_t indexCount);
+    // Triangles, three vertices each (a remainder is ignored).
+    void addTriangleList(const GlVertex* vertices, std::size_t count);
 
     // A polygon as a triangle fan around its first point.
     void addFan(const GlVertex* vertices, std::size_t count);

@@ -45,14 +45,14 @@ struct Bounds {
     float minX, minY, maxX, maxY;
 };
 
-bool boundsOf(const std::vector<float>& polygon, Bounds& out) {
-    if (polygon.size() < 6) return false;
-    out = {polygon[0], polygon[1], polygon[0], polygon[1]};
-    for (std::size_t i = 0; i + 1 < polygon.size(); i += 2) {
-        out.minX = std::min(out.minX, polygon[i]);
-        out.maxX = std::max(out.maxX, polygon[i]);
-        out.minY = std::min(out.minY, polygon[i + 1]);
-        out.maxY = std::max(out.maxY, polygon[i + 1]);
+bool boundsOf(const std::vector<Vec2>& polygon, Bounds& out) {
+    if (polygon.size() < 3) return false;
+    out = {polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y};
+    for (const Vec2& p : polygon) {
+        out.minX = std::min(out.minX, p.x);
+        out.maxX = std::max(out.maxX, p.x);
+        out.minY = std::min(out.minY, p.y);
+        out.maxY = std::max(out.maxY, p.y);
     }
     return true;
 }
@@ -172,11 +172,10 @@ void GlCanvas::drawQuad(GLuint texture, const GlVertex* corners) {
     batch_.addQuad(corners);
 }
 
-void GlCanvas::drawTriangles(GLuint texture, const GlVertex* vertices, std::size_t vertexCount,
-                             const uint16_t* indices, std::size_t indexCount) {
-    if (!ready()) return;
+void GlCanvas::drawTriangleList(GLuint texture, const GlVertex* vertices, std::size_t count) {
+    if (!ready() || vertices == nullptr) return;
     batch_.useTexture(texture != 0 ? texture : whiteTexture_);
-    batch_.addTriangles(vertices, vertexCount, indices, indexCount);
+    batch_.addTriangleList(vertices, count);
 }
 
 void GlCanvas::drawFan(GLuint texture, const GlVertex* vertices, std::size_t count) {
@@ -185,7 +184,7 @@ void GlCanvas::drawFan(GLuint texture, const GlVertex* vertices, std::size_t cou
     batch_.addFan(vertices, count);
 }
 
-void GlCanvas::drawStencilShapes(const std::vector<std::vector<float>>& polygons) {
+void GlCanvas::drawStencilShapes(const std::vector<std::vector<Vec2>>& polygons) {
     // Written only through the stencil: the top bit is scratch, each polygon's even-odd interior goes
     // there first and is then moved into the clip's own bit, so overlapping polygons make a union.
     GlApi& gl = *gl_;
@@ -196,8 +195,7 @@ void GlCanvas::drawStencilShapes(const std::vector<std::vector<float>>& polygons
         Bounds bounds{};
         if (!boundsOf(polygon, bounds)) continue;
         fan.clear();
-        for (std::size_t i = 0; i + 1 < polygon.size(); i += 2)
-            fan.push_back(corner(polygon[i], polygon[i + 1], 0, 0));
+        for (const Vec2& p : polygon) fan.push_back(corner(p.x, p.y, 0, 0));
         gl.glStencilMask(scratch);
         gl.glStencilFunc(GL_ALWAYS, 0, 0xFF);
         gl.glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
@@ -235,7 +233,7 @@ void GlCanvas::applyClipTest() {
     gl.glStencilFunc(GL_EQUAL, static_cast<GLint>(ref), mask);
 }
 
-void GlCanvas::pushClip(const std::vector<std::vector<float>>& polygons, bool inverted) {
+void GlCanvas::pushClip(const std::vector<std::vector<Vec2>>& polygons, bool inverted) {
     if (!ready()) return;
     batch_.flush();
     Clip clip;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/types.h"
 #include "gl_api.h"
 #include "gl_batch.h"
 #include "gl_shader_program.h"
@@ -50,16 +51,15 @@ class GlCanvas {
     // A quad (bottom left, bottom right, top right, top left) with the given texture.
     void drawQuad(GLuint texture, const GlVertex* corners);
 
-    // Indexed triangles with the given texture (use whiteTexture() for plain colour).
-    void drawTriangles(GLuint texture, const GlVertex* vertices, std::size_t vertexCount,
-                       const uint16_t* indices, std::size_t indexCount);
+    // Triangles, three vertices each, with the given texture (use whiteTexture() for plain colour).
+    void drawTriangleList(GLuint texture, const GlVertex* vertices, std::size_t count);
 
     // A convex polygon filled as a fan with one texture.
     void drawFan(GLuint texture, const GlVertex* vertices, std::size_t count);
 
     // Restricts what follows to the union of the given simple polygons (design units), inside the
     // clips already open; inverted keeps what lies outside them instead. Each push needs a pop.
-    void pushClip(const std::vector<std::vector<float>>& polygons, bool inverted);
+    void pushClip(const std::vector<std::vector<Vec2>>& polygons, bool inverted);
 
     // Ends the most recent clip.
     void popClip();
@@ -88,7 +88,7 @@ class GlCanvas {
 
   private:
     struct Clip {
-        std::vector<std::vector<float>> polygons;
+        std::vector<std::vector<Vec2>> polygons;
         bool inverted = false;
         bool active = false;  // false when the stencil had no bit left for it
         uint8_t bit = 0;
@@ -96,7 +96,7 @@ class GlCanvas {
 
     void applyClipTest();
     void setTransform();
-    void drawStencilShapes(const std::vector<std::vector<float>>& polygons);
+    void drawStencilShapes(const std::vector<std::vector<Vec2>>& polygons);
     bool ensureOffscreen();
 
     GlApi* gl_ = nullptr;

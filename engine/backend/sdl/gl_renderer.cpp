@@ -100,37 +100,17 @@ void GlRenderer::drawQuad(Texture2D* texture, const QuadVertex corners[4], const
 
 void GlRenderer::drawTriangles(const ColorVertex* vertices, std::size_t count) {
     if (!active_ || vertices == nullptr) return;
-    count -= count % 3;
-    // Large meshes go in pieces so each fits a batch's 16-bit indices.
-    constexpr std::size_t PIECE = 3 * 4096;
-    for (std::size_t start = 0; start < count; start += PIECE) {
-        const std::size_t n = std::min(PIECE, count - start);
-        scratch_.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const ColorVertex& v = vertices[start + i];
-            scratch_.push_back({v.position.x, v.position.y, 0.f, 0.f, toByte(v.color.r), toByte(v.color.g),
-                                toByte(v.color.b), toByte(v.color.a)});
-        }
-        std::vector<uint16_t> indices(n);
-        for (std::size_t i = 0; i < n; ++i) indices[i] = static_cast<uint16_t>(i);
-        canvas_.drawTriangles(canvas_.whiteTexture(), scratch_.data(), n, indices.data(), n);
+    scratch_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ColorVertex& v = vertices[i];
+        scratch_.push_back({v.position.x, v.position.y, 0.f, 0.f, toByte(v.color.r), toByte(v.color.g),
+                            toByte(v.color.b), toByte(v.color.a)});
     }
+    canvas_.drawTriangleList(canvas_.whiteTexture(), scratch_.data(), scratch_.size());
 }
 
 void GlRenderer::pushClip(const std::vector<std::vector<Vec2>>& polygons, bool inverted) {
-    if (!active_) return;
-    std::vector<std::vector<float>> flat;
-    flat.reserve(polygons.size());
-    for (const auto& polygon : polygons) {
-        std::vector<float> points;
-        points.reserve(polygon.size() * 2);
-        for (const Vec2& p : polygon) {
-            points.push_back(p.x);
-            points.push_back(p.y);
-        }
-        flat.push_back(std::move(points));
-    }
-    canvas_.pushClip(flat, inverted);
+    if (active_) canvas_.pushClip(polygons, inverted);
 }
 
 void GlRenderer::popClip() {
