@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/sprite.h"
 #include "match/match_rules.h"
@@ -438,6 +439,62 @@ TEST_F(MatchScene, SpeedBannersShowOncePerInnings) {
     layer->resetCurrentInningsData();
     EXPECT_FALSE(layer->fasterShown);
     EXPECT_FALSE(layer->hyperShown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchScene, BallsStruckBackwardsOverOrIntoTheStumps) {
+    struct Back {
+        float y;     // height when struck, px
+        float x;     // where it is struck, px
+        bool wicket;
+    };
+    // High above 187.5 px a drive in its first nine steps sends the ball back over the stumps and off
+    // the left edge; a low one flown back into the stumps takes the wicket.
+    for (const Back& c : {Back{200.0f, 300.0f, false}, Back{60.0f, 120.0f, true}}) {
+        SCOPED_TRACE(c.y);
+        MyBall* ball = releasedBall(*this, 0);
+        ASSERT_NE(ball, nullptr);
+        GameLayer* layer = layer_;
+        bool finished = false;
+        GameLayer::DeliveryRecord record;
+        layer->onDeliveryDone = [&](const GameLayer::DeliveryRecord& r) {
+            finished = true;
+            record = r;
+        };
+        ball->body->SetTransform(b2Vec2(c.x / PTM, c.y / PTM), 0.0f);
+        ball->ballSprite->setVisible(true);
+        ball->struckByBat = true;
+        layer->batFrame = 3;
+        layer->loftShotPlaying = false;
+        layer->check_ball_bat_collision(ball);
+        if (c.wicket) ball->body->SetLinearVelocity(b2Vec2(-10.0f, 0.0f));
+        EXPECT_LT(ball->body->GetLinearVelocity().x, 0.0f);
+        for (int i = 0; i < 120 && !finished; ++i) platform_->stepFrame();
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(record.wicket, c.wicket);
+        EXPECT_EQ(record.runs, 0);
+        EXPECT_EQ(layer->innings.wickets, c.wicket ? 1 : 0);
+        EXPECT_TRUE(layer->balls.empty());
+        layer->onDeliveryDone = nullptr;
+    }
+}
+
+TEST_F(MatchScene, StadiumRebuildKeepsTheTopBar) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    engine::Menu* topMenu = layer->topMenu;
+    const size_t sceneChildren = layer->getChildrenCount();
+    layer->setCurrentStadiumBg();
+    EXPECT_EQ(layer->topMenu, topMenu);
+    EXPECT_EQ(layer->getChildrenCount(), sceneChildren);
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 1100), 2);
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 1110), 2);
+    EXPECT_EQ(childrenTagged(layer->stageLayer, 1111), 2);
+    EXPECT_EQ(topMenu->getChildByTag(3217), layer->coinsButton);
+    EXPECT_NE(layer->coinsButton->getChildByTag(3216), nullptr);
 }
 
 }  // namespace
