@@ -61,9 +61,10 @@ void loadMatchData() {
 GameLayer::GameLayer() = default;
 
 engine::Scene* GameLayer::scene() {
-    engine::Scene* scene = engine::Scene::create();
     GameLayer* layer = GameLayer::create();
-    if (scene && layer) scene->addChild(layer);
+    if (!layer) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    if (scene) scene->addChild(layer);
     return scene;
 }
 
