@@ -210,5 +210,28 @@ TEST_F(SceneRender, ChangedPicturesAreUploadedAgainAndFreedOnesLeaveTheRenderer)
     EXPECT_LE(at(568, 320).distance(BACKGROUND), 3);
 }
 
+TEST_F(SceneRender, TheDesignAreaIsStretchedOverAWindowOfAnyShape) {
+    view_->setFrameSize(800.f, 300.f);  // wider and flatter than the design
+    int width = 0, height = 0;
+    view_->getWindow()->drawableSize(width, height);
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 300);
+    Scene* scene = sceneWithBackground();
+    LayerColor* quarter = LayerColor::create(Color4B(255, 255, 0, 255), 568.f, 320.f);  // bottom left quarter
+    scene->addChild(quarter);
+    Director::getInstance()->runWithScene(scene);
+    stepFrames(1);
+    ASSERT_EQ(width_, 800);
+    // In window pixels (rows top down): the quarter covers x < 400 and the lower 150 rows.
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &pixels_[(static_cast<size_t>(y) * 800 + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_LE(pixel(395, 155).distance({255, 255, 0}), 3);
+    EXPECT_LE(pixel(5, 295).distance({255, 255, 0}), 3);
+    EXPECT_LE(pixel(405, 155).distance(BACKGROUND), 3);
+    EXPECT_LE(pixel(395, 145).distance(BACKGROUND), 3);
+}
+
 }  // namespace
 }  // namespace engine
