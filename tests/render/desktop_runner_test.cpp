@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/desktop_game.h"
 #include "app/launch_options.h"
 #include "engine/application.h"
@@ -21,9 +22,13 @@
 #include "engine/event.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
+#include "engine/file_utils.h"
 #include "engine/gl_view.h"
 #include "engine/layer_color.h"
+#include "engine/menu_item.h"
 #include "engine/scene.h"
+#include "engine/store.h"
+#include "match/game_layer.h"
 #include "state/game_manager.h"
 
 namespace engine {
@@ -181,6 +186,77 @@ TEST_F(DesktopRunnerTest, FrameLimitsAndTheEndOfTheGame) {
         EXPECT_EQ(DesktopRunner(options).run(app), 0);
         EXPECT_EQ(framesRun, c.framesRun);
     }
+}
+
+GameLayer* runningMatch() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<GameLayer*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+MenuItem* firstMenuItem(Node* node) {
+    if (auto* item = dynamic_cast<MenuItem*>(node); item != nullptr && item->isVisible()) return item;
+    for (Node* child : node->getChildren()) {
+        if (MenuItem* item = firstMenuItem(child)) return item;
+    }
+    return nullptr;
+}
+
+TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
+    char pattern[] = "/tmp/cricket-click-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    FileUtils::getInstance().setWritablePath(dir);
+    KeyValueStore::getInstance().open(dir + "/store.sqlite3");
+    GameManager::resetForTesting();
+    AppDelegate app;
+    Director* director = Director::getInstance();
+    bool clickedMenu = false, clickedShot = false, lofted = false;
+    DesktopRunner::Options options;
+    options.hiddenWindow = true;
+    options.audio = false;
+    options.realTime = false;
+    options.maxFrames = 400;
+    options.stopRequested = [&] {
+        GLView* view = director->getOpenGLView();
+        if (!clickedMenu && director->getTotalFrames() == 60) {
+            // Where the engine put the menu's button, in window pixels.
+            MenuItem* item = firstMenuItem(director->getRunningScene());
+            if (item == nullptr) return true;
+            const Size size = item->getContentSize();
+            const Vec2 centre =
+                view->convertDesignToWindow(item->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+            push(mouse(SDL_MOUSEBUTTONDOWN, centre.x, centre.y));
+            push(mouse(SDL_MOUSEBUTTONUP, centre.x, centre.y));
+            clickedMenu = true;
+        }
+        GameLayer* match = runningMatch();
+        if (match != nullptr && !clickedShot && !director->isInTransition()) {
+            // Straight into play, then a click in the upper half of the window.
+            match->countdownRunning = false;
+            match->playHalted = false;
+            match->currentPopup = POPUP_NONE;
+            push(mouse(SDL_MOUSEBUTTONDOWN, 600.f, 100.f));
+            push(mouse(SDL_MOUSEBUTTONUP, 600.f, 100.f));
+            clickedShot = true;
+        }
+        if (match != nullptr && match->loftShotPlaying) {
+            lofted = true;
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(DesktopRunner(options).run(app), 0);
+    EXPECT_TRUE(clickedMenu);
+    EXPECT_TRUE(clickedShot) << "the click on the menu did not lead to the match";
+    EXPECT_TRUE(lofted) << "the click in the upper half played no lofted shot";
+    GameManager::resetForTesting();
+    KeyValueStore::getInstance().close();
+    FileUtils::getInstance().setWritablePath("");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
