@@ -3,13 +3,20 @@
 
 #include <algorithm>
 
-#include "engine/random.h"
 #include "engine/sprite.h"
+#include "engine/store.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "state/game_manager.h"
+
+namespace {
+
+constexpr int DEFAULT_EASY_BALLS = 12;
+constexpr int DEFAULT_MEDIUM_BALLS = 18;
+
+}  // namespace
 
 void GameLayer::throwBall() {
     MyBall* ball = MyBall::create();
@@ -136,8 +143,12 @@ void GameLayer::removeOtherBalls() {
 
 void GameLayer::refreshDeliverySettings() {
     GameManager* gm = GameManager::GetGM();
-    deliverySettings_.easyBalls = gm->getDificultyX();
-    deliverySettings_.mediumBalls = gm->getDificultyY();
+    // Without the remote configuration (no Java side) the band sizes would be 0 and every innings
+    // would open at hyper speed; absent counts take the configuration's usual 12 and 18 balls.
+    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    deliverySettings_.easyBalls = store.hasKey("BallsForEasyMode") ? gm->getDificultyX() : DEFAULT_EASY_BALLS;
+    deliverySettings_.mediumBalls =
+        store.hasKey("BallsForMediumMode") ? gm->getDificultyY() : DEFAULT_MEDIUM_BALLS;
     deliverySettings_.easyTime = gm->getDificultyTimeEasy();
     deliverySettings_.mediumTime = gm->getDificultyTimeMedium();
     deliverySettings_.hardTime = gm->getDificultyTimeHard();

@@ -498,3 +498,23 @@ TEST_F(MatchScene, StadiumRebuildKeepsTheTopBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchScene, WithoutThePaceSettingsTheInningsOpensAtEasePace) {
+    for (const char* key : {"BallsForEasyMode", "BallsForMediumMode", "TimeForEasyMode", "TimeForMediumMode",
+                            "TimeForHardMode"}) {
+        engine::KeyValueStore::getInstance().deleteValueForKey(key);
+    }
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(), 4.0f);
+    EXPECT_FALSE(layer->hyperShown);
+    layer->innings.ballsFaced = 12;
+    EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(), 2.0f);  // the faster banner's frame
+    EXPECT_TRUE(layer->fasterShown);
+    EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(), 3.0f);
+    EXPECT_FALSE(layer->hyperShown);
+}
+
+}  // namespace
