@@ -2,7 +2,6 @@
 // same world stepped by Box2D alone. Prints "ratio frame_step/box2d: X" from the two figures of this run.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -129,7 +128,7 @@ BENCHMARK(BM_Box2DAlone);
 
 // Keeps each benchmark's time per iteration for the ratio line.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {

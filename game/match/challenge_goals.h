@@ -11,7 +11,7 @@ struct ChallengeGoal {
 };
 
 class ChallengeGoals {
-public:
+  public:
     static constexpr int COUNT = 25;
 
     // The goals of challenge `index` (0-based); an index outside 0..24 has no goals (all 0).

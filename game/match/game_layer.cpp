@@ -16,19 +16,19 @@
 #include "engine/store.h"
 #include "match/challenge_goals.h"
 #include "match/match_rules.h"
+#include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
-#include "match/match_sprites.h"
 #include "physics/gb2_shape_cache.h"
 #include "state/game_manager.h"
 
 namespace {
 
 constexpr const char* SHAPE_FILES[] = {
-    "stance1_2.plist", "drive1_2.plist",   "drive4_5.plist",   "drive6_7.plist",
-    "drive9_10.plist", "drive11_12.plist", "drive14_15.plist", "drive16_17.plist",
-    "drive19_20.plist", "loft1_2.plist",   "loft4_5.plist",    "loft6_7.plist",
-    "loft9_10.plist",  "loft11_12.plist",  "loft14_15.plist",  "loft16_17.plist",
+    "stance1_2.plist",  "drive1_2.plist",   "drive4_5.plist",   "drive6_7.plist",
+    "drive9_10.plist",  "drive11_12.plist", "drive14_15.plist", "drive16_17.plist",
+    "drive19_20.plist", "loft1_2.plist",    "loft4_5.plist",    "loft6_7.plist",
+    "loft9_10.plist",   "loft11_12.plist",  "loft14_15.plist",  "loft16_17.plist",
 };
 
 constexpr const char* ATLASES[][2] = {
@@ -152,7 +152,9 @@ void GameLayer::createBubble(bool) {}
 
 void GameLayer::openbee7Wall() {}
 
-void GameLayer::onEnter() { engine::Layer::onEnter(); }
+void GameLayer::onEnter() {
+    engine::Layer::onEnter();
+}
 
 namespace {
 
@@ -239,10 +241,12 @@ void GameLayer::setCurrentStadiumBg() {
         energyIcon = MatchSprites::make("Energy_icon.png");
         energyIcon->setVisible(false);
         const engine::Size iconSize = energyIcon->getContentSize();
-        energyIcon->setPosition(engine::Vec2(0.54f * iconSize.width, gm->visibleSize.height - iconSize.height / 2));
+        energyIcon->setPosition(
+            engine::Vec2(0.54f * iconSize.width, gm->visibleSize.height - iconSize.height / 2));
         addChild(energyIcon, 150);
         gm->checkMyDateTime();
-        snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d%s", gm->getGameDataInt("GDS_TR_LIVES2V19"), "%");
+        snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d%s", gm->getGameDataInt("GDS_TR_LIVES2V19"),
+                 "%");
         engine::Label* energy = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 20);
         energy->setTag(3215);
         energy->setColor(engine::Color3B(0, 0, 0));
@@ -263,8 +267,8 @@ void GameLayer::setCurrentStadiumBg() {
     engine::Menu* lights = engine::Menu::create({});
     lights->setPosition(engine::Vec2(0, 0));
     for (int i = 0; i < 4; ++i) {
-        auto* light = engine::MenuItemSprite::create(MatchSprites::make("light_on.png"), MatchSprites::make("light_on.png"),
-                                                     nullptr, nullptr);
+        auto* light = engine::MenuItemSprite::create(MatchSprites::make("light_on.png"),
+                                                     MatchSprites::make("light_on.png"), nullptr, nullptr);
         light->setPosition(engine::Vec2(LIGHT_X[i], LIGHT_Y[i] * height));
         lights->addChild(light, 2, 2200 + i);
     }
@@ -363,8 +367,8 @@ void GameLayer::showPopup(POPUP_SCREEN_IDS id) {
     if (currentPopup != POPUP_NONE) return;
     currentPopup = id;
     if (id != POPUP_OUT) {
-        const bool countdownUp = stageLayer->getChildByTag(2115) || stageLayer->getChildByTag(2116) ||
-                                 isScheduled("showGo");
+        const bool countdownUp =
+            stageLayer->getChildByTag(2115) || stageLayer->getChildByTag(2116) || isScheduled("showGo");
         if (countdownUp) {
             currentPopup = POPUP_NONE;
             return;
@@ -381,7 +385,8 @@ void GameLayer::showPopup(POPUP_SCREEN_IDS id) {
     popupLayer->setPosition(engine::Vec2(0, 0));
     popupLayer->setVisible(false);
     stageLayer->addChild(popupLayer, 50);
-    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), 1.5f * w, 0.64f * h);
+    engine::LayerColor* strip =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), 1.5f * w, 0.64f * h);
     strip->setPosition(engine::Vec2(-20, h / 4));
     strip->setRotation(-5.0f);
     popupLayer->addChild(strip);

@@ -42,7 +42,7 @@ enum POPUP_SCREEN_IDS : int {
 };
 
 class GameLayer : public engine::Layer {
-public:
+  public:
     // A new scene holding one new, built GameLayer (autoreleased).
     static engine::Scene* scene();
     // Constructs and builds a GameLayer (autoreleased); null when the base layer fails to initialise.
@@ -156,7 +156,7 @@ public:
     // The ball that scored or took a wicket last, with its delivery details (row, batFrame, exit height).
     struct DeliveryRecord {
         int row = -1;
-        bool drive = true;       // the shot played (drive unless a loft was playing)
+        bool drive = true;  // the shot played (drive unless a loft was playing)
         bool shotPlayed = false;
         int batFrame = 0;
         float exitHeight = -1.0f;
@@ -272,10 +272,10 @@ public:
     engine::Node* energyPromptLayer = nullptr;
     engine::Node* bubble = nullptr;
 
-protected:
+  protected:
     GameLayer();
 
-private:
+  private:
     // Shared by the two shots: the flag of the playing shot and its shape-file prefix.
     void playShotStep(bool drive);
     void playShotSubStep(bool drive);

@@ -94,9 +94,13 @@ void GameLayer::showBatsmanFrames(const char* normalName, const char* bigName) {
     bigHeadSprite->setVisible(GameManager::GetGM()->bigHeadOn);
 }
 
-void GameLayer::stroke(engine::Node*) { startShot(true); }
+void GameLayer::stroke(engine::Node*) {
+    startShot(true);
+}
 
-void GameLayer::loft(engine::Node*) { startShot(false); }
+void GameLayer::loft(engine::Node*) {
+    startShot(false);
+}
 
 void GameLayer::startShot(bool drive) {
     shotRequested = true;
@@ -136,9 +140,13 @@ void GameLayer::loftShot() {
     }
 }
 
-void GameLayer::frontAnimRunning() { playShotStep(true); }
+void GameLayer::frontAnimRunning() {
+    playShotStep(true);
+}
 
-void GameLayer::loftAnimRunning() { playShotStep(false); }
+void GameLayer::loftAnimRunning() {
+    playShotStep(false);
+}
 
 void GameLayer::playShotStep(bool drive) {
     if (!(drive ? driveShotPlaying : loftShotPlaying)) return;
@@ -164,9 +172,13 @@ void GameLayer::playShotStep(bool drive) {
     batFrame += 1;
 }
 
-void GameLayer::frontAnimExtraFrame() { playShotSubStep(true); }
+void GameLayer::frontAnimExtraFrame() {
+    playShotSubStep(true);
+}
 
-void GameLayer::loftAnimExtraFrame() { playShotSubStep(false); }
+void GameLayer::loftAnimExtraFrame() {
+    playShotSubStep(false);
+}
 
 void GameLayer::playShotSubStep(bool drive) {
     destroyBatFixtures();
@@ -187,9 +199,13 @@ void GameLayer::playShotSubStep(bool drive) {
     }
 }
 
-void GameLayer::frontAnimComp() { endShot(true); }
+void GameLayer::frontAnimComp() {
+    endShot(true);
+}
 
-void GameLayer::loftAnimComp() { endShot(false); }
+void GameLayer::loftAnimComp() {
+    endShot(false);
+}
 
 void GameLayer::endShot(bool drive) {
     destroyBatFixtures();

@@ -41,7 +41,8 @@ void GameLayer::SetSpriteAsPerBodyPosition(float dt) {
         world->Step(h, 8, 1);
         for (size_t k = 0; k < n && k < balls.size(); ++k) {
             MyBall* ball = balls[k];
-            if (ball->ballState != BALL_STRUCK && ball->ballState != BALL_FINISHED) check_ball_bat_collision(ball);
+            if (ball->ballState != BALL_STRUCK && ball->ballState != BALL_FINISHED)
+                check_ball_bat_collision(ball);
         }
     }
     world->ClearForces();

@@ -66,7 +66,8 @@ void GameLayer::drawScoreBoard() {
 
     const bool challenge = gm->gameMode == MODE_CHALLENGE;
     const int c = gm->currentChallenge;
-    const std::string text = challenge && c >= 0 && c < CHALLENGE_COUNT ? gm->challengeNames[c] : "Beat your score";
+    const std::string text =
+        challenge && c >= 0 && c < CHALLENGE_COUNT ? gm->challengeNames[c] : "Beat your score";
     marqueeLabel = engine::Label::createWithTTF(text, "fonts/cricketbold.ttf", 34);
     marqueeLabel->setColor(engine::Color3B(28, 205, 238));
     marqueeLabel->setPosition(engine::Vec2(p.x, 0));
@@ -100,8 +101,8 @@ void GameLayer::DrawRunRight() {
     const float hw = hingeSize.width;
 
     // One body per row of the board layout: a box fixture of category 18, balls only.
-    auto makeBody = [this](b2BodyType type, float cx, float cy, engine::Size box, float density, uintptr_t tag,
-                           uint16_t mask, engine::Sprite* sprite) {
+    auto makeBody = [this](b2BodyType type, float cx, float cy, engine::Size box, float density,
+                           uintptr_t tag, uint16_t mask, engine::Sprite* sprite) {
         b2BodyDef def;
         def.type = type;
         def.position.Set(cx / PTM, cy / PTM);
@@ -151,13 +152,16 @@ void GameLayer::DrawRunRight() {
     placeBoard(one, "1R");
     oneRunBoardBody = makeBody(b2_dynamicBody, W - 19, h1 / 2 + 50, boardBox, 0.001f, TAG_RUN_BOARD, 4, one);
     placeBoard(two, "2R");
-    b2Body* twoBody = makeBody(b2_dynamicBody, W - 19, h1 + h2 / 2 + 24, boardBox, 0.001f, TAG_RUN_BOARD, 4, two);
+    b2Body* twoBody =
+        makeBody(b2_dynamicBody, W - 19, h1 + h2 / 2 + 24, boardBox, 0.001f, TAG_RUN_BOARD, 4, two);
     placeBoard(four, "4R");
     b2Body* fourBody =
         makeBody(b2_dynamicBody, W - 19, h1 + h2 + h4 / 2 + 6, boardBox, 0.001f, TAG_RUN_BOARD, 4, four);
     b2Body* hingeA = makeBody(b2_staticBody, W - hw / 2, h1, hingeSize, 0.0f, TAG_GROUND, 4, placeHinge());
-    b2Body* hingeB = makeBody(b2_staticBody, W - hw / 2, h1 + h2, hingeSize, 0.0f, TAG_GROUND, 4, placeHinge());
-    b2Body* hingeC = makeBody(b2_staticBody, W - hw / 2, h1 + h2 + h4, hingeSize, 0.0f, TAG_GROUND, 0, placeHinge());
+    b2Body* hingeB =
+        makeBody(b2_staticBody, W - hw / 2, h1 + h2, hingeSize, 0.0f, TAG_GROUND, 4, placeHinge());
+    b2Body* hingeC =
+        makeBody(b2_staticBody, W - hw / 2, h1 + h2 + h4, hingeSize, 0.0f, TAG_GROUND, 0, placeHinge());
     placeBoard(six, "6R");
     b2Body* sixBody =
         makeBody(b2_dynamicBody, W - w6 / 2, h1 + h2 + h4 + h6 / 2, boardBox, 0.001f, TAG_GROUND, 4, six);
@@ -189,9 +193,10 @@ void GameLayer::showSpeedBanner(const char* prefix) {
     std::vector<int> pictures = {1, 2, 3, 4};
     for (int i = 0; i < 8; ++i) pictures.push_back(4);
     for (int i = 5; i <= 8; ++i) pictures.push_back(i);
-    engine::Animation* animation =
-        MatchSprites::stripAnimation(prefix, pictures, visibleSize.width, banner->getContentSize().height, 0.1f);
-    banner->runAction(engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
+    engine::Animation* animation = MatchSprites::stripAnimation(prefix, pictures, visibleSize.width,
+                                                                banner->getContentSize().height, 0.1f);
+    banner->runAction(
+        engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
 }
 
 void GameLayer::showReadyGo() {
@@ -207,7 +212,8 @@ void GameLayer::showReadyGo() {
     ready->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
     stageLayer->addChild(ready, 50, 2115);
     if (engine::Animation* animation = MatchSprites::frameAnimation("Ready_%d.png", 1, 8, 0.08f)) {
-        ready->runAction(engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
+        ready->runAction(
+            engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
     } else {
         ready->removeFromParent();
     }

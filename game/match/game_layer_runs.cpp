@@ -99,13 +99,21 @@ void GameLayer::updateScorePanel() {
     gm->drawBigNumbersAt(stageLayer, sixesNumberPos, innings.sixes, 2430, 2, 0.8f);
 }
 
-int GameLayer::GetStrikeRate(int runs, int balls) { return MatchRules::strikeRate(runs, balls); }
+int GameLayer::GetStrikeRate(int runs, int balls) {
+    return MatchRules::strikeRate(runs, balls);
+}
 
-int GameLayer::GetScore(int runs, int balls) { return MatchRules::score(runs, balls); }
+int GameLayer::GetScore(int runs, int balls) {
+    return MatchRules::score(runs, balls);
+}
 
-void GameLayer::showFourAnim() { showBoundaryEffect("4_effects"); }
+void GameLayer::showFourAnim() {
+    showBoundaryEffect("4_effects");
+}
 
-void GameLayer::showSixAnim() { showBoundaryEffect("6_effects"); }
+void GameLayer::showSixAnim() {
+    showBoundaryEffect("6_effects");
+}
 
 void GameLayer::showBoundaryEffect(const char* prefix) {
     crowdFlashesLeft = 8;
@@ -123,7 +131,8 @@ void GameLayer::showBoundaryEffect(const char* prefix) {
     for (int i = 1; i <= 8; ++i) pictures.push_back(i);
     engine::Animation* animation =
         MatchSprites::stripAnimation(prefix, pictures, visibleSize.width, stripHeight, 0.1f);
-    effect->runAction(engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
+    effect->runAction(
+        engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
 }
 
 void GameLayer::reportDelivery(MyBall* ball, bool wicket) {

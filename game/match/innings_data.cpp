@@ -28,11 +28,20 @@ void InningsData::countScoringBall(int ballRuns, bool countFourStreak) {
         advanceStreak(sixStreak, lastSixBall, ballsFaced);
     }
     switch (ballRuns) {
-    case 4: fours += 1; break;
-    case 6: sixes += 1; break;
-    case 2: twos += 1; break;
-    case 1: ones += 1; break;
-    default: break;
+        case 4:
+            fours += 1;
+            break;
+        case 6:
+            sixes += 1;
+            break;
+        case 2:
+            twos += 1;
+            break;
+        case 1:
+            ones += 1;
+            break;
+        default:
+            break;
     }
 }
 

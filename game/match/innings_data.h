@@ -5,7 +5,7 @@
 struct InningsData {
     bool newBest = false;  // set by the free-play summary when saved as a new best score
     int runs = 0;
-    int ballsFaced = 0;    // deliveries released
+    int ballsFaced = 0;  // deliveries released
     int wickets = 0;
     int fours = 0;
     int sixes = 0;

@@ -20,7 +20,9 @@ constexpr float DEFAULT_EASY_TIME = 4.0f;
 constexpr float DEFAULT_MEDIUM_TIME = 3.0f;
 constexpr float DEFAULT_HARD_TIME = 2.0f;
 
-float orDefault(float value, float fallback) { return value > 0.0f ? value : fallback; }
+float orDefault(float value, float fallback) {
+    return value > 0.0f ? value : fallback;
+}
 
 // s = 150 - k y and a = m s, both products in double precision, stored as floats.
 HitResult line(double k, double m, float y) {

@@ -27,7 +27,7 @@ struct DeliveryInterval {
 };
 
 class MatchRules {
-public:
+  public:
     static constexpr int DELIVERY_ROWS = 8;
     static constexpr int EASY_ROWS = 3;
     static constexpr float PTM_RATIO = 32.0f;  // pixels per metre

@@ -55,8 +55,8 @@ engine::Animation* MatchSprites::frameAnimation(const char* pattern, int first, 
     return engine::Animation::createWithSpriteFrames(frames, delay);
 }
 
-engine::Animation* MatchSprites::stripAnimation(const char* prefix, const std::vector<int>& pictures, float width,
-                                                float height, float delay) {
+engine::Animation* MatchSprites::stripAnimation(const char* prefix, const std::vector<int>& pictures,
+                                                float width, float height, float delay) {
     std::vector<engine::SpriteFrame*> frames;
     char name[100];
     for (int n : pictures) {

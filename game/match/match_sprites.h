@@ -12,7 +12,7 @@ class Sprite;
 }  // namespace engine
 
 class MatchSprites {
-public:
+  public:
     // A new sprite showing `name` (autoreleased, never null).
     static engine::Sprite* make(const std::string& name);
     // Shows `name` on `sprite`, keeping its position and anchor; nothing when the picture is missing.
@@ -22,6 +22,6 @@ public:
     static engine::Animation* frameAnimation(const char* pattern, int first, int last, float delay);
     // An animation over the picture files "<prefix>_<n>.png" for each n of `pictures`, each cut to the
     // rectangle (0, 0, width, height); null when none exists.
-    static engine::Animation* stripAnimation(const char* prefix, const std::vector<int>& pictures, float width,
-                                             float height, float delay);
+    static engine::Animation* stripAnimation(const char* prefix, const std::vector<int>& pictures,
+                                             float width, float height, float delay);
 };

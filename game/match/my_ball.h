@@ -16,7 +16,7 @@ constexpr int BALL_STRUCK = 2;
 constexpr int BALL_FINISHED = 7;
 
 class MyBall : public engine::Node {
-public:
+  public:
     // A new, zero-filled ball record (autoreleased).
     static MyBall* create();
 

@@ -13,7 +13,7 @@ constexpr uintptr_t TAG_RUN_BOARD = 2;     // run boards and the top rail
 constexpr uintptr_t TAG_GROUND = 3;        // ground, resting bat, hinges and the 6-run board
 
 class MyContactListener : public b2ContactListener {
-public:
+  public:
     void BeginContact(b2Contact* contact) override;
     // A contact between a ball and the striking bat (tag 1) that ends sets the ball's struckByBat and
     // opens its mask to 26; every other pair is ignored.

@@ -299,7 +299,8 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     int touchAt = -1;  // frames from now; -1 none pending
     bool touchDrive = true;
     const long long frameLimit = static_cast<long long>(options.innings) * MAX_BALLS_PER_INNINGS * 400;
-    for (long long frame = 0; frame < frameLimit && static_cast<int>(played.size()) < options.innings; ++frame) {
+    for (long long frame = 0; frame < frameLimit && static_cast<int>(played.size()) < options.innings;
+         ++frame) {
         if (layer->currentPopup != POPUP_NONE || layer->innings.ballsFaced >= MAX_BALLS_PER_INNINGS) {
             // Let the last delivery report itself, then start the next innings.
             m.platform->stepFrame();
@@ -367,15 +368,15 @@ std::string BattingBot::sweepJson(const std::vector<SweepSeries>& sweep) {
 std::string BattingBot::inningsJson(const InningsLog& innings) {
     std::ostringstream out;
     out << "{\"runs\": " << innings.runs << ", \"balls\": " << innings.balls << ", \"ones\": " << innings.ones
-        << ", \"twos\": " << innings.twos << ", \"fours\": " << innings.fours << ", \"sixes\": " << innings.sixes
-        << ", \"wickets\": " << innings.wickets << ", \"deliveries\": [";
+        << ", \"twos\": " << innings.twos << ", \"fours\": " << innings.fours
+        << ", \"sixes\": " << innings.sixes << ", \"wickets\": " << innings.wickets << ", \"deliveries\": [";
     for (size_t i = 0; i < innings.deliveries.size(); ++i) {
         const DeliveryLog& d = innings.deliveries[i];
         char height[32];
         snprintf(height, sizeof height, "%.1f", d.exitHeight);
         out << (i ? ", " : "") << "{\"row\": " << d.row << ", \"shot\": \"" << d.shot
-            << "\", \"batFrame\": " << d.batFrame << ", \"exitHeight\": " << height << ", \"runs\": " << d.runs
-            << "}";
+            << "\", \"batFrame\": " << d.batFrame << ", \"exitHeight\": " << height
+            << ", \"runs\": " << d.runs << "}";
     }
     out << "]}";
     return out.str();

@@ -54,7 +54,7 @@ struct BotOptions {
 };
 
 class BattingBot {
-public:
+  public:
     // Sets up the headless engine, the game data path and a fresh game state (in a temporary data folder).
     explicit BattingBot(uint64_t seed);
     ~BattingBot();
@@ -76,7 +76,7 @@ public:
     static std::string sweepJson(const std::vector<SweepSeries>& sweep);
     static std::string inningsJson(const InningsLog& innings);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         if (json) {
             std::printf("%s\n", autoplay::BattingBot::inningsJson(innings).c_str());
         } else {
-            std::printf("innings: %d runs off %d balls (1s %d, 2s %d, 4s %d, 6s %d), %d wicket(s)\n", innings.runs,
-                        innings.balls, innings.ones, innings.twos, innings.fours, innings.sixes, innings.wickets);
+            std::printf("innings: %d runs off %d balls (1s %d, 2s %d, 4s %d, 6s %d), %d wicket(s)\n",
+                        innings.runs, innings.balls, innings.ones, innings.twos, innings.fours, innings.sixes,
+                        innings.wickets);
         }
     }
     if (!json) std::printf("innings with runs: %d of %zu\n", scoring, played.size());

@@ -1,9 +1,8 @@
 // The contact listener in a plain world: only the end of a contact between a ball and the striking bat
 // marks the ball and opens its mask.
 
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
@@ -60,8 +59,12 @@ void runContact(const ContactCase& c, MyBall* ball, MyBall* otherBall) {
 
 TEST(MyContactListener, OnlyTheStrikingBatMarksTheBall) {
     const ContactCase cases[] = {
-        {TAG_STRIKING_BAT, false, true}, {TAG_GROUND, false, false}, {TAG_RUN_BOARD, false, false},
-        {4, false, false},               {0, false, false},          {0, true, false},
+        {TAG_STRIKING_BAT, false, true},
+        {TAG_GROUND, false, false},
+        {TAG_RUN_BOARD, false, false},
+        {4, false, false},
+        {0, false, false},
+        {0, true, false},
     };
     for (const ContactCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "tag " << c.otherTag << " ball " << c.otherIsBall);

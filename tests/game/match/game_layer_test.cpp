@@ -149,12 +149,13 @@ TEST_F(MatchScene, ScorePanelDigitsAndTags) {
         int count;
         float scale;
     };
-    for (const Digits& d : {Digits{2400, 4, 1.0f}, Digits{2410, 2, 1.0f}, Digits{2420, 1, 0.8f},
-                            Digits{2430, 2, 0.8f}}) {
+    for (const Digits& d :
+         {Digits{2400, 4, 1.0f}, Digits{2410, 2, 1.0f}, Digits{2420, 1, 0.8f}, Digits{2430, 2, 0.8f}}) {
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(d.base + i);
             EXPECT_EQ(childrenTagged(layer->stageLayer, d.base + i), i < d.count ? 1 : 0);
-            if (i < d.count) EXPECT_FLOAT_EQ(layer->stageLayer->getChildByTag(d.base + i)->getScale(), d.scale);
+            if (i < d.count)
+                EXPECT_FLOAT_EQ(layer->stageLayer->getChildByTag(d.base + i)->getScale(), d.scale);
         }
     }
     // Units sit right of thousands, all on the runs line.
@@ -224,9 +225,9 @@ TEST_F(MatchScene, BoundaryZonesAndColumnsInPlay) {
         int booked;  // runs added to the innings
     };
     const Exit cases[] = {
-        {0.25f, 0.0f, 0, 0, 1, 1},  {0.25f, 0.5f, 0, 0, 2, 2}, {0.75f, 0.0f, 0, 0, 4, 4},
-        {0.75f, 0.5f, 0, 0, 6, 6},  {0.9f, 0.0f, 4, 0, 1, 1},  {0.1f, 0.0f, 4, 0, 6, 6},
-        {0.6f, 0.0f, 4, 2, 2, 2},   {0.1f, 0.0f, 0, 2, 4, 4},  {0.1f, 0.0f, 0, 3, 6, 6},
+        {0.25f, 0.0f, 0, 0, 1, 1}, {0.25f, 0.5f, 0, 0, 2, 2}, {0.75f, 0.0f, 0, 0, 4, 4},
+        {0.75f, 0.5f, 0, 0, 6, 6}, {0.9f, 0.0f, 4, 0, 1, 1},  {0.1f, 0.0f, 4, 0, 6, 6},
+        {0.6f, 0.0f, 4, 2, 2, 2},  {0.1f, 0.0f, 0, 2, 4, 4},  {0.1f, 0.0f, 0, 3, 6, 6},
         {0.6f, 0.0f, 2, 0, 4, 8},
     };
     for (const Exit& c : cases) {
@@ -239,8 +240,8 @@ TEST_F(MatchScene, BoundaryZonesAndColumnsInPlay) {
         layer->boughtPower = c.boughtPower;
         const float h = gm_->visibleSize.height;
         ball->struckByBat = true;
-        ball->body->SetTransform(b2Vec2((layer->visibleSize.width + 4) / PTM, (c.heightFraction * h + c.offset) / PTM),
-                                 0.0f);
+        ball->body->SetTransform(
+            b2Vec2((layer->visibleSize.width + 4) / PTM, (c.heightFraction * h + c.offset) / PTM), 0.0f);
         const InningsData before = layer->innings;
         EXPECT_TRUE(layer->check_left_right_boundries(ball));
         EXPECT_EQ(ball->ballRuns, c.runs);
@@ -385,8 +386,8 @@ TEST_F(MatchScene, AStruckSwingAddsNoMoreShapesAndTheBigHeadFollows) {
         EXPECT_EQ(layer->batBody->GetFixtureList()->GetUserData().pointer, TAG_STRIKING_BAT);
         EXPECT_EQ(layer->bigHeadSprite->isVisible(), bigHead);
         char bigName[64];
-        snprintf(bigName, sizeof bigName, "big_drive_%d.png", layer->subStep == 0 ? layer->pictureFrame - 1
-                                                                                    : layer->pictureFrame);
+        snprintf(bigName, sizeof bigName, "big_drive_%d.png",
+                 layer->subStep == 0 ? layer->pictureFrame - 1 : layer->pictureFrame);
         EXPECT_EQ(layer->bigHeadSprite->getSpriteFrame(), MatchSprites::make(bigName)->getSpriteFrame());
 
         layer->ballStruck = true;
@@ -433,7 +434,7 @@ TEST_F(MatchScene, SpeedBannersShowOncePerInnings) {
     EXPECT_FLOAT_EQ(layer->getBallDeliveryTimeEL(), 2.0f);
     EXPECT_TRUE(layer->hyperShown);
     EXPECT_FLOAT_EQ(layer->deliveryTimer, -1.0f);  // the next ball a second later
-    stepFrames(120);                                // both banners play out and go
+    stepFrames(120);                               // both banners play out and go
     EXPECT_EQ(layer->stageLayer->getChildByTag(2015), nullptr);
 
     layer->resetCurrentInningsData();
@@ -447,8 +448,8 @@ namespace {
 
 TEST_F(MatchScene, BallsStruckBackwardsOverOrIntoTheStumps) {
     struct Back {
-        float y;     // height when struck, px
-        float x;     // where it is struck, px
+        float y;  // height when struck, px
+        float x;  // where it is struck, px
         bool wicket;
     };
     // High above 187.5 px a drive in its first nine steps sends the ball back over the stumps and off

@@ -19,7 +19,7 @@
 #include "state/game_manager.h"
 
 class MatchFixture : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         char pattern[] = "/tmp/cricket-match-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,11 +1,12 @@
-#include <climits>
-#include <vector>
+#include "match/match_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "match/challenge_goals.h"
 #include "match/innings_data.h"
-#include "match/match_rules.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ TEST(HitTable, RowBoundariesPickTheRightColumn) {
     for (const HitCase& c : cases) {
         const HitResult hit = MatchRules::hitFor(c.batFrame, c.loft, c.powerBat, y);
         const float s = static_cast<float>(150.0 - c.k * y);
-        SCOPED_TRACE(testing::Message() << "batFrame " << c.batFrame << " loft " << c.loft << " power "
-                                        << c.powerBat);
+        SCOPED_TRACE(testing::Message()
+                     << "batFrame " << c.batFrame << " loft " << c.loft << " power " << c.powerBat);
         EXPECT_FLOAT_EQ(hit.speed, s);
         EXPECT_FLOAT_EQ(hit.angle, static_cast<float>(c.m * s));
     }
@@ -67,8 +68,8 @@ TEST(RunZones, QuarterBoundariesBelongToTheLowerZone) {
         int runs;
     };
     const std::vector<ZoneCase> cases = {
-        {-5.0f, 1},   {0.0f, 1},    {160.0f, 1}, {160.01f, 2}, {320.0f, 2},
-        {320.01f, 4}, {480.0f, 4},  {480.01f, 6}, {900.0f, 6},
+        {-5.0f, 1},   {0.0f, 1},   {160.0f, 1},  {160.01f, 2}, {320.0f, 2},
+        {320.01f, 4}, {480.0f, 4}, {480.01f, 6}, {900.0f, 6},
     };
     for (const ZoneCase& c : cases) {
         SCOPED_TRACE(c.y);
@@ -86,14 +87,13 @@ TEST(RunZones, FlapChangeAndBoughtPowerColumns) {
         int runs[4];
     };
     const std::vector<RunsCase> cases = {
-        {0, 0, {1, 2, 4, 6}}, {4, 0, {6, 4, 2, 1}}, {0, 2, {4, 4, 4, 4}},
-        {0, 3, {6, 6, 6, 6}}, {4, 2, {6, 4, 2, 1}}, {4, 3, {6, 4, 2, 1}},
-        {2, 3, {6, 6, 6, 6}}, {3, 0, {1, 2, 4, 6}},
+        {0, 0, {1, 2, 4, 6}}, {4, 0, {6, 4, 2, 1}}, {0, 2, {4, 4, 4, 4}}, {0, 3, {6, 6, 6, 6}},
+        {4, 2, {6, 4, 2, 1}}, {4, 3, {6, 4, 2, 1}}, {2, 3, {6, 6, 6, 6}}, {3, 0, {1, 2, 4, 6}},
     };
     for (const RunsCase& c : cases) {
         for (int zone = 0; zone < 4; ++zone) {
-            SCOPED_TRACE(testing::Message() << "pickup " << c.activePickup << " power " << c.boughtPower
-                                            << " zone " << zone);
+            SCOPED_TRACE(testing::Message()
+                         << "pickup " << c.activePickup << " power " << c.boughtPower << " zone " << zone);
             EXPECT_EQ(MatchRules::runsForZone(zone, c.activePickup, c.boughtPower), c.runs[zone]);
         }
     }
@@ -177,7 +177,7 @@ TEST(Delivery, EasySetUpToChallengeFourOrUnderEasyBalls) {
         bool easy;
         int rows;
     };
-    const std::vector<RowCase> cases = {{0, false, 3}, {4, false, 3}, {5, false, 8},
+    const std::vector<RowCase> cases = {{0, false, 3},  {4, false, 3}, {5, false, 8},
                                         {24, false, 8}, {24, true, 3}, {-1, false, 3}};
     for (const RowCase& c : cases) {
         int asked = 0;
@@ -208,8 +208,8 @@ TEST(Delivery, EndlessIntervalBands) {
         float seconds;
         int band;
     };
-    const std::vector<IntervalCase> cases = {
-        {0, 4.0f, 0}, {11, 4.0f, 0}, {12, 3.0f, 1}, {29, 3.0f, 1}, {30, 2.0f, 2}, {500, 2.0f, 2}};
+    const std::vector<IntervalCase> cases = {{0, 4.0f, 0},  {11, 4.0f, 0}, {12, 3.0f, 1},
+                                             {29, 3.0f, 1}, {30, 2.0f, 2}, {500, 2.0f, 2}};
     for (const IntervalCase& c : cases) {
         const DeliveryInterval interval = MatchRules::deliveryIntervalEndless(c.balls, 12, 18, 4, 3, 2);
         EXPECT_FLOAT_EQ(interval.seconds, c.seconds) << c.balls;

@@ -12,14 +12,12 @@
 namespace {
 
 class Playability : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         bot_ = std::make_unique<autoplay::BattingBot>(11);
         sweep_ = bot_->sweep();
     }
-    static void TearDownTestSuite() {
-        bot_.reset();
-    }
+    static void TearDownTestSuite() { bot_.reset(); }
     static std::unique_ptr<autoplay::BattingBot> bot_;
     static std::vector<autoplay::SweepSeries> sweep_;
 };
