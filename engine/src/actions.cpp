@@ -125,9 +125,9 @@ void BezierBy::startWithTarget(Node* target) {
 void BezierBy::update(float t) {
     if (!target_) return;
     const float x =
-        cubicBezier(0.f, config_.controlPoint_1.x, config_.controlPoint_2.x, config_.endPosition.x, t);
+        cubicBezier(0.f, config_.controlPoint1.x, config_.controlPoint2.x, config_.endPosition.x, t);
     const float y =
-        cubicBezier(0.f, config_.controlPoint_1.y, config_.controlPoint_2.y, config_.endPosition.y, t);
+        cubicBezier(0.f, config_.controlPoint1.y, config_.controlPoint2.y, config_.endPosition.y, t);
     target_->setPosition(start_ + Vec2(x, y));
 }
 
@@ -142,8 +142,8 @@ BezierTo* BezierTo::clone() const {
 }
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
-    config_.controlPoint_1 = absolute_.controlPoint_1 - start_;
-    config_.controlPoint_2 = absolute_.controlPoint_2 - start_;
+    config_.controlPoint1 = absolute_.controlPoint1 - start_;
+    config_.controlPoint2 = absolute_.controlPoint2 - start_;
     config_.endPosition = absolute_.endPosition - start_;
 }
 
@@ -650,6 +650,8 @@ void ActionEase::update(float t) {
     inner_->update(ease(t));
 }
 
+// The macro argument is a class name, which cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_EASE_FACTORY(Type)                \
     Type* Type::create(ActionInterval* action) { \
         auto* a = new Type();                    \
@@ -670,6 +672,7 @@ void ActionEase::update(float t) {
     Type* Type::clone() const {                              \
         return create(inner_->clone(), rate_);               \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 ENGINE_EASE_RATE_FACTORY(EaseIn)
 ENGINE_EASE_RATE_FACTORY(EaseOut)

@@ -32,7 +32,8 @@ char32_t decodeUtf8(const unsigned char* text, size_t length, size_t& i) {
     if (lead < 0x80) {
         ++i;
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
+    }
+    if ((lead & 0xE0) == 0xC0) {
         extra = 1, code = lead & 0x1F, minimum = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
         extra = 2, code = lead & 0x0F, minimum = 0x800;
@@ -167,7 +168,7 @@ bool JniService::clearException(JNIEnv* env, const char* context) {
         jmethodID toStringID =
             throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
         if (toStringID != nullptr) {
-            auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toStringID));
+            jstring text = static_cast<jstring>(env->CallObjectMethod(thrown, toStringID));
             if (!env->ExceptionCheck()) {
                 what = toString(env, text);
             }

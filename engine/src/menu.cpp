@@ -84,8 +84,10 @@ void Menu::removeChild(Node* child, bool cleanup) {
 }
 
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
+    // Top-most first: the last child in draw order is drawn on top. An iterator loop, since clang 14
+    // cannot parse std::views::reverse with this standard library.
     const auto& children = getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {  // NOLINT(modernize-loop-convert)
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         const Vec2 local = item->convertToNodeSpace(touch->getLocation());

@@ -37,9 +37,9 @@ std::string formatFloat(float v) {
 bool moveAside(const std::string& path) {
     std::error_code ec;
     std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string target = path + ".corrupt-" + stamp;
-    for (int n = 1; fs::exists(target, ec); ++n)
-        target = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + '-' + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec && fs::exists(path)) {
         logLine(TAG, "cannot move the broken store " + path + " aside: " + ec.message());

@@ -83,13 +83,13 @@ std::string formatDouble(double v) {
 }
 
 const ValueVector& emptyVector() {
-    static const ValueVector empty;
-    return empty;
+    static const ValueVector EMPTY;
+    return EMPTY;
 }
 
 const ValueMap& emptyMap() {
-    static const ValueMap empty;
-    return empty;
+    static const ValueMap EMPTY;
+    return EMPTY;
 }
 
 }  // namespace
@@ -155,12 +155,12 @@ std::string Value::asString() const {
 }
 
 const ValueVector& Value::asValueVector() const {
-    if (auto* v = std::get_if<ValueVector>(&data_)) return *v;
+    if (const auto* v = std::get_if<ValueVector>(&data_)) return *v;
     return emptyVector();
 }
 
 const ValueMap& Value::asValueMap() const {
-    if (auto* m = std::get_if<ValueMap>(&data_)) return *m;
+    if (const auto* m = std::get_if<ValueMap>(&data_)) return *m;
     return emptyMap();
 }
 
@@ -175,12 +175,12 @@ ValueMap& Value::asValueMap() {
 }
 
 const Value& Value::operator[](const std::string& key) const {
-    static const Value null;
-    if (auto* m = std::get_if<ValueMap>(&data_)) {
+    static const Value NULL_VALUE;
+    if (const auto* m = std::get_if<ValueMap>(&data_)) {
         auto it = m->find(key);
         if (it != m->end()) return it->second;
     }
-    return null;
+    return NULL_VALUE;
 }
 
 }  // namespace engine

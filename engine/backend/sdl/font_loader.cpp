@@ -123,17 +123,19 @@ class SdlFontLoader : public FontLoader {
             i = j;
         }
         if (words.empty()) {
-            lines.push_back(std::string());
+            lines.emplace_back();
             return;
         }
         std::string line;
         for (const std::string& word : words) {
-            const std::string candidate = line.empty() ? word : line + " " + word;
+            std::string candidate = line;
+            if (!candidate.empty()) candidate += ' ';
+            candidate += word;
             if (!line.empty() && float(measure(font, candidate)) > maxWidth) {
                 lines.push_back(line);
                 line = word;
             } else {
-                line = candidate;
+                line = std::move(candidate);
             }
         }
         lines.push_back(line);

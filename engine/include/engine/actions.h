@@ -113,8 +113,8 @@ class MoveBy : public ActionInterval {
 
 // The three points of a cubic Bezier path after its start point.
 struct BezierConfig {
-    Vec2 controlPoint_1;
-    Vec2 controlPoint_2;
+    Vec2 controlPoint1;
+    Vec2 controlPoint2;
     Vec2 endPosition;
 };
 

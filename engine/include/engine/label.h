@@ -26,7 +26,7 @@ class Label : public Node {
     const std::string& getString() const { return text_; }
     // The text colour (same as the node colour).
     void setTextColor(const Color4B& color);
-    const Color4B getTextColor() const { return Color4B(getColor(), getOpacity()); }
+    Color4B getTextColor() const { return Color4B(getColor(), getOpacity()); }
     // The box the text is laid out in; zero for none.
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return dimensions_; }

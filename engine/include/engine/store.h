@@ -61,7 +61,7 @@ class KeyValueStore {
     bool openLocked(const std::string& path);
     void closeLocked();
     bool readLocked(const std::string& key, Stored& out);
-    void writeLocked(const std::string& key, const char* type, const Stored& value);
+    void writeLocked(const std::string& key, const char* type, const Stored& stored);
     bool recoverLocked(int errorCode, const char* what);
 
     mutable std::mutex mutex_;

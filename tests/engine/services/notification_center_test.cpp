@@ -41,25 +41,25 @@ TEST(NotificationCenter, ObserversRunInRegistrationOrderWithTheObject) {
     centre().addObserver(
         &a,
         [&](void* o) {
-            calls.push_back({'a', o});
+            calls.emplace_back('a', o);
         },
         "notifyOnEnergyUpdate");
     centre().addObserver(
         &b,
         [&](void* o) {
-            calls.push_back({'b', o});
+            calls.emplace_back('b', o);
         },
         "notifyOnEnergyUpdate");
     centre().addObserver(
         &c,
         [&](void* o) {
-            calls.push_back({'c', o});
+            calls.emplace_back('c', o);
         },
         "otherName");
     centre().addObserver(
         &a,
         [&](void* o) {
-            calls.push_back({'A', o});
+            calls.emplace_back('A', o);
         },
         "notifyOnEnergyUpdate");  // duplicate
 

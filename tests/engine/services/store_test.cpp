@@ -1,7 +1,7 @@
 #include "engine/store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, <csignal> lacks it
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,7 +140,8 @@ TEST(KeyValueStore, KeysAndValuesAreDataNotSql) {
     store.setIntegerForKey("CurrentCurrencyAmountV19", 500);
 
     const std::string hostileKey = "x'); DROP TABLE kv; --";
-    const std::string hostileValue = std::string("it's \"quoted\"; DELETE FROM kv;\0 after nul", 42);
+    using namespace std::string_literals;  // keeps the embedded NUL, and the length follows the text
+    const std::string hostileValue = "it's \"quoted\"; DELETE FROM kv;\0 after nul"s;
     store.setStringForKey(hostileKey, hostileValue);
     store.setStringForKey("", "empty key");
 
