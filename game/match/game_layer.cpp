@@ -420,7 +420,6 @@ void GameLayer::onTouchesMoved(const std::vector<engine::Touch*>&, engine::Event
 
 void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
 
-void GameLayer::runAfter(float delay, std::function<void()> step) {
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay), engine::CallFunc::create(std::move(step))}));
+void GameLayer::runAfter(float delay, const std::function<void()>& step) {
+    runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create(step)}));
 }

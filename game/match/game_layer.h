@@ -287,7 +287,7 @@ class GameLayer : public engine::Layer {
     void attachBatShape(const char* shape, uintptr_t tag);
     // Shows picture `name` on the batsman and the matching big-head picture.
     void showBatsmanFrames(const char* normalName, const char* bigName);
-    void runAfter(float delay, std::function<void()> step);
+    void runAfter(float delay, const std::function<void()>& step);
     void showSpeedBanner(const char* prefix);
     void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);

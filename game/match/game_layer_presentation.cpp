@@ -84,8 +84,7 @@ void GameLayer::DrawRunRight() {
     const float H = visibleSize.height;
 
     auto picture = [this](const char* stem) {
-        std::string name = std::string(stem) + runBoardSuffix;
-        return MatchSprites::make(name.c_str());
+        return MatchSprites::make(std::string(stem) + runBoardSuffix);
     };
     engine::Sprite* one = picture("1right");
     engine::Sprite* two = picture("2right");
