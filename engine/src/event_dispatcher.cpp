@@ -158,15 +158,6 @@ std::vector<EventListener*> EventDispatcher::orderedListeners() {
     return all;
 }
 
-namespace {
-bool visibleChain(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
-}
-}  // namespace
-
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     if (event->getType() == Event::Type::TOUCH) {
@@ -189,7 +180,7 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
             auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
             event.setCurrentTarget(listener->node_);
             if (code == EventTouch::EventCode::BEGAN) {
-                if (listener->node_ && !visibleChain(listener->node_)) continue;
+                if (listener->node_ && !listener->node_->isVisibleInTree()) continue;
                 if (!listener->onTouchBegan) continue;
                 if (!listener->onTouchBegan(touch, &event)) continue;
                 if (!listener->removed_) listener->claimed_.insert(touch->getId());
@@ -214,7 +205,7 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
     if (!remaining.empty() && !event.isStopped()) {
         for (EventListener* base : listeners) {
             if (base->getType() != EventListener::Type::TOUCH_ALL_AT_ONCE || base->removed_) continue;
-            if (base->node_ && !visibleChain(base->node_)) continue;
+            if (base->node_ && !base->node_->isVisibleInTree()) continue;
             auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base);
             event.setCurrentTarget(listener->node_);
             const auto& callback = code == EventTouch::EventCode::BEGAN   ? listener->onTouchesBegan
@@ -253,26 +244,28 @@ void EventDispatcher::dispatchKeyboard(EventKeyboard& event) {
 }
 
 void EventDispatcher::queueTouchBegan(int id, const Vec2& location) {
-    queue_.push_back(Queued{Queued::Kind::TOUCH, EventTouch::EventCode::BEGAN, id, location,
-                            EventKeyboard::KeyCode::KEY_NONE, false});
+    queueTouch(EventTouch::EventCode::BEGAN, id, location);
 }
 void EventDispatcher::queueTouchMoved(int id, const Vec2& location) {
-    queue_.push_back(Queued{Queued::Kind::TOUCH, EventTouch::EventCode::MOVED, id, location,
-                            EventKeyboard::KeyCode::KEY_NONE, false});
+    queueTouch(EventTouch::EventCode::MOVED, id, location);
 }
 void EventDispatcher::queueTouchEnded(int id, const Vec2& location) {
-    queue_.push_back(Queued{Queued::Kind::TOUCH, EventTouch::EventCode::ENDED, id, location,
-                            EventKeyboard::KeyCode::KEY_NONE, false});
+    queueTouch(EventTouch::EventCode::ENDED, id, location);
 }
 void EventDispatcher::queueTouchCancelled(int id, const Vec2& location) {
-    queue_.push_back(Queued{Queued::Kind::TOUCH, EventTouch::EventCode::CANCELLED, id, location,
-                            EventKeyboard::KeyCode::KEY_NONE, false});
+    queueTouch(EventTouch::EventCode::CANCELLED, id, location);
 }
 void EventDispatcher::queueKeyPressed(EventKeyboard::KeyCode key) {
-    queue_.push_back(Queued{Queued::Kind::KEY, EventTouch::EventCode::BEGAN, 0, Vec2::ZERO, key, true});
+    queueKey(key, true);
 }
 void EventDispatcher::queueKeyReleased(EventKeyboard::KeyCode key) {
-    queue_.push_back(Queued{Queued::Kind::KEY, EventTouch::EventCode::BEGAN, 0, Vec2::ZERO, key, false});
+    queueKey(key, false);
+}
+void EventDispatcher::queueTouch(EventTouch::EventCode code, int id, const Vec2& location) {
+    queue_.push_back(Queued{Queued::Kind::TOUCH, code, id, location, EventKeyboard::KeyCode::KEY_NONE, false});
+}
+void EventDispatcher::queueKey(EventKeyboard::KeyCode key, bool pressed) {
+    queue_.push_back(Queued{Queued::Kind::KEY, EventTouch::EventCode::BEGAN, 0, Vec2::ZERO, key, pressed});
 }
 
 void EventDispatcher::dispatchQueuedEvents() {

@@ -10,13 +10,6 @@ namespace engine {
 namespace {
 // How far (design units) a touch on an item inside a scroll view moves before it becomes a drag.
 constexpr float DRAG_THRESHOLD = 10.f;
-
-bool visibleChain(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
-}
 }  // namespace
 
 Menu* Menu::create() {
@@ -98,7 +91,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !visibleChain(this)) return false;
+    if (tracking_ || !enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     selectedItem_ = item;

@@ -102,6 +102,12 @@ void Node::setSkewY(float degrees) {
 void Node::setVisible(bool visible) {
     visible_ = visible;
 }
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (!n->visible_) return false;
+    }
+    return true;
+}
 void Node::setColor(const Color3B& color) {
     color_ = color;
     colorChanged();

@@ -48,6 +48,17 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Reads the whole of text, trimmed and with an optional leading '+', as a number; false when it is
+// empty or anything is left over.
+template <typename T>
+bool parseWholeNumber(std::string_view text, T& out) {
+    std::string_view digits = trimmed(text);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const char* end = digits.data() + digits.size();
+    auto result = std::from_chars(digits.data(), end, out);
+    return !digits.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
 class Converter {
   public:
     explicit Converter(std::string_view xml) : xml_(xml) {}
@@ -118,27 +129,16 @@ class Converter {
 
     bool convertInteger(const pugi::xml_node& node, Value& out) {
         std::string text = textOf(node);
-        std::string_view digits = trimmed(text);
-        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
         int64_t v = 0;
-        auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
-            return fail(node, "bad <integer> \"" + text + "\"");
-        }
+        if (!parseWholeNumber(text, v)) return fail(node, "bad <integer> \"" + text + "\"");
         out = Value(v);
         return true;
     }
 
     bool convertReal(const pugi::xml_node& node, Value& out) {
         std::string text = textOf(node);
-        std::string_view digits = trimmed(text);
-        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
         double v = 0.0;
-        auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-        if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size() ||
-            !std::isfinite(v)) {
-            return fail(node, "bad <real> \"" + text + "\"");
-        }
+        if (!parseWholeNumber(text, v) || !std::isfinite(v)) return fail(node, "bad <real> \"" + text + "\"");
         out = Value(v);
         return true;
     }

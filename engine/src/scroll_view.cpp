@@ -14,13 +14,6 @@ namespace {
 constexpr float BOUNCE_BACK_SECONDS = 0.3f;
 // Past its ends the content follows a drag at half speed.
 constexpr float OVERSCROLL_RESISTANCE = 0.5f;
-
-bool visibleChain(const Node* node) {
-    for (const Node* n = node; n; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
-}
 }  // namespace
 
 ScrollView* ScrollView::create() {
@@ -168,7 +161,7 @@ void ScrollView::onExit() {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch) {
-    if (!enabled_ || !touchEnabled_ || !visibleChain(this)) return false;
+    if (!enabled_ || !touchEnabled_ || !isVisibleInTree()) return false;
     const Vec2 local = convertTouchToNodeSpace(touch);
     const Size& view = getContentSize();
     if (!Rect(0.f, 0.f, view.width, view.height).containsPoint(local)) return false;
@@ -178,7 +171,7 @@ bool ScrollView::onTouchBegan(Touch* touch) {
 }
 
 bool ScrollView::takeOverDrag() {
-    if (!enabled_ || !touchEnabled_ || !isRunning() || !visibleChain(this)) return false;
+    if (!enabled_ || !touchEnabled_ || !isRunning() || !isVisibleInTree()) return false;
     stopAutoScroll();
     dragging_ = true;
     return true;

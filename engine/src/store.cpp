@@ -208,24 +208,23 @@ bool KeyValueStore::readLocked(const std::string& key, Stored& out) {
     return false;
 }
 
-void KeyValueStore::writeLocked(const std::string& key, const char* type, const Stored& stored) {
+void KeyValueStore::writeLocked(const std::string& key, const char* type, const Value& value) {
     for (int tries = 0; tries < 2; ++tries) {
         if (!ensureOpenLocked()) return;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
-        const Value& v = stored.value;
-        switch (v.getType()) {
+        switch (value.getType()) {
             case Value::Type::BOOLEAN:
-                sqlite3_bind_int(upsert_, 3, v.asBool() ? 1 : 0);
+                sqlite3_bind_int(upsert_, 3, value.asBool() ? 1 : 0);
                 break;
             case Value::Type::INTEGER:
-                sqlite3_bind_int64(upsert_, 3, v.asInt());
+                sqlite3_bind_int64(upsert_, 3, value.asInt());
                 break;
             case Value::Type::FLOAT:
-                sqlite3_bind_double(upsert_, 3, v.asDouble());
+                sqlite3_bind_double(upsert_, 3, value.asDouble());
                 break;
             default: {
-                std::string text = v.asString();
+                std::string text = value.asString();
                 sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
             }
         }
@@ -237,63 +236,60 @@ void KeyValueStore::writeLocked(const std::string& key, const char* type, const 
     }
 }
 
-bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+template <typename T, typename Convert>
+T KeyValueStore::readOr(const std::string& key, T defaultValue, Convert convert) {
     std::lock_guard<std::mutex> lock(mutex_);
     Stored stored;
-    return readLocked(key, stored) ? stored.value.asBool() : defaultValue;
+    return readLocked(key, stored) ? convert(stored) : defaultValue;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    return readOr(key, defaultValue, [](const Stored& s) { return s.value.asBool(); });
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored stored;
-    return readLocked(key, stored) ? stored.value.asInt() : defaultValue;
+    return readOr(key, defaultValue, [](const Stored& s) { return s.value.asInt(); });
 }
 
 float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored stored;
-    return readLocked(key, stored) ? stored.value.asFloat() : defaultValue;
+    return readOr(key, defaultValue, [](const Stored& s) { return s.value.asFloat(); });
 }
 
 double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored stored;
-    return readLocked(key, stored) ? stored.value.asDouble() : defaultValue;
+    return readOr(key, defaultValue, [](const Stored& s) { return s.value.asDouble(); });
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Stored stored;
-    if (!readLocked(key, stored)) return defaultValue;
-    // A float reads back as the float that was written, not as its widened double.
-    if (stored.type == "float" && stored.value.getType() == Value::Type::FLOAT)
-        return formatFloat(stored.value.asFloat());
-    return stored.value.asString();
+    return readOr(key, defaultValue, [](const Stored& s) {
+        // A float reads back as the float that was written, not as its widened double.
+        if (s.type == "float" && s.value.getType() == Value::Type::FLOAT) return formatFloat(s.value.asFloat());
+        return s.value.asString();
+    });
 }
 
 void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "bool", Stored{"bool", Value(value)});
+    writeLocked(key, "bool", Value(value));
 }
 
 void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "int", Stored{"int", Value(value)});
+    writeLocked(key, "int", Value(value));
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "float", Stored{"float", Value(static_cast<double>(value))});
+    writeLocked(key, "float", Value(static_cast<double>(value)));
 }
 
 void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "double", Stored{"double", Value(value)});
+    writeLocked(key, "double", Value(value));
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "string", Stored{"string", Value(value)});
+    writeLocked(key, "string", Value(value));
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {

@@ -62,6 +62,8 @@ class EventDispatcher {
         EventKeyboard::KeyCode key;
         bool pressed;
     };
+    void queueTouch(EventTouch::EventCode code, int id, const Vec2& location);
+    void queueKey(EventKeyboard::KeyCode key, bool pressed);
     void registerListener(EventListener* listener);
     std::vector<EventListener*> orderedListeners();
     void dispatchTouch(EventTouch& event);

@@ -78,6 +78,8 @@ class Node : public Ref {
     // Invisible nodes are not drawn (with their children) and take no scene-graph input.
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // True when this node and every ancestor are visible: what touch hit tests go by.
+    bool isVisibleInTree() const;
     // Own colour; what is drawn is multiplied by the parent's displayed colour when the parent cascades.
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }

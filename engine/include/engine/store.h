@@ -11,6 +11,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class Value;
+
 class KeyValueStore {
   public:
     // The process-wide store; opens "<FileUtils writable path>/store.sqlite3" on first use.
@@ -61,7 +63,10 @@ class KeyValueStore {
     bool openLocked(const std::string& path);
     void closeLocked();
     bool readLocked(const std::string& key, Stored& out);
-    void writeLocked(const std::string& key, const char* type, const Stored& stored);
+    // Takes the lock and gives convert(stored value), or defaultValue when the key is absent.
+    template <typename T, typename Convert>
+    T readOr(const std::string& key, T defaultValue, Convert convert);
+    void writeLocked(const std::string& key, const char* type, const Value& value);
     bool recoverLocked(int errorCode, const char* what);
 
     mutable std::mutex mutex_;

@@ -213,4 +213,22 @@ TEST_F(NodeTest, InvisibleNodesAreNotDrawnWithTheirChildren) {
     EXPECT_TRUE(platform().getRenderer().getQuads().empty());
 }
 
+TEST_F(NodeTest, VisibleInTreeNeedsEveryAncestorVisible) {
+    Node* grandparent = Node::create();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    grandparent->addChild(parent);
+    parent->addChild(child);
+    scene->addChild(grandparent);
+    EXPECT_TRUE(child->isVisibleInTree());
+
+    grandparent->setVisible(false);
+    EXPECT_FALSE(child->isVisibleInTree());
+    EXPECT_TRUE(child->isVisible());
+    grandparent->setVisible(true);
+    child->setVisible(false);
+    EXPECT_FALSE(child->isVisibleInTree());
+    EXPECT_TRUE(parent->isVisibleInTree());
+}
+
 }  // namespace
