@@ -1,6 +1,7 @@
 // Coins and energy: the two resources, their stored form and the refill rules, on the engine's clock.
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -28,12 +29,21 @@ std::tuple<int, int, int> localDate(int64_t seconds) {
     return {date.year, date.month, date.day};
 }
 
-// Stored times are decimal seconds since 1970; anything unparsable reads as 0.
+// Stored times beyond about 35,000 years either side of 1970 are not times: left as they are, the
+// differences and calendar dates taken from them would overflow.
+constexpr int64_t MAX_STORED_SECONDS = int64_t{1} << 40;
+
+// Stored times are decimal seconds since 1970; anything unparsable or out of range reads as 0.
 int64_t parseSeconds(const std::string& text) {
     if (text.empty()) return 0;
     char* end = nullptr;
+    errno = 0;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str()) return 0;
+    if (errno == ERANGE || value > MAX_STORED_SECONDS || value < -MAX_STORED_SECONDS) {
+        engine::log("energy", "stored time \"%s\" is out of range: read as 0", text.c_str());
+        return 0;
+    }
     return static_cast<int64_t>(value);
 }
 
@@ -124,7 +134,9 @@ void GameManager::checkMyDateTime() {
         return;
     }
 
-    const int64_t refills = elapsed / period;
+    // More refills than the maximum fill energy whatever their size; capping them keeps the product
+    // in range for any stored amount.
+    const int64_t refills = std::min<int64_t>(elapsed / period, GET_MAX_LIVES());
     energy += refills * std::max(GET_ENERGY_PER_REFILL(), 0);
     if (energy >= GET_MAX_LIVES()) {
         setGameDataInt(KEY_ENERGY, GET_MAX_LIVES());

@@ -79,6 +79,38 @@ TEST_F(EnergyTest, AnUnparsablePeriodStartCountsTheWholeClockAsElapsed) {
     EXPECT_EQ(gm_->getGameDataInt(ENERGY), 100);
 }
 
+TEST_F(EnergyTest, StoredTimesOutOfRangeReadAsZeroAndHugeRefillsOnlyFillEnergy) {
+    struct Case {
+        const char* periodStart;
+        int refillAmount;
+        int period;
+    };
+    // Each would overflow the elapsed time or the refilled energy if taken as it stands.
+    const Case cases[] = {
+        {"-9223372036854775808", 10, 120},
+        {"9223372036854775807", 10, 120},
+        {"99999999999999999999", 10, 120},
+        {"-1099511627776", 2147483647, 1},  // 2^40 s back: a legal time, refills far beyond the maximum
+    };
+    for (const Case& c : cases) {
+        gm_->setGameDataInt("EnergyRefillAmountV19", c.refillAmount);
+        gm_->setGameDataInt("EnergyRefillSecondsV19", c.period);
+        gm_->setGameDataInt(ENERGY, 40);
+        gm_->setGameDataString(PERIOD_START, c.periodStart);
+        EXPECT_GE(gm_->getSecondsToNextRefill(), 0) << c.periodStart;
+        EXPECT_LE(gm_->getSecondsToNextRefill(), c.period) << c.periodStart;
+        gm_->checkMyDateTime();
+        EXPECT_EQ(gm_->getGameDataInt(ENERGY), 100) << c.periodStart;
+    }
+    // A day stamp out of range is not a date: the first check takes it as long ago and refills.
+    gm_->setGameDataString(DAY_STAMP, "99999999999999999999");
+    gm_->setGameDataString(PERIOD_START, secondsText(now_));
+    gm_->setGameDataInt(ENERGY, 20);
+    gm_->checkMyDateTime();
+    EXPECT_EQ(gm_->getGameDataInt(ENERGY), 100);
+    EXPECT_EQ(gm_->getGameDataString(DAY_STAMP), secondsText(now_));
+}
+
 TEST_F(EnergyTest, ALaterLocalCalendarDateRefillsInFull) {
     struct Case {
         int stampYear, stampMonth, stampDay, nowYear, nowMonth, nowDay;
