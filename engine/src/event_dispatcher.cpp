@@ -262,7 +262,8 @@ void EventDispatcher::queueKeyReleased(EventKeyboard::KeyCode key) {
     queueKey(key, false);
 }
 void EventDispatcher::queueTouch(EventTouch::EventCode code, int id, const Vec2& location) {
-    queue_.push_back(Queued{Queued::Kind::TOUCH, code, id, location, EventKeyboard::KeyCode::KEY_NONE, false});
+    queue_.push_back(
+        Queued{Queued::Kind::TOUCH, code, id, location, EventKeyboard::KeyCode::KEY_NONE, false});
 }
 void EventDispatcher::queueKey(EventKeyboard::KeyCode key, bool pressed) {
     queue_.push_back(Queued{Queued::Kind::KEY, EventTouch::EventCode::BEGAN, 0, Vec2::ZERO, key, pressed});

@@ -262,7 +262,8 @@ double KeyValueStore::getDoubleForKey(const std::string& key, double defaultValu
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
     return readOr(key, defaultValue, [](const Stored& s) {
         // A float reads back as the float that was written, not as its widened double.
-        if (s.type == "float" && s.value.getType() == Value::Type::FLOAT) return formatFloat(s.value.asFloat());
+        if (s.type == "float" && s.value.getType() == Value::Type::FLOAT)
+            return formatFloat(s.value.asFloat());
         return s.value.asString();
     });
 }

@@ -39,28 +39,13 @@ TEST(NotificationCenter, ObserversRunInRegistrationOrderWithTheObject) {
     int a = 0, b = 0, c = 0;
     std::vector<std::pair<char, void*>> calls;
     centre().addObserver(
-        &a,
-        [&](void* o) {
-            calls.emplace_back('a', o);
-        },
-        "notifyOnEnergyUpdate");
+        &a, [&](void* o) { calls.emplace_back('a', o); }, "notifyOnEnergyUpdate");
     centre().addObserver(
-        &b,
-        [&](void* o) {
-            calls.emplace_back('b', o);
-        },
-        "notifyOnEnergyUpdate");
+        &b, [&](void* o) { calls.emplace_back('b', o); }, "notifyOnEnergyUpdate");
     centre().addObserver(
-        &c,
-        [&](void* o) {
-            calls.emplace_back('c', o);
-        },
-        "otherName");
+        &c, [&](void* o) { calls.emplace_back('c', o); }, "otherName");
     centre().addObserver(
-        &a,
-        [&](void* o) {
-            calls.emplace_back('A', o);
-        },
+        &a, [&](void* o) { calls.emplace_back('A', o); },
         "notifyOnEnergyUpdate");  // duplicate
 
     int payload = 5;
