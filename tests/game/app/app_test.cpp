@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "../state/state_fixture.h"
 #include "app/app_delegate.h"
 #include "engine/gl_view.h"
@@ -59,8 +61,14 @@ TEST_F(AppTest, LaunchSetsTheDesignSpaceAndRunsTheMainMenu) {
     EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(), std::vector<std::string>{"iphonehd"});
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(director->isDisplayStats());
+    // The engine's own defaults would hide a missing request: start from nothing.
+    engine::GLContextAttrs none;
+    none.redBits = none.greenBits = none.blueBits = none.alphaBits = none.depthBits = none.stencilBits = 0;
+    engine::GLView::setGLContextAttrs(none);
+    app_.initGLContextAttrs();
     const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
-    EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
+    EXPECT_EQ((std::array{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits}),
+              (std::array{8, 8, 8, 8}));
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
 
