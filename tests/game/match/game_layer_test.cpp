@@ -519,3 +519,28 @@ TEST_F(MatchScene, WithoutThePaceSettingsTheInningsOpensAtEasePace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The release push acts for the three sub-steps of one frame step: each of the longer deliveries
+// then pitches on its marker.
+TEST_F(MatchScene, DeliveriesPitchOnTheirMarkers) {
+    for (int row = 0; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        MyBall* ball = releasedBall(*this, row);
+        ASSERT_NE(ball, nullptr);
+        float bounceX = -1.0f;
+        float previousVy = 0.0f;
+        for (int i = 0; i < 120 && ball->body && bounceX < 0; ++i) {
+            platform_->stepFrame();
+            if (!ball->body) break;
+            const b2Vec2 v = ball->body->GetLinearVelocity();
+            const b2Vec2 p = ball->body->GetPosition();
+            if (previousVy < 0 && v.y > 0 && p.y * PTM < 40.0f) bounceX = p.x * PTM;
+            previousVy = v.y;
+        }
+        EXPECT_NEAR(bounceX, MatchRules::deliveryRow(row).markerX, 35.0f);
+    }
+}
+
+}  // namespace
