@@ -49,6 +49,26 @@ TEST_F(Playability, BallsAtTheStumpsTakeTheWicketWhenLeftAlone) {
     }
 }
 
+TEST_F(Playability, TheBotScoresRunsInMostInningsOfFreePlay) {
+    autoplay::BotOptions options;
+    options.innings = 3;
+    options.seed = 5;
+    const std::vector<autoplay::InningsLog> played = bot_->play(options);
+    ASSERT_EQ(played.size(), 3u);
+    int scoring = 0;
+    for (const autoplay::InningsLog& innings : played) {
+        scoring += innings.runs > 0 ? 1 : 0;
+        EXPECT_EQ(innings.runs, innings.ones + 2 * innings.twos + 4 * innings.fours + 6 * innings.sixes);
+        EXPECT_FALSE(innings.deliveries.empty());
+        const std::string json = autoplay::BattingBot::inningsJson(innings);
+        for (const char* key :
+             {"\"runs\"", "\"balls\"", "\"wickets\"", "\"deliveries\"", "\"batFrame\"", "\"exitHeight\""}) {
+            EXPECT_NE(json.find(key), std::string::npos) << key;
+        }
+    }
+    EXPECT_GE(scoring, 2);
+}
+
 TEST(ScoringWindow, CountsTheWidestContinuousRun) {
     autoplay::SweepSeries series;
     const char* outcomes[] = {"miss", "runs", "runs", "miss", "runs", "runs", "runs", "wicket"};
