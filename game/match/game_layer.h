@@ -153,17 +153,19 @@ class GameLayer : public engine::Layer {
     void setForcedDeliveryRow(int row) { forcedDeliveryRow_ = row; }
     // Number of frame steps run so far.
     long frameStepCount() const { return frameStepCount_; }
-    // The ball that scored or took a wicket last, with its delivery details (row, batFrame, exit height).
+    // How one delivery ended: its row, the bat step that struck it, where it left the right edge, its
+    // runs, or the wicket it took.
     struct DeliveryRecord {
         int row = -1;
-        bool drive = true;  // the shot played (drive unless a loft was playing)
-        bool shotPlayed = false;
+        bool drive = true;        // the shot that struck it (drive unless a loft was playing)
+        bool shotPlayed = false;  // the bat struck it
         int batFrame = 0;
         float exitHeight = -1.0f;
         int runs = 0;
         bool wicket = false;
     };
-    // Called once per finished delivery (runs, a wicket, or a ball gone without either).
+    // Called once per finished delivery (runs, a wicket, or a ball gone without either); never while
+    // the scene is torn down. Main thread, from inside the frame step.
     std::function<void(const DeliveryRecord&)> onDeliveryDone;
 
     // ---- Scene nodes ----
