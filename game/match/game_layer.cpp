@@ -186,6 +186,7 @@ void GameLayer::onExit() {
 }
 
 GameLayer::~GameLayer() {
+    onDeliveryDone = nullptr;
     clearBoughtPowerUps();
     removeOtherBalls();
     for (MyBall* ball : balls) {
