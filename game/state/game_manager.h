@@ -130,8 +130,9 @@ class GameManager {
     // Spends n energy (never below 0), restarts the refill period, then checkMyDateTime().
     void consumeTournamentEnergy(int n);
     // Brings energy up to date with the clock: full on the first check and on a later local calendar
-    // date, else one refill per whole elapsed period. A clock earlier than the period start grants
-    // nothing and restarts the period; a period <= 0 grants nothing by time.
+    // date, else one refill per whole elapsed period. A clock earlier than the period start (or than
+    // the day stamp's date) grants nothing and restarts the period (or the stamp) at the present; a
+    // period <= 0 grants nothing by time.
     void checkMyDateTime();
     // Seconds until the next timed refill is due, or -1 when energy is full or the period is <= 0.
     int getSecondsToNextRefill();

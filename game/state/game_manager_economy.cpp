@@ -101,11 +101,17 @@ void GameManager::checkMyDateTime() {
     const std::string dayStamp = getGameDataString(KEY_DAY_STAMP);
 
     // The first check ever, and the first check on a later local calendar date, fill energy.
-    if (dayStamp.empty() || localDate(now) > localDate(parseSeconds(dayStamp))) {
+    const auto today = localDate(now);
+    const auto stampDate = localDate(parseSeconds(dayStamp));
+    if (dayStamp.empty() || today > stampDate) {
         setGameDataString(KEY_DAY_STAMP, formatSeconds(now));
         setGameDataInt(KEY_ENERGY, GET_MAX_LIVES());
         setGameDataString(KEY_PERIOD_START, formatSeconds(now));
         if (dayStamp.empty()) return;
+    } else if (today < stampDate) {
+        // A day stamp ahead of the calendar (a clock once set forward) would hold back every daily
+        // refill until that date: it grants nothing and restarts at the present.
+        setGameDataString(KEY_DAY_STAMP, formatSeconds(now));
     }
 
     const int storedEnergy = getGameDataInt(KEY_ENERGY);

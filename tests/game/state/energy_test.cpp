@@ -123,7 +123,6 @@ TEST_F(EnergyTest, ALaterLocalCalendarDateRefillsInFull) {
         {2026, 12, 31, 2027, 1, 1, true},   // new year
         {2026, 3, 5, 2026, 4, 4, true},     // a smaller day of the month, a month later
         {2026, 6, 15, 2026, 6, 15, false},  // same date, later hour
-        {2026, 6, 15, 2026, 5, 20, false},  // the calendar set back a month
     };
     for (const Case& c : cases) {
         const int64_t stamp = localSeconds(c.stampYear, c.stampMonth, c.stampDay, 8, 0);
@@ -138,6 +137,23 @@ TEST_F(EnergyTest, ALaterLocalCalendarDateRefillsInFull) {
         EXPECT_EQ(gm_->getGameDataInt(ENERGY), c.newDay ? 100 : 20) << label;
         EXPECT_EQ(gm_->getGameDataString(DAY_STAMP), secondsText(c.newDay ? now : stamp)) << label;
     }
+}
+
+TEST_F(EnergyTest, ADayStampAheadOfTheCalendarGrantsNothingAndRestartsAtThePresent) {
+    // The calendar set back a month: no refill, and the stamp moves to today, so tomorrow refills.
+    const int64_t stamp = localSeconds(2026, 6, 15, 8, 0);
+    const int64_t now = localSeconds(2026, 5, 20, 20, 0);
+    setNow(now);
+    gm_->setGameDataString(DAY_STAMP, secondsText(stamp));
+    gm_->setGameDataString(PERIOD_START, secondsText(now));
+    gm_->setGameDataInt(ENERGY, 20);
+    gm_->checkMyDateTime();
+    EXPECT_EQ(gm_->getGameDataInt(ENERGY), 20);
+    EXPECT_EQ(gm_->getGameDataString(DAY_STAMP), secondsText(now));
+
+    setNow(localSeconds(2026, 5, 21, 9, 0));
+    gm_->checkMyDateTime();
+    EXPECT_EQ(gm_->getGameDataInt(ENERGY), 100);
 }
 
 TEST_F(EnergyTest, TheDateIsTheLocalOneNotUtc) {
