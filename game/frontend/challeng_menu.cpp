@@ -38,6 +38,8 @@ bool challengMenu::init() {
     if (!engine::Layer::init()) return false;
     GameManager* gm = GameManager::GetGM();
     gm->PlayMusicSeq(this, LADDER_MUSIC_SEQUENCE);
+    // Energy is brought up to date whenever the ladder loads, as the main menu does.
+    gm->checkMyDateTime();
 
     // The ladder's own atlas may not be there yet: a text button keeps the way back usable.
     engine::Node* normal = nullptr;

@@ -107,11 +107,17 @@ TEST_F(AppTest, EverySwitchBuildsANewSceneWithAHalfSecondCrossFade) {
     EXPECT_NE(secondMenu, firstMenu);
     EXPECT_EQ(gm->currentState, STATE_MAIN_MENU);
 
+    // Loading the ladder brings energy up to date: 250 s at 10 per 120 s are two refills.
+    gm->setGameDataInt("EnergyRefillSecondsV19", 120);
+    gm->setGameDataInt("EnergyRefillAmountV19", 10);
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 50);
+    gm->setGameDataString("GDS_START_NEW_TIMERV19", std::to_string(engine::clock().now() - 250));
     gm->switchState(STATE_CHALLENGE_MENU);
     platform().stepSeconds(0.6);
     challengMenu* ladder = runningLayer<challengMenu>();
     ASSERT_NE(ladder, nullptr);
     EXPECT_EQ(gm->currentState, STATE_CHALLENGE_MENU);
+    EXPECT_EQ(gm->getEnergy(), 70);
 
     // The ladder's back button leads home.
     auto* back = ladder->getBackGroup()->getChildren().front();
