@@ -62,7 +62,14 @@ bool challengMenu::init() {
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
-        if (key == engine::EventKeyboard::KeyCode::KEY_BACK) backClicked(nullptr);
+        if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+        // While the offer wall is on screen the back key only closes it.
+        GameManager* manager = GameManager::GetGM();
+        if (manager->getGameDataBOOL("isBee7WallVisible")) {
+            manager->_closeBee7Wall();
+            return;
+        }
+        backClicked(nullptr);
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;

@@ -119,6 +119,13 @@ TEST_F(AppTest, EverySwitchBuildsANewSceneWithAHalfSecondCrossFade) {
     EXPECT_EQ(gm->currentState, STATE_CHALLENGE_MENU);
     EXPECT_EQ(gm->getEnergy(), 70);
 
+    // While the offer wall is on screen the back key only closes it (here: no Java side, no call).
+    gm->setGameDataBOOL("isBee7WallVisible", true);
+    platform().pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    platform().stepSeconds(0.6);
+    EXPECT_EQ(runningLayer<challengMenu>(), ladder);
+    gm->setGameDataBOOL("isBee7WallVisible", false);
+
     // The ladder's back button leads home.
     auto* back = ladder->getBackGroup()->getChildren().front();
     platform().tap(screenPointOf(back));
