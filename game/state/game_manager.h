@@ -32,6 +32,27 @@ constexpr int MODE_ENDLESS = 3;
 constexpr int CHALLENGE_COUNT = 25;
 constexpr int ACHIEVEMENT_FLAG_COUNT = 10;
 
+// A game-services achievement: its in-match status index (-1 for the counted ones, which have no
+// flag), its analytics name and its game-services identifier.
+struct AchievementInfo {
+    int statusIndex;
+    const char* analyticsName;
+    const char* id;
+};
+
+constexpr AchievementInfo ACH_QUACK_QUACK{0, "Quack_Quack", "CgkIb8LmQz2REAIQAg"};
+constexpr AchievementInfo ACH_VIDEO_SAVED_MY_LIFE{1, "Video_Saved_My_Life", "CgkIb8LmQz2REAIQAw"};
+constexpr AchievementInfo ACH_VARIATION{2, "Variation", "CgkIb8LmQz2REAIQBA"};
+constexpr AchievementInfo ACH_KICK_START{3, "Kick_Start", "CgkIb8LmQz2REAIQBQ"};
+constexpr AchievementInfo ACH_SAFE_PLAY{4, "Safe_Play", "CgkIb8LmQz2REAIQBg"};
+constexpr AchievementInfo ACH_FULL_MONTY{6, "Full_Monty", "CgkIb8LmQz2REAIQCA"};
+constexpr AchievementInfo ACH_THE_STRIKER{7, "The_Striker", "CgkIb8LmQz2REAIQCQ"};
+constexpr AchievementInfo ACH_THE_INVESTOR{9, "The_Investor", "CgkIb8LmQz2REAIQCw"};
+constexpr AchievementInfo ACH_ONE_ZERO_ZERO_ZERO{-1, "One_Zero_Zero_Zero", "CgkIb8LmQz2REAIQBw"};
+constexpr AchievementInfo ACH_THE_CHALLENGER{-1, "The_Challenger", "CgkIb8LmQz2REAIQCg"};
+// The free-play best-score leaderboard.
+constexpr const char* LEADERBOARD_ID = "CgkIb8LmQz2REAIQAQ";
+
 class GameManager {
   public:
     // ---- Life cycle -------------------------------------------------------------------------------
@@ -148,6 +169,12 @@ class GameManager {
     // In-match achievement flags of this run of the app; index 0..9 (others read false and are ignored).
     bool GetAchiementStatus(int index);
     void UnlockAchievement(int index);
+    // The unlock every caller makes: once per run of the app, the analytics event "Achievement" with
+    // the achievement's name and 1, the game-services unlock, then the flag. Nothing for a counted one.
+    void unlockAchievementOnce(const AchievementInfo& achievement);
+    // A counted achievement: the analytics event "Achievement" with its name and 1, then the
+    // game-services increment by `steps`.
+    void incrementAchievement(const AchievementInfo& achievement, int steps);
 
     // ---- Sound (one switch, musicOn, silences music and effects) -----------------------------------
 

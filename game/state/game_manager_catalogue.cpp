@@ -1,5 +1,6 @@
 // The challenge ladder's names and titles, and the in-match achievement flags of this run.
 
+#include "bridge/native_utils.h"
 #include "engine/log.h"
 #include "state/game_manager.h"
 
@@ -84,4 +85,16 @@ bool GameManager::GetAchiementStatus(int index) {
 
 void GameManager::UnlockAchievement(int index) {
     if (validAchievementIndex(index)) achievementStatus[index] = true;
+}
+
+void GameManager::unlockAchievementOnce(const AchievementInfo& achievement) {
+    if (!validAchievementIndex(achievement.statusIndex) || GetAchiementStatus(achievement.statusIndex)) return;
+    flurryLogEventParam("Achievement", achievement.analyticsName, 1);
+    NativeUtils::unlockAchievement(achievement.id);
+    UnlockAchievement(achievement.statusIndex);
+}
+
+void GameManager::incrementAchievement(const AchievementInfo& achievement, int steps) {
+    flurryLogEventParam("Achievement", achievement.analyticsName, 1);
+    NativeUtils::incrementAchievement(achievement.id, steps);
 }

@@ -164,4 +164,43 @@ TEST_F(GameManagerPlatformTest, TheNumberAndTextAnalyticsWrappersWriteTheirDebug
     EXPECT_EQ(TestJvm::calls().size(), 3u);
 }
 
+TEST_F(GameManagerPlatformTest, AnAchievementIsUnlockedOncePerRunAndCountedOnesEveryTime) {
+    auto describeCalls = [] {
+        std::vector<std::string> out;
+        for (const auto& c : TestJvm::calls()) {
+            std::string line = c.method;
+            for (const auto& arg : c.args) line += " " + arg;
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<std::string> investorOnce = {
+        "LogFlurryEventParam Achievement The_Investor 1",
+        "unlockAchievement CgkIb8LmQz2REAIQCw",
+    };
+    gm_->unlockAchievementOnce(ACH_THE_INVESTOR);
+    gm_->unlockAchievementOnce(ACH_THE_INVESTOR);
+    EXPECT_EQ(describeCalls(), investorOnce);
+    EXPECT_TRUE(gm_->GetAchiementStatus(9));
+
+    // After a restart of the app the same unlock is sent again.
+    GameManager::resetForTesting();
+    gm_ = GameManager::GetGM();
+    TestJvm::reset();
+    gm_->unlockAchievementOnce(ACH_THE_INVESTOR);
+    EXPECT_EQ(describeCalls(), investorOnce);
+
+    // Counted achievements have no flag: every increment is reported and sent; they cannot be unlocked.
+    TestJvm::reset();
+    gm_->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, 37);
+    gm_->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, 12);
+    gm_->unlockAchievementOnce(ACH_THE_CHALLENGER);
+    EXPECT_EQ(describeCalls(), (std::vector<std::string>{
+                                   "LogFlurryEventParam Achievement One_Zero_Zero_Zero 1",
+                                   "incrementAchievement CgkIb8LmQz2REAIQBw 37",
+                                   "LogFlurryEventParam Achievement One_Zero_Zero_Zero 1",
+                                   "incrementAchievement CgkIb8LmQz2REAIQBw 12",
+                               }));
+}
+
 }  // namespace
