@@ -130,6 +130,10 @@ class GameLayer : public engine::Layer {
     bool check_left_right_boundries(MyBall* ball);
     void calculate_run(MyBall* ball);
     void updateScorePanel();
+    // The in-match achievements the innings has earned, each sent once per run of the app.
+    void CheckAchievements();
+    // The goal test of a challenge-mode frame step; true when it ended this frame's processing.
+    bool runGoalTest();
     static int GetStrikeRate(int runs, int balls);
     static int GetScore(int runs, int balls);
     void showFourAnim();

@@ -93,6 +93,7 @@ void GameLayer::calculationsEveryFrame(float dt) {
         if (ball->body) move_ball_shadow(ball);
     }
     const size_t n = balls.size();
+    if (GameManager::GetGM()->gameMode == MODE_CHALLENGE && runGoalTest()) return;
     if (currentPopup != POPUP_NONE) return;
     runDeliveryClock(dt);
 

@@ -544,3 +544,56 @@ TEST_F(MatchScene, DeliveriesPitchOnTheirMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchScene, ChallengeGoalTestInTheFrameStep) {
+    struct GoalCase {
+        int challenge;
+        int runs;
+        int balls;
+        int fourStreak;
+        POPUP_SCREEN_IDS popup;
+        bool freshInnings;
+    };
+    const GoalCase cases[] = {
+        {0, 10, 3, 0, POPUP_CHALLENGE_WON, false},   // "SCORE 10 RUNS"
+        {12, 0, 31, 0, POPUP_CHALLENGE_LOST, true},  // 50 in 30 balls, ball 31 without them
+        {9, 12, 5, 3, POPUP_CHALLENGE_WON, true},    // three consecutive fours
+        {12, 10, 5, 0, POPUP_NONE, false},           // still on course
+    };
+    gm_->gameMode = MODE_CHALLENGE;
+    for (const GoalCase& c : cases) {
+        SCOPED_TRACE(c.challenge);
+        gm_->currentChallenge = c.challenge;
+        GameLayer* layer = startMatch();
+        ASSERT_NE(layer, nullptr);
+        layer->deliveryTimer = -100.0f;
+        stepFrames(150);  // past the countdown, which would refuse the popups
+        layer->innings.runs = c.runs;
+        layer->innings.ballsFaced = c.balls;
+        layer->innings.fourStreak = c.fourStreak;
+        stepFrames(2);
+        EXPECT_EQ(layer->currentPopup, c.popup);
+        EXPECT_EQ(layer->innings.ballsFaced, c.freshInnings ? 0 : c.balls);
+    }
+}
+
+TEST_F(MatchScene, KickStartNeedsTheSixOffTheFirstBall) {
+    for (int ballsBefore : {1, 0}) {
+        SCOPED_TRACE(ballsBefore);
+        GameLayer* layer = startMatch();
+        ASSERT_NE(layer, nullptr);
+        layer->innings.ballsFaced = ballsBefore;
+        bowlNext(0);
+        ASSERT_TRUE(stepUntilRelease());
+        MyBall* ball = layer->currentBall;
+        ball->struckByBat = true;
+        ball->body->SetTransform(b2Vec2((layer->visibleSize.width + 4) / PTM, 600.0f / PTM), 0.0f);
+        ASSERT_TRUE(layer->check_left_right_boundries(ball));
+        ASSERT_EQ(layer->innings.sixes, 1);
+        EXPECT_EQ(gm_->GetAchiementStatus(ACH_KICK_START.statusIndex), ballsBefore == 0);
+    }
+}
+
+}  // namespace
