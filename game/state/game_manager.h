@@ -160,8 +160,8 @@ class GameManager {
 
     // The one rule for starting an innings of `mode` (MODE_CHALLENGE or MODE_ENDLESS): energy is
     // brought up to date; when it is below the mode's cost `openEnergyOverlay` runs (if given) and the
-    // result is false; otherwise gameMode = mode, the cost is spent and the result is true. The caller
-    // then switches to the match (or restarts it) only on true.
+    // result is false; otherwise gameMode = mode, the cost is spent and the result is true (a negative
+    // cost setting logs and costs 0). The caller then switches to the match (or restarts it) only on true.
     bool tryStartInnings(int mode, const std::function<void()>& openEnergyOverlay = {});
 
     // ---- Catalogue and achievements ---------------------------------------------------------------

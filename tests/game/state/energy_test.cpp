@@ -259,6 +259,16 @@ TEST_F(EnergyTest, StartingAnInningsChargesTheModesCostOrOpensTheOverlay) {
     }
 }
 
+TEST_F(EnergyTest, ANegativeInningsCostChargesNothingAndLogs) {
+    gm_->setGameDataInt("EnergylossperplayV19_ch", -50);
+    gm_->setGameDataInt(ENERGY, 40);
+    gm_->setGameDataString(PERIOD_START, secondsText(now_));
+    LogCapture log;
+    EXPECT_TRUE(gm_->tryStartInnings(MODE_CHALLENGE));
+    EXPECT_EQ(gm_->getGameDataInt(ENERGY), 40);
+    EXPECT_TRUE(log.contains("innings cost -50"));
+}
+
 TEST_F(EnergyTest, StartingAnInningsCountsRefillsDueFirst) {
     gm_->setGameDataInt("EnergylossperplayV19_el", 10);
     gm_->setGameDataInt(ENERGY, 5);
