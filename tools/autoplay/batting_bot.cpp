@@ -283,14 +283,18 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
         return static_cast<double>(state >> 11) / 9007199254740992.0;
     };
 
+    // The record as it stood before the last frame: a lost challenge resets the innings in the same
+    // frame that raises its popup.
+    InningsData seen = layer->innings;
     auto finishInnings = [&] {
-        current.runs = layer->innings.runs;
-        current.balls = layer->innings.ballsFaced;
-        current.ones = layer->innings.ones;
-        current.twos = layer->innings.twos;
-        current.fours = layer->innings.fours;
-        current.sixes = layer->innings.sixes;
-        current.wickets = layer->innings.wickets;
+        const InningsData& in = layer->innings.ballsFaced >= seen.ballsFaced ? layer->innings : seen;
+        current.runs = in.runs;
+        current.balls = in.ballsFaced;
+        current.ones = in.ones;
+        current.twos = in.twos;
+        current.fours = in.fours;
+        current.sixes = in.sixes;
+        current.wickets = in.wickets;
         played.push_back(current);
         current = InningsLog{};
     };
@@ -307,6 +311,7 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
             finishInnings();
             if (static_cast<int>(played.size()) >= options.innings) break;
             layer->restartInnings();
+            seen = layer->innings;
             lastBalls = layer->innings.ballsFaced;
             touchAt = -1;
             continue;
@@ -336,11 +341,13 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
             }
         }
         if (touchAt == 0) {
+            seen = layer->innings;
             m.touch(touchDrive);
             touchAt = -1;
             continue;
         }
         if (touchAt > 0) --touchAt;
+        seen = layer->innings;
         m.platform->stepFrame();
     }
     layer->onDeliveryDone = nullptr;
