@@ -88,7 +88,8 @@ void GameManager::UnlockAchievement(int index) {
 }
 
 void GameManager::unlockAchievementOnce(const AchievementInfo& achievement) {
-    if (!validAchievementIndex(achievement.statusIndex) || GetAchiementStatus(achievement.statusIndex)) return;
+    if (!validAchievementIndex(achievement.statusIndex) || GetAchiementStatus(achievement.statusIndex))
+        return;
     flurryLogEventParam("Achievement", achievement.analyticsName, 1);
     NativeUtils::unlockAchievement(achievement.id);
     UnlockAchievement(achievement.statusIndex);
