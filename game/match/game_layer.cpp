@@ -134,8 +134,17 @@ bool GameLayer::init() {
     preInningsPhase = true;
 
     if (gm->isEasyBallsEnabled()) easyBallsLeft = 7;
-    if (gm->isAllFoursEnabled()) boughtPower = 2;
-    if (gm->isAllSixesEnabled()) boughtPower = 3;
+    if (gm->isAllFoursEnabled()) {
+        boughtPower = 2;
+        StartPowerEffect();
+    }
+    if (gm->isAllSixesEnabled()) {
+        boughtPower = 3;
+        StartPowerEffect();
+    }
+    updateHUDPowerUp();
+    // Closing the power-up board marks a single bought power-up for its introduction after the Go.
+    powerUpIntroPending = (gm->isEasyBallsEnabled() + gm->isAllFoursEnabled() + gm->isAllSixesEnabled()) == 1;
 
     for (int i = 0; i < 10; ++i) tick(0.1f * static_cast<float>(i));
 

@@ -139,6 +139,20 @@ class GameLayer : public engine::Layer {
     void showFourAnim();
     void showSixAnim();
 
+    // ---- Power-ups in play (game_layer_powerups.cpp) ----
+    // The power-up bookkeeping right after each delivery is released.
+    void countPowerUpsAtDelivery();
+    void ShowPower();
+    bool CheckBallColideWithPower(MyBall* ball);
+    void HidePower();
+    void HidePowerWithAnim();
+    void StartPowerEffectRandom();
+    void RemovePowerEffectRandom();
+    void StartPowerEffect();
+    void RemovePowerEffect();
+    void PowerUpAnimation();
+    void updateHUDPowerUp();
+
     // ---- Presentation (game_layer_presentation.cpp) ----
     void drawScoreBoard();
     void DrawRunRight();
@@ -297,6 +311,9 @@ class GameLayer : public engine::Layer {
     void showSpeedBanner(const char* prefix);
     void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);
+    // Gives the run boards the pictures of a BoardState; the bought power-ups skip the board that
+    // already shows their value.
+    void setBoardPictures(int state, bool boughtPowerBoards);
     void reportDelivery(MyBall* ball, bool wicket);
 
     // The five bowling-pace settings, read from the store at each innings start and each delivery

@@ -185,9 +185,14 @@ void GameLayer::runDeliveryClock(float dt) {
     firstDeliveryPending = false;
     throwBall();
     refreshDeliverySettings();
+    countPowerUpsAtDelivery();
     deliveryTimer = 0.0f;
     if (gm->isEasyBallsEnabled()) {
         easyBallsLeft -= 1;
-        if (easyBallsLeft < 1) gm->setEasyBallsEnable(false);
+        updateHUDPowerUp();
+        if (easyBallsLeft < 1) {
+            gm->setEasyBallsEnable(false);
+            updateHUDPowerUp();
+        }
     }
 }

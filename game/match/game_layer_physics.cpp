@@ -119,6 +119,10 @@ void GameLayer::calculationsEveryFrame(float dt) {
             if (y < 81.25f && x > 200 && ball->body->GetLinearVelocity().Length() * PTM < 60.0f) {
                 ball->body->SetLinearVelocity(b2Vec2(4.375f, 0.0f));
             }
+            if (activePickup != offeredPickup && pickupVisible && CheckBallColideWithPower(ball)) {
+                HidePowerWithAnim();
+                StartPowerEffectRandom();
+            }
         }
         check_left_right_boundries(ball);
     }

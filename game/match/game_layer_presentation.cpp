@@ -227,8 +227,10 @@ void GameLayer::showGo(float) {
     if (engine::Animation* animation = MatchSprites::frameAnimation("go_%d.png", 1, 8, 0.08f)) {
         steps.push_back(engine::Animate::create(animation));
     }
-    // The bought power-up's introduction would play here when one is pending.
-    steps.push_back(engine::CallFunc::create([this] { goDoneEnablePause(); }));
+    steps.push_back(engine::CallFunc::create([this] {
+        if (powerUpIntroPending) PowerUpAnimation();
+        goDoneEnablePause();
+    }));
     steps.push_back(engine::RemoveSelf::create());
     go->runAction(engine::Sequence::create(steps));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/sprite.h"
@@ -593,6 +594,92 @@ TEST_F(MatchScene, KickStartNeedsTheSixOffTheFirstBall) {
         ASSERT_TRUE(layer->check_left_right_boundries(ball));
         ASSERT_EQ(layer->innings.sixes, 1);
         EXPECT_EQ(gm_->GetAchiementStatus(ACH_KICK_START.statusIndex), ballsBefore == 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Releases the next ball at once, as the delivery clock does when it runs out.
+void deliverNow(GameLayer* layer) {
+    layer->firstDeliveryPending = true;
+    layer->deliveryTimer = 2.0f;
+    layer->runDeliveryClock(0.0f);
+}
+
+engine::SpriteFrame* boardFrame(GameLayer* layer, const std::string& name) {
+    for (b2Body* body = layer->world->GetBodyList(); body; body = body->GetNext()) {
+        auto* node = reinterpret_cast<engine::Sprite*>(body->GetUserData().pointer);
+        if (node && node->getName() == name) return node->getSpriteFrame();
+    }
+    return nullptr;
+}
+
+TEST_F(MatchScene, BoughtAllFoursCoversSixDeliveriesOnTheBoards) {
+    gm_->setAllFoursEnable(true);
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    engine::SpriteFrame* four = MatchSprites::make("4right_2.png")->getSpriteFrame();
+    for (const char* board : {"1R", "2R", "4R", "6R"}) EXPECT_EQ(boardFrame(layer, board), four) << board;
+    EXPECT_TRUE(layer->powerUpIntroPending);
+
+    std::vector<std::string> counts;
+    for (int ball = 1; ball <= 7; ++ball) {
+        deliverNow(layer);
+        engine::Node* hud = layer->getChildByTag(1450);
+        ASSERT_NE(hud, nullptr);
+        std::string shown = "-";
+        for (engine::Node* icon : hud->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(icon->getChildByTag(100)))
+                shown = label->getString();
+        }
+        counts.push_back(shown);
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "-"}));
+    EXPECT_EQ(layer->boughtPower, 0);
+    EXPECT_FALSE(gm_->isAllFoursEnabled());
+    EXPECT_EQ(boardFrame(layer, "1R"), MatchSprites::make("1right_2.png")->getSpriteFrame());
+    EXPECT_EQ(boardFrame(layer, "6R"), MatchSprites::make("6right_2.png")->getSpriteFrame());
+}
+
+TEST_F(MatchScene, NoWicketPickupHidesTheStumpsForSevenDeliveries) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    layer->offeredPickup = 1;
+    layer->StartPowerEffectRandom();
+    EXPECT_EQ(layer->activePickup, 1);
+    EXPECT_FALSE(layer->stumpsSprite->isVisible());
+    // A ball on the stumps line goes through.
+    bowlNext(4);
+    ASSERT_TRUE(stepUntilRelease());
+    for (int i = 0; i < 200; ++i) platform_->stepFrame();
+    EXPECT_EQ(layer->innings.wickets, 0);
+    EXPECT_EQ(layer->currentPopup, POPUP_NONE);
+    // That delivery was the first counted; six more bring the stumps back.
+    for (int ball = 0; ball < 5; ++ball) deliverNow(layer);
+    EXPECT_FALSE(layer->stumpsSprite->isVisible());
+    deliverNow(layer);
+    EXPECT_TRUE(layer->stumpsSprite->isVisible());
+    EXPECT_EQ(layer->activePickup, 0);
+}
+
+TEST_F(MatchScene, PickupsAreOfferedInFreePlayOnlyAfterTheFourthBall) {
+    for (int mode : {MODE_ENDLESS, MODE_CHALLENGE}) {
+        SCOPED_TRACE(mode);
+        gm_->gameMode = mode;
+        GameLayer* layer = startMatch();
+        ASSERT_NE(layer, nullptr);
+        int firstOffer = 0;
+        for (int ball = 1; ball <= 40 && firstOffer == 0; ++ball) {
+            deliverNow(layer);
+            if (layer->offeredPickup != 0) firstOffer = ball;
+        }
+        if (mode == MODE_CHALLENGE) {
+            EXPECT_EQ(firstOffer, 0);
+        } else {
+            EXPECT_GT(firstOffer, 4);
+        }
     }
 }
 

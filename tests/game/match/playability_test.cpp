@@ -58,7 +58,10 @@ TEST_F(Playability, TheBotScoresRunsInMostInningsOfFreePlay) {
     int scoring = 0;
     for (const autoplay::InningsLog& innings : played) {
         scoring += innings.runs > 0 ? 1 : 0;
-        EXPECT_EQ(innings.runs, innings.ones + 2 * innings.twos + 4 * innings.fours + 6 * innings.sixes);
+        // Field pick-ups may double some of them.
+        const int booked = innings.ones + 2 * innings.twos + 4 * innings.fours + 6 * innings.sixes;
+        EXPECT_GE(innings.runs, booked);
+        EXPECT_LE(innings.runs, 2 * booked);
         EXPECT_FALSE(innings.deliveries.empty());
         const std::string json = autoplay::BattingBot::inningsJson(innings);
         for (const char* key :
