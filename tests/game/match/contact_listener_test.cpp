@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "engine/autorelease_pool.h"
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
 
@@ -77,6 +78,8 @@ TEST(MyContactListener, OnlyTheStrikingBatMarksTheBall) {
         ball->release();
         other->release();
     }
+    // Balls are autoreleased; no director frame runs here to drain the pool.
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 TEST(MyContactListener, AStruckBallIsNotMarkedTwice) {
@@ -114,6 +117,8 @@ TEST(MyContactListener, AStruckBallIsNotMarkedTwice) {
     bat->DestroyFixture(batShape);
     EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().maskBits, 2);
     ball->release();
+    // Balls are autoreleased; no director frame runs here to drain the pool.
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 }  // namespace
