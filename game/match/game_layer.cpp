@@ -180,6 +180,7 @@ void clearBoughtPowerUps() {
 
 void GameLayer::onExit() {
     onDeliveryDone = nullptr;
+    onGoalDecided = nullptr;
     clearBoughtPowerUps();
     if (bubble) {
         bubble->removeFromParent();
@@ -192,10 +193,12 @@ void GameLayer::onExit() {
     removeAllBalls();
     removeAllChildren();
     stageLayer = nullptr;
+    powerUpHudMenu = nullptr;
 }
 
 GameLayer::~GameLayer() {
     onDeliveryDone = nullptr;
+    onGoalDecided = nullptr;
     clearBoughtPowerUps();
     removeOtherBalls();
     for (MyBall* ball : balls) {

@@ -12,7 +12,9 @@
 
 #include "engine/layer.h"
 #include "engine/types.h"
+#include "match/challenge_goals.h"
 #include "match/innings_data.h"
+#include "match/innings_goals.h"
 
 namespace engine {
 class ClippingNode;
@@ -130,28 +132,49 @@ class GameLayer : public engine::Layer {
     bool check_left_right_boundries(MyBall* ball);
     void calculate_run(MyBall* ball);
     void updateScorePanel();
-    // The in-match achievements the innings has earned, each sent once per run of the app.
-    void CheckAchievements();
-    // The goal test of a challenge-mode frame step; true when it ended this frame's processing.
-    bool runGoalTest();
     static int GetStrikeRate(int runs, int balls);
     static int GetScore(int runs, int balls);
     void showFourAnim();
     void showSixAnim();
 
+    // ---- Innings goals (game_layer_goals.cpp) ----
+    // Whether the current challenge's goals are met; false outside challenge mode.
+    bool CheckLevelClear() const;
+    // The in-match achievements the innings has earned, each sent once per run of the app.
+    void CheckAchievements() const;
+    // The goal test of a challenge-mode frame step: the success or failure popup once the outcome is
+    // settled, and a fresh innings where it must; true when it ended this frame's processing.
+    bool runGoalTest();
+    // The goal fields as one record.
+    ChallengeGoal currentGoals() const;
+
     // ---- Power-ups in play (game_layer_powerups.cpp) ----
+    // Tags: the field pick-up on stageLayer, the HUD menu on the scene and, inside that menu, the
+    // pick-up icon (the bought icons carry their codes 1 to 5).
+    static constexpr int PICKUP_TAG = 13718;
+    static constexpr int POWER_UP_HUD_TAG = 1450;
+    static constexpr int PICKUP_HUD_ICON_TAG = 10;
     // The power-up bookkeeping right after each delivery is released.
     void countPowerUpsAtDelivery();
+    // Offers a field pick-up (the caller checks the mode and the bought power-ups).
     void ShowPower();
-    bool CheckBallColideWithPower(MyBall* ball);
+    // Whether the struck `ball` passes through the pick-up on the field.
+    bool CheckBallColideWithPower(MyBall* ball) const;
+    // Removes an uncollected pick-up at once; removes a collected one with its vanishing frames.
     void HidePower();
     void HidePowerWithAnim();
+    // Start and end the offered pick-up's effect.
     void StartPowerEffectRandom();
     void RemovePowerEffectRandom();
+    // Start and end a bought all fours (boughtPower 2) or all sixes (3) on the run boards.
     void StartPowerEffect();
     void RemovePowerEffect();
+    // The introduction of the one bought power-up after the countdown.
     void PowerUpAnimation();
+    // Rebuilds the power-up icons of the HUD with their counts.
     void updateHUDPowerUp();
+    // The end of the extra-wicket animation: the player is told, and the innings goes on.
+    void PowerUpExtraLifeUsed();
 
     // ---- Presentation (game_layer_presentation.cpp) ----
     void drawScoreBoard();
@@ -185,6 +208,9 @@ class GameLayer : public engine::Layer {
     // Called once per finished delivery (runs, a wicket, or a ball gone without either); never while
     // the scene is torn down. Main thread, from inside the frame step.
     std::function<void(const DeliveryRecord&)> onDeliveryDone;
+    // Called when the goal test settles a challenge innings, with the record as it stood (before a
+    // fresh innings replaces it).
+    std::function<void(GoalVerdict, const InningsData&)> onGoalDecided;
 
     // ---- Scene nodes ----
     engine::Layer* stageLayer = nullptr;
@@ -311,9 +337,8 @@ class GameLayer : public engine::Layer {
     void showSpeedBanner(const char* prefix);
     void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);
-    // Gives the run boards the pictures of a BoardState; the bought power-ups skip the board that
-    // already shows their value.
-    void setBoardPictures(int state, bool boughtPowerBoards);
+    // Gives the four run boards the pictures of a BoardState, keeping their bodies and names.
+    void setBoardPictures(int state);
     void reportDelivery(MyBall* ball, bool wicket);
 
     // The five bowling-pace settings, read from the store at each innings start and each delivery

@@ -17,13 +17,6 @@
 #include "match/power_up_rules.h"
 #include "state/game_manager.h"
 
-namespace {
-
-constexpr int PICKUP_TAG = 13718;
-constexpr int HUD_TAG = 1450;
-
-}  // namespace
-
 void GameLayer::countPowerUpsAtDelivery() {
     GameManager* gm = GameManager::GetGM();
     if (pickupVisible && innings.ballsFaced >= pickupShownAtBall + 3) HidePower();
@@ -79,7 +72,7 @@ void GameLayer::ShowPower() {
     picture->runAction(engine::ScaleTo::create(0.2f, 1.0f));
 }
 
-bool GameLayer::CheckBallColideWithPower(MyBall* ball) {
+bool GameLayer::CheckBallColideWithPower(MyBall* ball) const {
     engine::Node* picture = stageLayer ? stageLayer->getChildByTag(PICKUP_TAG) : nullptr;
     if (!picture || !ball || !ball->struckByBat || !ball->ballSprite) return false;
     const engine::Vec2 p = picture->getPosition();
@@ -114,12 +107,18 @@ void GameLayer::StartPowerEffectRandom() {
         GameManager::GetGM()->flurryLogEventParam("POWERUP_RAND", info->analytics, 0);
     }
     if (activePickup == 1 && stumpsSprite) stumpsSprite->setVisible(false);
-    if (activePickup == 4) setBoardPictures(static_cast<int>(BoardState::FLAP_CHANGE), false);
+    if (activePickup == 4) setBoardPictures(static_cast<int>(BoardState::FLAP_CHANGE));
 }
 
 void GameLayer::RemovePowerEffectRandom() {
     if (offeredPickup == 0) return;
-    if (activePickup == 4) setBoardPictures(static_cast<int>(BoardState::NORMAL), false);
+    // The boards go back to the pictures of a bought power-up in force, else to the normal ones.
+    if (activePickup == 4) {
+        const BoardState bought = boughtPowerApplied == 3   ? BoardState::ALL_SIXES
+                                  : boughtPowerApplied == 2 ? BoardState::ALL_FOURS
+                                                            : BoardState::NORMAL;
+        setBoardPictures(static_cast<int>(bought));
+    }
     offeredPickup = 0;
     activePickup = 0;
     while (stageLayer && stageLayer->getChildByTag(PICKUP_TAG)) stageLayer->removeChildByTag(PICKUP_TAG);
@@ -129,8 +128,8 @@ void GameLayer::StartPowerEffect() {
     boughtPowerApplied = boughtPower;
     boughtPowerActive = true;
     if (stageLayer && stageLayer->getChildByTag(PICKUP_TAG)) HidePower();
-    if (boughtPower == 2) setBoardPictures(static_cast<int>(BoardState::ALL_FOURS), true);
-    if (boughtPower == 3) setBoardPictures(static_cast<int>(BoardState::ALL_SIXES), true);
+    if (boughtPower == 2) setBoardPictures(static_cast<int>(BoardState::ALL_FOURS));
+    if (boughtPower == 3) setBoardPictures(static_cast<int>(BoardState::ALL_SIXES));
 }
 
 void GameLayer::RemovePowerEffect() {
@@ -139,25 +138,22 @@ void GameLayer::RemovePowerEffect() {
     gm->setAllSixesEnable(false);
     updateHUDPowerUp();
     if (boughtPower != 0) {
-        setBoardPictures(static_cast<int>(BoardState::NORMAL), true);
+        setBoardPictures(static_cast<int>(activePickup == 4 ? BoardState::FLAP_CHANGE : BoardState::NORMAL));
         boughtPower = 0;
         boughtPowerApplied = 0;
         boughtPowerActive = false;
     }
 }
 
-void GameLayer::setBoardPictures(int state, bool boughtPowerBoards) {
+// Every board takes its picture of the state, so all sixes applied after all fours (both bought) does
+// not leave the six board showing a four.
+void GameLayer::setBoardPictures(int state) {
     if (!world || !stageLayer) return;
     const auto boardState = static_cast<BoardState>(state);
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
         if (!node) continue;
         const std::string name = node->getName();
-        // The bought power-ups leave the board that already shows their value alone.
-        if (boughtPowerBoards && ((boardState == BoardState::ALL_FOURS && name == "4R") ||
-                                  (boardState == BoardState::ALL_SIXES && name == "6R"))) {
-            continue;
-        }
         const char* stem = PowerUpRules::boardPicture(name.c_str(), boardState);
         if (!stem) continue;
         const engine::Vec2 position = node->getPosition();
@@ -184,6 +180,7 @@ void GameLayer::PowerUpAnimation() {
     const std::string first = std::string(prefix) + "1.png";
     engine::Sprite* intro = engine::Sprite::create(first);
     intro->setPosition(engine::Vec2(visibleSize.width / 2, visibleSize.height / 2));
+    intro->setName("powerUpIntro");
     stageLayer->addChild(intro, 50);
     const std::vector<int> pictures = {1, 2, 3, 4, 4, 4, 4, 4, 5, 6, 7, 8};
     std::string stem(prefix);
@@ -220,10 +217,10 @@ engine::MenuItemSprite* hudIcon(const std::string& frame, int number, const engi
 
 void GameLayer::updateHUDPowerUp() {
     GameManager* gm = GameManager::GetGM();
-    while (getChildByTag(HUD_TAG)) removeChildByTag(HUD_TAG);
+    while (getChildByTag(POWER_UP_HUD_TAG)) removeChildByTag(POWER_UP_HUD_TAG);
     auto* menu = engine::Menu::create();
     menu->setPosition(engine::Vec2(0, 0));
-    addChild(menu, 50, HUD_TAG);
+    addChild(menu, 50, POWER_UP_HUD_TAG);
     powerUpHudMenu = menu;
     const float screenW = gm->visibleSize.width;
     const float screenH = gm->visibleSize.height;
@@ -237,6 +234,7 @@ void GameLayer::updateHUDPowerUp() {
         const engine::Size size = item->getContentSize();
         item->setPosition(engine::Vec2(size.width * (static_cast<float>(icon.slot) + 1.5f) - 1,
                                        screenH - 0.6f * size.height));
+        item->setTag(icon.code);
         menu->addChild(item);
     }
 
@@ -247,9 +245,26 @@ void GameLayer::updateHUDPowerUp() {
             engine::MenuItemSprite* item = hudIcon(info->hudIcon, number, engine::Vec2(55, 15));
             const engine::Size size = item->getContentSize();
             item->setPosition(engine::Vec2(screenW - 1.5f * size.width, screenH - 0.6f * size.height));
+            item->setTag(PICKUP_HUD_ICON_TAG);
             menu->addChild(item);
         }
     } else if (activePickup != 0) {
         activePickup = offeredPickup;
     }
+}
+
+void GameLayer::PowerUpExtraLifeUsed() {
+    GameManager* gm = GameManager::GetGM();
+    gm->_showCustomAlert("Hey! You have an extra chance!");
+    // Back to play as the pause popup's play button does: the innings goes on where it stopped.
+    deliveryTimer = 0.0f;
+    gm->playSoundEffect("click.mp3");
+    if (popupLayer) {
+        popupLayer->removeFromParent();
+        popupLayer = nullptr;
+    }
+    extraLifeAnimating = false;
+    resumeCurrentInningsData();
+    if (pauseButton) pauseButton->setVisible(true);
+    if (powerUpHudMenu) powerUpHudMenu->setVisible(true);
 }

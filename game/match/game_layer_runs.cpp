@@ -5,9 +5,7 @@
 #include "engine/animation.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
-#include "match/challenge_goals.h"
 #include "match/game_layer.h"
-#include "match/innings_goals.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
@@ -100,45 +98,6 @@ void GameLayer::updateScorePanel() {
     gm->drawBigNumbersAt(stageLayer, ballsNumberPos, innings.ballsFaced, 2410, 2, 1.0f);
     gm->drawBigNumbersAt(stageLayer, foursNumberPos, innings.fours, 2420, 2, 0.8f);
     gm->drawBigNumbersAt(stageLayer, sixesNumberPos, innings.sixes, 2430, 2, 0.8f);
-}
-
-void GameLayer::CheckAchievements() {
-    GameManager* gm = GameManager::GetGM();
-    for (int slot : InningsGoals::earnedAchievements(innings)) {
-        for (const AchievementInfo* info :
-             {&ACH_VARIATION, &ACH_KICK_START, &ACH_SAFE_PLAY, &ACH_FULL_MONTY, &ACH_THE_STRIKER}) {
-            if (info->statusIndex == slot) gm->unlockAchievementOnce(*info);
-        }
-    }
-}
-
-bool GameLayer::runGoalTest() {
-    GameManager* gm = GameManager::GetGM();
-    ChallengeGoal goals;
-    goals.targetRuns = targetRuns;
-    goals.ballLimit = ballLimit;
-    goals.targetSixes = targetSixes;
-    goals.targetFours = targetFours;
-    goals.targetScore = targetScore;
-    switch (InningsGoals::judge(innings, goals, gm->currentChallenge)) {
-        case GoalVerdict::PLAY_ON:
-            return false;
-        case GoalVerdict::WON:
-            showPopup(POPUP_CHALLENGE_WON);
-            gm->playSoundEffect("ztc_sfx_crowdcheerloud.ogg");
-            return true;
-        case GoalVerdict::WON_FRESH_INNINGS:
-            showPopup(POPUP_CHALLENGE_WON);
-            gm->playSoundEffect("ztc_sfx_crowdcheerloud.ogg");
-            resetCurrentInningsData();
-            return true;
-        case GoalVerdict::LOST:
-            showPopup(POPUP_CHALLENGE_LOST);
-            gm->playSoundEffect("ztc_sfx_crowdoh.ogg");
-            resetCurrentInningsData();
-            return true;
-    }
-    return false;
 }
 
 int GameLayer::GetStrikeRate(int runs, int balls) {
