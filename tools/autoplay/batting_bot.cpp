@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "headless/headless_platform.h"
+#include "match/challenge_goals.h"
 #include "match/game_layer.h"
+#include "match/innings_goals.h"
 #include "match/match_rules.h"
 #include "match/my_ball.h"
 #include "state/game_manager.h"
@@ -34,6 +37,55 @@ constexpr float LOFT_TOUCH_Y = 420.0f;
 constexpr int DELIVERY_TIMEOUT_FRAMES = 360;
 // Free-play innings that never lose a wicket are closed after this many balls.
 constexpr int MAX_BALLS_PER_INNINGS = 120;
+// A challenge innings is given up after this many balls (the longest goals need about 250, fifty sixes more).
+constexpr int MAX_BALLS_PER_CHALLENGE = 600;
+// A goal-directed shot is played only when its timing window is at least this wide.
+constexpr int MIN_AIM_WINDOW_MS = 25;
+
+// What the bot plays for on the next ball.
+enum Aim { AIM_RUNS, AIM_SIX, AIM_FOUR, AIM_BOUNDARY, AIM_TWO_OR_LESS, AIM_ONE, AIM_COUNT };
+
+bool aimMet(int aim, int runs) {
+    switch (aim) {
+        case AIM_SIX:
+            return runs == 6;
+        case AIM_FOUR:
+            return runs == 4;
+        case AIM_BOUNDARY:
+            return runs >= 4;
+        case AIM_TWO_OR_LESS:
+            return runs > 0 && runs <= 2;
+        case AIM_ONE:
+            return runs == 1;
+        default:
+            return runs > 0;
+    }
+}
+
+// The aim of a good player in challenge `c` with the innings so far.
+int aimFor(int c, const ChallengeGoal& goals, const InningsData& in) {
+    if (c == InningsGoals::CONSECUTIVE_FOURS_CHALLENGE) return AIM_FOUR;
+    if (c == InningsGoals::NO_BOUNDARY_CENTURY_CHALLENGE) return AIM_TWO_OR_LESS;
+    if (goals.targetRuns == 149) {
+        // Stay under 150 over the 90 balls: twos while they cannot overshoot, then singles.
+        const int ballsLeft = std::max(0, goals.ballLimit - in.ballsFaced);
+        return in.runs + 2 * ballsLeft < 150 ? AIM_TWO_OR_LESS : AIM_ONE;
+    }
+    if (goals.targetSixes > in.sixes) return AIM_SIX;
+    if (goals.targetFours > in.fours) return AIM_FOUR;
+    if (goals.targetRuns > in.runs) return AIM_BOUNDARY;
+    return AIM_RUNS;
+}
+
+// Why a challenge innings was decided by the goal test.
+std::string goalReason(GoalVerdict verdict, const InningsData& in, int c) {
+    const std::string title = c >= 0 && c < CHALLENGE_COUNT ? GameManager::GetGM()->challengeTitles[c] : "";
+    if (verdict == GoalVerdict::WON || verdict == GoalVerdict::WON_FRESH_INNINGS) return "goal met: " + title;
+    const ChallengeGoal goals = ChallengeGoals::forChallenge(c);
+    if (c == InningsGoals::NO_BOUNDARY_CENTURY_CHALLENGE) return "goal missed: a boundary was hit";
+    if (goals.targetRuns == 149 && in.runs > 149) return "goal missed: more than 149 runs";
+    return "goal missed: ball limit passed";
+}
 
 GameLayer* findLayer(engine::Scene* scene) {
     if (!scene) return nullptr;
@@ -71,6 +123,10 @@ struct BattingBot::Impl {
     // The bot's chosen touch time per (row, drive), from the sweep.
     std::map<std::pair<int, bool>, int> timing;
     std::map<std::pair<int, bool>, int> expectedRuns;
+    // Per (row, drive, aim): the middle of the widest window of touch times meeting the aim and its
+    // width in ms (0 when there is none).
+    std::map<std::tuple<int, bool, int>, std::pair<int, int>> aimWindows;
+    bool calibrated = false;
 
     // A fresh match scene in place of the running one; the layer is returned once it runs.
     GameLayer* newMatch(bool challenge, int challengeIndex) {
@@ -230,32 +286,50 @@ int BattingBot::longestScoringWindowMs(const SweepSeries& series) {
     return best;
 }
 
+namespace {
+
+// The widest run of consecutive touch times whose outcome meets `aim`: {middle, width} in ms, and the
+// most runs scored in it; {-1, 0} when none.
+std::pair<int, int> widestWindow(const SweepSeries& series, int aim, int* bestRunsOut) {
+    int bestStart = -1, bestLength = 0, runStart = -1, runs = 0, bestRuns = 0, last = -1;
+    for (const SweepPoint& point : series.results) {
+        if (point.outcome == "runs" && aimMet(aim, point.runs)) {
+            if (runStart < 0 || point.tMs - last > SWEEP_STEP_MS) {
+                runStart = point.tMs;
+                runs = 0;
+            }
+            last = point.tMs;
+            runs = std::max(runs, point.runs);
+            if (last - runStart + SWEEP_STEP_MS > bestLength) {
+                bestLength = last - runStart + SWEEP_STEP_MS;
+                bestStart = runStart;
+                bestRuns = runs;
+            }
+        } else {
+            runStart = -1;
+        }
+    }
+    if (bestRunsOut) *bestRunsOut = bestLength > 0 ? bestRuns : 0;
+    return {bestStart < 0 ? -1 : bestStart + bestLength / 2, bestLength};
+}
+
+}  // namespace
+
 std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     Impl& m = *impl_;
-    // Calibrate: for each row and shot, the middle of the widest scoring window, and what it scores.
-    const std::vector<SweepSeries> calibration = sweep();
-    for (const SweepSeries& series : calibration) {
-        int bestStart = -1, bestLength = 0, runStart = -1, runs = 0, bestRuns = 0, last = -1;
-        for (const SweepPoint& point : series.results) {
-            if (point.outcome == "runs") {
-                if (runStart < 0 || point.tMs - last > SWEEP_STEP_MS) {
-                    runStart = point.tMs;
-                    runs = 0;
-                }
-                last = point.tMs;
-                runs = std::max(runs, point.runs);
-                if (last - runStart + SWEEP_STEP_MS > bestLength) {
-                    bestLength = last - runStart + SWEEP_STEP_MS;
-                    bestStart = runStart;
-                    bestRuns = runs;
-                }
-            } else {
-                runStart = -1;
+    // Calibrate once: for each row and shot, the middle of the widest scoring window and what it
+    // scores, and the widest window of each aim.
+    if (!m.calibrated) {
+        for (const SweepSeries& series : sweep()) {
+            const auto key = std::make_pair(series.row, series.drive);
+            int runs = 0;
+            m.timing[key] = widestWindow(series, AIM_RUNS, &runs).first;
+            m.expectedRuns[key] = runs;
+            for (int aim = 0; aim < AIM_COUNT; ++aim) {
+                m.aimWindows[{series.row, series.drive, aim}] = widestWindow(series, aim, nullptr);
             }
         }
-        const auto key = std::make_pair(series.row, series.drive);
-        m.timing[key] = bestStart < 0 ? -1 : bestStart + bestLength / 2;
-        m.expectedRuns[key] = bestLength > 0 ? bestRuns : 0;
+        m.calibrated = true;
     }
 
     engine::random().seed(options.seed);
@@ -263,6 +337,17 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     GameLayer* layer = m.newMatch(options.challenge, options.challengeIndex);
     if (!layer) return played;
     InningsLog current;
+    bool decided = false;
+    GoalVerdict verdict = GoalVerdict::PLAY_ON;
+    InningsData decidedInnings;
+    layer->onGoalDecided = [&](GoalVerdict v, const InningsData& in) {
+        decided = true;
+        verdict = v;
+        decidedInnings = in;
+    };
+    const int challenge = options.challenge ? options.challengeIndex : -1;
+    const ChallengeGoal goals = ChallengeGoals::forChallenge(challenge);
+    const int ballCap = options.challenge ? MAX_BALLS_PER_CHALLENGE : MAX_BALLS_PER_INNINGS;
     const std::string* shotName = nullptr;
     static const std::string DRIVE = "drive", LOFT = "loft", NONE = "none";
     layer->onDeliveryDone = [&](const GameLayer::DeliveryRecord& record) {
@@ -283,18 +368,30 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
         return static_cast<double>(state >> 11) / 9007199254740992.0;
     };
 
-    // The record as it stood before the last frame: a lost challenge resets the innings in the same
-    // frame that raises its popup.
-    InningsData seen = layer->innings;
     auto finishInnings = [&] {
-        const InningsData& in = layer->innings.ballsFaced >= seen.ballsFaced ? layer->innings : seen;
-        current.runs = in.runs;
-        current.balls = in.ballsFaced;
-        current.ones = in.ones;
-        current.twos = in.twos;
-        current.fours = in.fours;
-        current.sixes = in.sixes;
-        current.wickets = in.wickets;
+        // A goal that failed has already made way for a fresh innings: report the record it judged.
+        const InningsData& record = decided ? decidedInnings : layer->innings;
+        current.runs = record.runs;
+        current.balls = record.ballsFaced;
+        current.ones = record.ones;
+        current.twos = record.twos;
+        current.fours = record.fours;
+        current.sixes = record.sixes;
+        current.wickets = record.wickets;
+        if (options.challenge) {
+            current.challenge = challenge;
+            if (decided) {
+                current.result = verdict == GoalVerdict::LOST ? "lost" : "won";
+                current.reason = goalReason(verdict, record, challenge);
+            } else if (layer->currentPopup != POPUP_NONE) {
+                current.result = "lost";
+                current.reason = "wicket";
+            } else {
+                current.result = "unfinished";
+                current.reason = "ball cap reached";
+            }
+        }
+        decided = false;
         played.push_back(current);
         current = InningsLog{};
     };
@@ -302,16 +399,15 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     int lastBalls = layer->innings.ballsFaced;
     int touchAt = -1;  // frames from now; -1 none pending
     bool touchDrive = true;
-    const long long frameLimit = static_cast<long long>(options.innings) * MAX_BALLS_PER_INNINGS * 400;
+    const long long frameLimit = static_cast<long long>(options.innings) * ballCap * 400;
     for (long long frame = 0; frame < frameLimit && static_cast<int>(played.size()) < options.innings;
          ++frame) {
-        if (layer->currentPopup != POPUP_NONE || layer->innings.ballsFaced >= MAX_BALLS_PER_INNINGS) {
+        if (layer->currentPopup != POPUP_NONE || layer->innings.ballsFaced >= ballCap) {
             // Let the last delivery report itself, then start the next innings.
             m.platform->stepFrame();
             finishInnings();
             if (static_cast<int>(played.size()) >= options.innings) break;
             layer->restartInnings();
-            seen = layer->innings;
             lastBalls = layer->innings.ballsFaced;
             touchAt = -1;
             continue;
@@ -326,7 +422,19 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
             if (nextUnit() < 0.2) drive = !drive;
             if (drive && !driveOk) drive = false;
             if (!drive && !loftOk) drive = true;
-            const int chosen = m.timing[{row, drive}];
+            int chosen = m.timing[{row, drive}];
+            // In a challenge, play for the goal when a wide enough window meets it.
+            const int aim = options.challenge ? aimFor(challenge, goals, layer->innings) : AIM_RUNS;
+            if (aim != AIM_RUNS) {
+                const auto driveWindow = m.aimWindows[{row, true, aim}];
+                const auto loftWindow = m.aimWindows[{row, false, aim}];
+                const bool driveBest = driveWindow.second >= loftWindow.second;
+                const auto& best = driveBest ? driveWindow : loftWindow;
+                if (best.second >= MIN_AIM_WINDOW_MS) {
+                    drive = driveBest;
+                    chosen = best.first;
+                }
+            }
             if (chosen >= 0) {
                 // Box-Muller noise around the chosen moment.
                 const double u1 = std::max(nextUnit(), 1e-12), u2 = nextUnit();
@@ -341,17 +449,36 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
             }
         }
         if (touchAt == 0) {
-            seen = layer->innings;
             m.touch(touchDrive);
             touchAt = -1;
             continue;
         }
         if (touchAt > 0) --touchAt;
-        seen = layer->innings;
         m.platform->stepFrame();
     }
     layer->onDeliveryDone = nullptr;
+    layer->onGoalDecided = nullptr;
     return played;
+}
+
+std::vector<ChallengeRate> BattingBot::playChallenges(int inningsEach) {
+    std::vector<ChallengeRate> rates;
+    for (int c = 0; c < ChallengeGoals::COUNT; ++c) {
+        BotOptions options;
+        options.challenge = true;
+        options.challengeIndex = c;
+        options.innings = inningsEach;
+        options.seed = impl_->seed + static_cast<uint64_t>(c);
+        ChallengeRate rate;
+        rate.index = c;
+        for (const InningsLog& innings : play(options)) {
+            rate.played += 1;
+            rate.won += innings.result == "won" ? 1 : 0;
+        }
+        rate.winRate = rate.played > 0 ? static_cast<double>(rate.won) / rate.played : 0.0;
+        rates.push_back(rate);
+    }
+    return rates;
 }
 
 std::string BattingBot::sweepJson(const std::vector<SweepSeries>& sweep) {
@@ -384,6 +511,25 @@ std::string BattingBot::inningsJson(const InningsLog& innings) {
         out << (i ? ", " : "") << "{\"row\": " << d.row << ", \"shot\": \"" << d.shot
             << "\", \"batFrame\": " << d.batFrame << ", \"exitHeight\": " << height
             << ", \"runs\": " << d.runs << "}";
+    }
+    out << "]";
+    if (innings.challenge >= 0) {
+        out << ", \"challenge\": " << innings.challenge << ", \"result\": \"" << innings.result
+            << "\", \"reason\": \"" << innings.reason << "\"";
+    }
+    out << "}";
+    return out.str();
+}
+
+std::string BattingBot::challengesJson(const std::vector<ChallengeRate>& rates) {
+    std::ostringstream out;
+    out << "{\"challenges\": [";
+    for (size_t i = 0; i < rates.size(); ++i) {
+        const ChallengeRate& r = rates[i];
+        char rate[32];
+        snprintf(rate, sizeof rate, "%.3f", r.winRate);
+        out << (i ? ", " : "") << "{\"index\": " << r.index << ", \"played\": " << r.played
+            << ", \"won\": " << r.won << ", \"winRate\": " << rate << "}";
     }
     out << "]}";
     return out.str();

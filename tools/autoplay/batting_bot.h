@@ -1,7 +1,8 @@
 #pragma once
 // The batting bot: plays innings of the real match scene headless, with a seeded random source,
 // watching the ball and touching the lower (drive) or upper (loft) half of the screen at a chosen
-// moment. Its sweep tries every delivery row and both shots at touch times in 5 ms steps.
+// moment. Its sweep tries every delivery row and both shots at touch times in 5 ms steps. In a
+// challenge it plays for the goal: sixes, fours or safe runs as the challenge asks.
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,19 @@ struct InningsLog {
     int sixes = 0;
     int wickets = 0;
     std::vector<DeliveryLog> deliveries;
+    // Challenge innings only (challenge < 0 in free play): "won", "lost" or "unfinished" (the bot's
+    // ball cap came first), and why: the goal met or missed, or "wicket".
+    int challenge = -1;
+    std::string result;
+    std::string reason;
+};
+
+// Outcome of the innings played in one challenge.
+struct ChallengeRate {
+    int index = 0;
+    int played = 0;
+    int won = 0;
+    double winRate = 0.0;
 };
 
 struct BotOptions {
@@ -66,8 +80,11 @@ class BattingBot {
     // The outcome of a touch `tMs` after the release of a `row` ball (tMs < 0: the ball is left alone).
     SweepPoint tryTouch(int row, bool drive, int tMs);
 
-    // Plays `options.innings` innings; after a wicket the bot starts the next innings itself.
+    // Plays `options.innings` innings; after a wicket or a decided challenge the bot starts the next
+    // innings itself.
     std::vector<InningsLog> play(const BotOptions& options);
+    // Plays `inningsEach` innings of each of the 25 challenges; the win rate of each, in index order.
+    std::vector<ChallengeRate> playChallenges(int inningsEach);
 
     // Widest continuous run of touch times (ms, from the first to the last time of the run plus one
     // 5 ms step) in which the ball was struck for runs.
@@ -75,6 +92,8 @@ class BattingBot {
 
     static std::string sweepJson(const std::vector<SweepSeries>& sweep);
     static std::string inningsJson(const InningsLog& innings);
+    // {"challenges": [{"index": I, "played": P, "won": W, "winRate": R}, ...]}
+    static std::string challengesJson(const std::vector<ChallengeRate>& rates);
 
   private:
     struct Impl;
