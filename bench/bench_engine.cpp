@@ -15,6 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "headless/headless_platform.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -77,34 +78,18 @@ void BM_PlainLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto frame = reporter.times.find("BM_EngineFrame");
-    const auto plain = reporter.times.find("BM_PlainLoop");
-    if (frame != reporter.times.end() && plain != reporter.times.end() && plain->second > 0.0) {
-        std::printf("ratio engine frame/plain loop: %.2f\n", frame->second / plain->second);
+    if (reporter.printRatio("engine frame/plain loop", "BM_EngineFrame", "BM_PlainLoop") > 0.0) {
         // Times are in microseconds (the unit asked for above).
-        std::printf("engine frame share of the 1/60 s budget: %.4f\n", frame->second / 16666.7);
+        std::printf("engine frame share of the 1/60 s budget: %.4f\n",
+                    reporter.time("BM_EngineFrame") / 16666.7);
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 // same world stepped by Box2D alone. Prints "ratio frame_step/box2d: X" from the two figures of this run.
 
 #include <benchmark/benchmark.h>
+
+#include "timing_reporter.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -126,29 +128,13 @@ void BM_Box2DAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_Box2DAlone);
 
-// Keeps each benchmark's time per iteration for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double frame = reporter.times["BM_FrameStep"];
-    const double box2d = reporter.times["BM_Box2DAlone"];
-    if (frame > 0 && box2d > 0) std::printf("ratio frame_step/box2d: %.2f\n", frame / box2d);
+    reporter.printRatio("frame_step/box2d", "BM_FrameStep", "BM_Box2DAlone");
     benchmark::Shutdown();
     return 0;
 }

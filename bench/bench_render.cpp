@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "timing_reporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -181,33 +183,16 @@ void BM_MatchStepWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStepWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Console output as usual, keeping each benchmark's real time per iteration (milliseconds).
-class BudgetReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    BudgetReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Stage::shutdown();
-    const auto time = [&](const char* name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? -1.0 : found->second;
-    };
+    const auto time = [&](const char* name) { return reporter.time(name); };
     const double floor = time("BM_EmptyFrame");
     for (const char* name :
          {"BM_EmptyFrame", "BM_MainMenuFrame", "BM_MatchFrame", "BM_MatchStepWithoutDrawing"}) {

@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "timing_reporter.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -123,32 +125,14 @@ void BM_PugixmlParseShapeFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseShapeFiles)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, keeping each benchmark's real time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto shapes = reporter.times.find("BM_LoadShapeFiles");
-    const auto pugixml = reporter.times.find("BM_PugixmlParseShapeFiles");
-    if (shapes != reporter.times.end() && pugixml != reporter.times.end() && pugixml->second > 0.0) {
-        std::printf("ratio shapes/pugixml: %.2f\n", shapes->second / pugixml->second);
-    }
+    reporter.printRatio("shapes/pugixml", "BM_LoadShapeFiles", "BM_PugixmlParseShapeFiles");
     return 0;
 }

@@ -3,6 +3,8 @@
 // "ratio store/sqlite write: X" and "ratio store/sqlite read: Y" from the figures of this run.
 
 #include <benchmark/benchmark.h>
+
+#include "timing_reporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -106,38 +108,16 @@ void BM_SqliteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteRead)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, keeping each benchmark's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& reporter, const char* label, const char* ours, const char* floor) {
-    auto a = reporter.times.find(ours);
-    auto b = reporter.times.find(floor);
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0.0) {
-        std::printf("ratio store/sqlite %s: %.2f\n", label, a->second / b->second);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printRatio(reporter, "write", "BM_StoreWrite", "BM_SqliteWrite");
-    printRatio(reporter, "read", "BM_StoreRead", "BM_SqliteRead");
+    reporter.printRatio("store/sqlite write", "BM_StoreWrite", "BM_SqliteWrite");
+    reporter.printRatio("store/sqlite read", "BM_StoreRead", "BM_SqliteRead");
     std::error_code ec;
     std::filesystem::remove_all(benchDir(), ec);
     return 0;
