@@ -461,13 +461,14 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     return played;
 }
 
-std::vector<ChallengeRate> BattingBot::playChallenges(int inningsEach) {
+std::vector<ChallengeRate> BattingBot::playChallenges(int inningsEach, float noiseMs) {
     std::vector<ChallengeRate> rates;
     for (int c = 0; c < ChallengeGoals::COUNT; ++c) {
         BotOptions options;
         options.challenge = true;
         options.challengeIndex = c;
         options.innings = inningsEach;
+        options.timingNoiseMs = noiseMs;
         options.seed = impl_->seed + static_cast<uint64_t>(c);
         ChallengeRate rate;
         rate.index = c;

@@ -83,8 +83,9 @@ class BattingBot {
     // Plays `options.innings` innings; after a wicket or a decided challenge the bot starts the next
     // innings itself.
     std::vector<InningsLog> play(const BotOptions& options);
-    // Plays `inningsEach` innings of each of the 25 challenges; the win rate of each, in index order.
-    std::vector<ChallengeRate> playChallenges(int inningsEach);
+    // Plays `inningsEach` innings of each of the 25 challenges with touches spread by `noiseMs`; the
+    // win rate of each, in index order.
+    std::vector<ChallengeRate> playChallenges(int inningsEach, float noiseMs = 8.0f);
 
     // Widest continuous run of touch times (ms, from the first to the last time of the run plus one
     // 5 ms step) in which the ball was struck for runs.

@@ -2,7 +2,7 @@
 //   autoplay [--mode endless|challenge [N]] [--challenge N] [--innings K] [--seed S] [--json] [--sweep]
 //   autoplay --challenges [--innings K] [--seed S] [--json]
 // N is the 0-based challenge index; --challenges plays K innings of each of the 25 challenges and
-// reports the win rate of each.
+// reports the win rate of each. --noise MS spreads the bot's touches (default 8 ms): a sloppier player.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +16,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: autoplay [--mode endless|challenge [N]] [--challenge N] [--innings K] [--seed S] "
-                 "[--json] [--sweep]\n"
-                 "       autoplay --challenges [--innings K] [--seed S] [--json]\n");
+                 "[--noise MS] [--json] [--sweep]\n"
+                 "       autoplay --challenges [--innings K] [--seed S] [--noise MS] [--json]\n");
 }
 
 bool parseNumber(const char* text, long long& out) {
@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
                    number <= 100000) {
             options.innings = static_cast<int>(number);
             ++i;
+        } else if (arg == "--noise" && hasValue && parseNumber(argv[i + 1], number) && number >= 0 &&
+                   number <= 1000) {
+            options.timingNoiseMs = static_cast<float>(number);
+            ++i;
         } else if (arg == "--seed" && hasValue && parseNumber(argv[i + 1], number)) {
             options.seed = static_cast<uint64_t>(number);
             ++i;
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (allChallenges) {
-        const std::vector<autoplay::ChallengeRate> rates = bot.playChallenges(options.innings);
+        const std::vector<autoplay::ChallengeRate> rates =
+            bot.playChallenges(options.innings, options.timingNoiseMs);
         if (json) {
             std::printf("%s\n", autoplay::BattingBot::challengesJson(rates).c_str());
             return 0;
