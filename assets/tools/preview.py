@@ -27,8 +27,8 @@ class Screen:
                 if "frames" not in plist:
                     continue
                 texture = cairo.ImageSurface.create_from_png(os.path.join(res, plist["metadata"]["textureFileName"]))
-                for frame, spec in plist["frames"].items():
-                    self.frames[frame] = (texture, [int(v) for v in re.findall(r"-?\d+", spec["frame"])])
+                for frame, entry in plist["frames"].items():
+                    self.frames[frame] = (texture, [int(v) for v in re.findall(r"-?\d+", entry["frame"])])
         self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
         self.ctx = cairo.Context(self.surface)
 

@@ -178,12 +178,12 @@ def read_shapes():
     for name in manifest.SHAPE_FILES:
         plist = load_plist(name)
         ratios.add((plist["metadata"]["format"], plist["metadata"]["ptm_ratio"]))
-        for body, spec in plist["bodies"].items():
+        for body, entry in plist["bodies"].items():
             polys = []
-            for fixture in spec["fixtures"]:
+            for fixture in entry["fixtures"]:
                 for poly in fixture["polygons"]:
                     polys.append([tuple(numbers(p)) for p in poly])
-            bodies[body] = (tuple(numbers(spec["anchorpoint"])), polys, spec["fixtures"])
+            bodies[body] = (tuple(numbers(entry["anchorpoint"])), polys, entry["fixtures"])
     return bodies, ratios
 
 
