@@ -173,7 +173,7 @@ class GameManager {
     // the achievement's name and 1, the game-services unlock, then the flag. Nothing for a counted one.
     void unlockAchievementOnce(const AchievementInfo& achievement);
     // A counted achievement: the analytics event "Achievement" with its name and 1, then the
-    // game-services increment by `steps`.
+    // game-services increment by `steps`. Steps <= 0 log and send nothing.
     void incrementAchievement(const AchievementInfo& achievement, int steps);
 
     // ---- Sound (one switch, musicOn, silences music and effects) -----------------------------------

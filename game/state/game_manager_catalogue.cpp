@@ -96,6 +96,11 @@ void GameManager::unlockAchievementOnce(const AchievementInfo& achievement) {
 }
 
 void GameManager::incrementAchievement(const AchievementInfo& achievement, int steps) {
+    // Game services take only positive steps; an innings of no runs is no progress to report.
+    if (steps <= 0) {
+        engine::log("achievements", "%s: increment of %d steps ignored", achievement.analyticsName, steps);
+        return;
+    }
     flurryLogEventParam("Achievement", achievement.analyticsName, 1);
     NativeUtils::incrementAchievement(achievement.id, steps);
 }

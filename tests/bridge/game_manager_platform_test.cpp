@@ -190,8 +190,11 @@ TEST_F(GameManagerPlatformTest, AnAchievementIsUnlockedOncePerRunAndCountedOnesE
     gm_->unlockAchievementOnce(ACH_THE_INVESTOR);
     EXPECT_EQ(describeCalls(), investorOnce);
 
-    // Counted achievements have no flag: every increment is reported and sent; they cannot be unlocked.
+    // Counted achievements have no flag: every positive increment is reported and sent (zero or fewer
+    // steps send nothing); they cannot be unlocked.
     TestJvm::reset();
+    gm_->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, 0);
+    gm_->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, -5);
     gm_->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, 37);
     gm_->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, 12);
     gm_->unlockAchievementOnce(ACH_THE_CHALLENGER);
