@@ -57,6 +57,14 @@ bool boundsOf(const std::vector<Vec2>& polygon, Bounds& out) {
     return true;
 }
 
+// The polygon's bounding box as a quad: enough to touch every stencil pixel the polygon could have set.
+void boxOf(const Bounds& bounds, GlVertex (&box)[4]) {
+    box[0] = corner(bounds.minX, bounds.minY, 0, 0);
+    box[1] = corner(bounds.maxX, bounds.minY, 0, 0);
+    box[2] = corner(bounds.maxX, bounds.maxY, 0, 0);
+    box[3] = corner(bounds.minX, bounds.maxY, 0, 0);
+}
+
 }  // namespace
 
 GlCanvas::~GlCanvas() {
@@ -203,9 +211,8 @@ void GlCanvas::drawStencilShapes(const std::vector<std::vector<Vec2>>& polygons)
         batch_.addFan(fan.data(), fan.size());
         batch_.flush();
 
-        const GlVertex box[4] = {
-            corner(bounds.minX, bounds.minY, 0, 0), corner(bounds.maxX, bounds.minY, 0, 0),
-            corner(bounds.maxX, bounds.maxY, 0, 0), corner(bounds.minX, bounds.maxY, 0, 0)};
+        GlVertex box[4];
+        boxOf(bounds, box);
         gl.glStencilMask(scratch | clip.bit);
         gl.glStencilFunc(GL_NOTEQUAL, clip.bit, scratch);
         gl.glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -272,9 +279,8 @@ void GlCanvas::popClip() {
         for (const auto& polygon : clip.polygons) {
             Bounds bounds{};
             if (!boundsOf(polygon, bounds)) continue;
-            const GlVertex box[4] = {
-                corner(bounds.minX, bounds.minY, 0, 0), corner(bounds.maxX, bounds.minY, 0, 0),
-                corner(bounds.maxX, bounds.maxY, 0, 0), corner(bounds.minX, bounds.maxY, 0, 0)};
+            GlVertex box[4];
+            boxOf(bounds, box);
             batch_.addQuad(box);
         }
         batch_.flush();
