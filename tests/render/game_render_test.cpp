@@ -18,7 +18,7 @@
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/my_ball.h"
-#include "render_fixture.h"
+#include "game_render_fixture.h"
 #include "sdl/png_writer.h"
 #include "state/game_manager.h"
 
@@ -54,26 +54,9 @@ Rect screenBox(Node* node) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-class GameRender : public RenderFixture {
+class GameRender : public GameRenderFixture {
   protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        char pattern[] = "/tmp/cricket-render-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        FileUtils::getInstance().setWritablePath(dir_);
-        KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
-        random().seed(11);
-        GameManager::resetForTesting();
-    }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        GameManager::resetForTesting();
-        KeyValueStore::getInstance().close();
-        FileUtils::getInstance().setWritablePath("");
-        random().useSystemSource();
-        std::filesystem::remove_all(dir_);
-    }
+    GameRender() : GameRenderFixture(11) {}
 
     struct Drawn {
         int changed = 0;  // sample points (every 2 units) that change when the node is hidden
@@ -102,15 +85,6 @@ class GameRender : public RenderFixture {
         pixels_ = shown;
         return drawn;
     }
-
-    // With CRICKET_RENDER_DUMP set to a folder, the frame is kept there as a PNG (for the README).
-    void dump(const std::string& name) {
-        if (const char* folder = std::getenv("CRICKET_RENDER_DUMP")) {
-            writePng(std::string(folder) + "/" + name, pixels_, width_, height_);
-        }
-    }
-
-    std::string dir_;
 };
 
 TEST_F(GameRender, MainMenuButtonsAreDrawnWhereTheirItemsAre) {

@@ -13,33 +13,16 @@
 #include "engine/random.h"
 #include "engine/store.h"
 #include "match/game_layer.h"
-#include "render_fixture.h"
+#include "game_render_fixture.h"
 #include "sdl/png_writer.h"
 #include "state/game_manager.h"
 
 namespace engine {
 namespace {
 
-class PowerUpRender : public RenderFixture {
+class PowerUpRender : public GameRenderFixture {
   protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        char pattern[] = "/tmp/cricket-render-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        FileUtils::getInstance().setWritablePath(dir_);
-        KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
-        random().seed(3);
-        GameManager::resetForTesting();
-    }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        GameManager::resetForTesting();
-        KeyValueStore::getInstance().close();
-        FileUtils::getInstance().setWritablePath("");
-        random().useSystemSource();
-        std::filesystem::remove_all(dir_);
-    }
+    PowerUpRender() : GameRenderFixture(3) {}
 
     // Share of the sample points of `box` (design units) that change when `node` is hidden.
     float drawnShare(Node* node, const Rect& box) {
@@ -63,14 +46,6 @@ class PowerUpRender : public RenderFixture {
         const Size size = node->getContentSize();
         return Rect(origin, Size(size.width * node->getScaleX(), size.height * node->getScaleY()));
     }
-
-    void dump(const std::string& name) {
-        if (const char* folder = std::getenv("CRICKET_RENDER_DUMP")) {
-            writePng(std::string(folder) + "/" + name, pixels_, width_, height_);
-        }
-    }
-
-    std::string dir_;
 };
 
 TEST_F(PowerUpRender, HudIconsAndAFieldPickupAreOnScreen) {
