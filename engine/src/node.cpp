@@ -173,9 +173,12 @@ void Node::addChild(Node* child, int localZOrder) {
         log("engine", "addChild: the node already has a parent; ignored");
         return;
     }
-    if (child == this) {
-        log("engine", "addChild: a node cannot be its own child; ignored");
-        return;
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            // A loop in the tree would make every walk of it endless.
+            log("engine", "addChild: a node cannot be its own child or descendant; ignored");
+            return;
+        }
     }
     child->retain();
     insertChild(child, localZOrder);

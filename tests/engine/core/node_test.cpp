@@ -132,6 +132,15 @@ TEST_F(NodeTest, LookupByTagAndNameAndRemoval) {
     parent->addChild(c);
     scene->addChild(c);
     EXPECT_EQ(c->getParent(), parent);
+    // Neither the node itself nor a parentless ancestor can become its child: the tree would loop.
+    c->addChild(c);
+    Node* root = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(leaf);
+    leaf->addChild(root);
+    EXPECT_TRUE(c->getChildren().empty());
+    EXPECT_TRUE(leaf->getChildren().empty());
+    EXPECT_EQ(root->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhenEnabled) {
