@@ -64,7 +64,6 @@ class GlRenderer : public Renderer {
     Node* overlay_ = nullptr;
     int drawableWidth_ = 1136;
     int drawableHeight_ = 640;
-    int frameDepth_ = 0;
     int lastDrawCalls_ = 0;
     bool drawing_ = true;
     bool active_ = false;  // between a drawn beginFrame and its endFrame
