@@ -34,7 +34,7 @@ std::vector<float> numbersIn(const std::string& text) {
 
 bool parseRect(const Value& value, Rect& out) {
     const std::vector<float> n = numbersIn(value.asString());
-    if (n.size() != 4 || n[2] < 0.f || n[3] < 0.f) return false;
+    if (n.size() != 4) return false;
     out = Rect(n[0], n[1], n[2], n[3]);
     return true;
 }
@@ -142,8 +142,9 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         }
         const float usedW = rotated ? rect.size.height : rect.size.width;
         const float usedH = rotated ? rect.size.width : rect.size.height;
-        if (ok && (rect.origin.x < 0.f || rect.origin.y < 0.f ||
-                   rect.origin.x + usedW > texture->getPixelsWide() + 0.5f ||
+        // Checked for every format: a negative size would pass the bounds test below.
+        if (ok && (rect.size.width < 0.f || rect.size.height < 0.f || rect.origin.x < 0.f ||
+                   rect.origin.y < 0.f || rect.origin.x + usedW > texture->getPixelsWide() + 0.5f ||
                    rect.origin.y + usedH > texture->getPixelsHigh() + 0.5f)) {
             ok = false;
         }

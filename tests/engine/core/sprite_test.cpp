@@ -110,6 +110,26 @@ TEST_F(SpriteTest, AtlasFramesOfFormatsTwoAndThree) {
     }
 }
 
+TEST_F(SpriteTest, AtlasFramesOfFormatZeroWithANegativeSizeAreRefused) {
+    addPicture("plain.png", 64, 64);
+    auto frame = [](const char* name, int x, int w) {
+        return std::string("<key>") + name + "</key><dict><key>x</key><integer>" + std::to_string(x) +
+               "</integer><key>y</key><integer>0</integer><key>width</key><integer>" + std::to_string(w) +
+               "</integer><key>height</key><integer>10</integer></dict>";
+    };
+    addFile("plain.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>frames</key><dict>" +
+                frame("stump.png", 0, 12) + frame("backwards.png", 40, -20) +
+                "</dict><key>metadata</key><dict><key>format</key><integer>0</integer>"
+                "</dict></dict></plist>\n");
+    LogCapture capture;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("plain.plist", "plain.png");
+    EXPECT_EQ(capture.count("backwards.png"), 1u);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 1u);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("stump.png")->getContentSize(), Size(12.f, 10.f));
+}
+
 TEST_F(SpriteTest, TrimmedAndRotatedFramesDrawInPlace) {
     addPicture("sheet.png", 64, 64);
     addFile("sheet.plist", atlasPlist(2, "sheet.png"));
