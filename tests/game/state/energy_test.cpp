@@ -225,6 +225,28 @@ TEST_F(EnergyTest, EnergyStaysInRangeWhateverTheStoreHeld) {
     }
 }
 
+TEST_F(EnergyTest, ACheckMendsAStoredEnergyOutOfRangeHoweverItEnds) {
+    struct Case {
+        int stored;
+        int period;
+        int64_t startAgo;  // seconds since the period start; negative for a clock set back
+        int expected;
+    };
+    const Case cases[] = {
+        {250, 120, 0, 100},     // already full
+        {-40, 0, 5000, 0},      // no refills by time
+        {-40, 120, -1000, 0},   // clock set back
+        {-40, 120, 250, 20},    // two refills on top of 0
+    };
+    for (const Case& c : cases) {
+        gm_->setGameDataInt("EnergyRefillSecondsV19", c.period);
+        gm_->setGameDataInt(ENERGY, c.stored);
+        gm_->setGameDataString(PERIOD_START, secondsText(now_ - c.startAgo));
+        gm_->checkMyDateTime();
+        EXPECT_EQ(gm_->getGameDataInt(ENERGY), c.expected) << c.stored << "/" << c.period << "/" << c.startAgo;
+    }
+}
+
 TEST_F(EnergyTest, EveryGainRestartsTheRunningPeriod) {
     gm_->setGameDataInt(ENERGY, 40);
     gm_->setGameDataString(PERIOD_START, secondsText(now_ - 100));
