@@ -114,12 +114,11 @@ void GameManager::checkMyDateTime() {
         setGameDataString(KEY_DAY_STAMP, formatSeconds(now));
     }
 
+    // A stored energy out of range is mended however the check ends.
     const int storedEnergy = getGameDataInt(KEY_ENERGY);
     int64_t energy = clampEnergy(storedEnergy);
-    if (energy >= GET_MAX_LIVES()) {
-        if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
-        return;
-    }
+    if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
+    if (energy >= GET_MAX_LIVES()) return;
 
     const int64_t period = GET_TIME_FOR_ONE_ENERGY_REFILL();
     if (period <= 0) {
@@ -127,7 +126,6 @@ void GameManager::checkMyDateTime() {
             engine::log("energy", "refill period %" PRId64 " s is not positive: no refills by time", period);
             loggedBadRefillPeriod_ = true;
         }
-        if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
         return;
     }
 
@@ -135,7 +133,6 @@ void GameManager::checkMyDateTime() {
     const int64_t elapsed = now - start;
     if (elapsed < 0) {
         // The clock reads earlier than the period start: nothing is granted and the period restarts.
-        if (storedEnergy != energy) setGameDataInt(KEY_ENERGY, static_cast<int>(energy));
         setGameDataString(KEY_PERIOD_START, formatSeconds(now));
         return;
     }
