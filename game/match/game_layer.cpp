@@ -56,6 +56,22 @@ void loadMatchData() {
     }
 }
 
+
+// The match whose bought power-ups the switches hold. A match that replaces another reads the switches
+// before the old one leaves, so only their holder may clear them.
+const GameLayer* switchesHolder = nullptr;
+
+void clearBoughtPowerUps(const GameLayer* leaving) {
+    if (switchesHolder != leaving) return;
+    switchesHolder = nullptr;
+    GameManager* gm = GameManager::GetGM();
+    gm->setExtraWicketEnable(false);
+    gm->setScoreMultEnable(false);
+    gm->setEasyBallsEnable(false);
+    gm->setAllFoursEnable(false);
+    gm->setAllSixesEnable(false);
+}
+
 }  // namespace
 
 GameLayer::GameLayer() = default;
@@ -133,6 +149,7 @@ bool GameLayer::init() {
     // straight on to the countdown as closing the level information does.
     preInningsPhase = true;
 
+    switchesHolder = this;
     if (gm->isEasyBallsEnabled()) easyBallsLeft = 7;
     if (gm->isAllFoursEnabled()) {
         boughtPower = 2;
@@ -165,23 +182,11 @@ void GameLayer::onEnter() {
     engine::Layer::onEnter();
 }
 
-namespace {
-
-void clearBoughtPowerUps() {
-    GameManager* gm = GameManager::GetGM();
-    gm->setExtraWicketEnable(false);
-    gm->setScoreMultEnable(false);
-    gm->setEasyBallsEnable(false);
-    gm->setAllFoursEnable(false);
-    gm->setAllSixesEnable(false);
-}
-
-}  // namespace
 
 void GameLayer::onExit() {
     onDeliveryDone = nullptr;
     onGoalDecided = nullptr;
-    clearBoughtPowerUps();
+    clearBoughtPowerUps(this);
     if (bubble) {
         bubble->removeFromParent();
         bubble = nullptr;
@@ -199,7 +204,7 @@ void GameLayer::onExit() {
 GameLayer::~GameLayer() {
     onDeliveryDone = nullptr;
     onGoalDecided = nullptr;
-    clearBoughtPowerUps();
+    clearBoughtPowerUps(this);
     removeOtherBalls();
     for (MyBall* ball : balls) {
         if (stageLayer) destroyBall(ball);

@@ -61,7 +61,8 @@ class GameLayer : public engine::Layer {
     virtual void openbee7Wall();
 
     void onEnter() override;
-    // Clears the five bought power-up switches, stops every action and timer and drops the children.
+    // Clears the five bought power-up switches unless a newer match has read them, stops every action
+    // and timer and drops the children.
     void onExit() override;
 
     // ---- Assembly and life cycle (game_layer.cpp) ----

@@ -66,7 +66,7 @@ TEST_F(MatchScene, BoughtPowerAndTeardownClearTheFiveSwitches) {
 
     // Leaving the screen.
     setAll(true);
-    startMatch();
+    leaveMatch();
     EXPECT_FALSE(anyOn());
 
     // Destroyed without ever being shown (its timers stopped first, as they hold it).

@@ -74,6 +74,16 @@ class MatchFixture : public ::testing::Test {
         return layer_;
     }
 
+    // Takes down the running match for an empty scene; the match's exit clears the bought power-up
+    // switches it read.
+    void leaveMatch() {
+        engine::Director* director = engine::Director::getInstance();
+        if (!director->getRunningScene()) return;
+        director->replaceScene(engine::Scene::create());
+        platform_->stepFrame();
+        layer_ = nullptr;
+    }
+
     // Skips the countdown and the first-ball wait: the next frame step bowls `row`.
     void bowlNext(int row) {
         layer_->setForcedDeliveryRow(row);

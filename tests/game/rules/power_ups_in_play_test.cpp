@@ -253,6 +253,23 @@ TEST_F(PowerUpsInPlay, EasyBallsCountDownOnTheHud) {
     EXPECT_EQ(hudCount(1), 0);
 }
 
+TEST_F(PowerUpsInPlay, AMatchThatReplacesAnotherKeepsItsBoughtPowerUps) {
+    ASSERT_NE(startMatch(), nullptr);  // a first match with nothing bought
+    gm_->setEasyBallsEnable(true);
+    gm_->setExtraWicketEnable(true);
+    // Straight to a second match: the first one leaves after the second has read the switches.
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(gm_->isEasyBallsEnabled());
+    EXPECT_TRUE(gm_->isExtraWicketEnabled());
+    ASSERT_NE(release(0), nullptr);
+    EXPECT_EQ(hudCount(1), 0);
+    EXPECT_EQ(hudCount(3), 6);
+    leaveMatch();  // the match that read them clears them as it leaves
+    EXPECT_FALSE(gm_->isEasyBallsEnabled());
+    EXPECT_FALSE(gm_->isExtraWicketEnabled());
+}
+
 TEST_F(PowerUpsInPlay, TheExtraWicketsEndTellsThePlayerAndPlayGoesOn) {
     GameLayer* layer = startMatch();
     ASSERT_NE(layer, nullptr);

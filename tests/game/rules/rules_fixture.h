@@ -36,16 +36,6 @@ class RulesFixture : public MatchFixture {
         return out;
     }
 
-    // Takes down the running match, whose exit clears the bought power-up switches, so that switches
-    // set next are the new match's.
-    void leaveMatch() {
-        engine::Director* director = engine::Director::getInstance();
-        if (!director->getRunningScene()) return;
-        director->replaceScene(engine::Scene::create());
-        platform_->stepFrame();
-        layer_ = nullptr;
-    }
-
     // Lets the Ready/Go countdown finish with no ball bowled meanwhile.
     void skipCountdown() {
         layer_->deliveryTimer = -100.0f;
