@@ -87,6 +87,16 @@ struct MatchWorld {
         ball->body->GetFixtureList()->SetFilterData(filter);
         ball->maskWidened = true;
     }
+
+    // Both benchmarks pace their balls here, a fresh one every TICKS_PER_FLIGHT steps and off the clock,
+    // so their figures cover the same flights.
+    void bowlEveryFlight(benchmark::State& state, int& ticks) {
+        if (ticks++ < TICKS_PER_FLIGHT) return;
+        state.PauseTiming();
+        bowl();
+        ticks = 1;
+        state.ResumeTiming();
+    }
 };
 
 MatchWorld& matchWorld() {
@@ -98,12 +108,7 @@ void BM_FrameStep(benchmark::State& state) {
     MatchWorld& m = matchWorld();
     int ticks = TICKS_PER_FLIGHT;
     for (auto _ : state) {
-        if (ticks++ >= TICKS_PER_FLIGHT) {
-            state.PauseTiming();
-            m.bowl();
-            ticks = 1;
-            state.ResumeTiming();
-        }
+        m.bowlEveryFlight(state, ticks);
         m.layer->tick(FRAME_STEP);
     }
 }
@@ -116,12 +121,7 @@ void BM_Box2DAlone(benchmark::State& state) {
     const float h = FRAME_STEP / static_cast<float>(subSteps);
     int ticks = TICKS_PER_FLIGHT;
     for (auto _ : state) {
-        if (ticks++ >= TICKS_PER_FLIGHT) {
-            state.PauseTiming();
-            m.bowl();
-            ticks = 1;
-            state.ResumeTiming();
-        }
+        m.bowlEveryFlight(state, ticks);
         for (int i = 0; i < subSteps; ++i) world->Step(h, 8, 1);
         world->ClearForces();
     }
