@@ -99,14 +99,19 @@ void Label::relayout() {
     lineCount_ = rendered.lineCount;
     const float textW = float(rendered.image.width);
     const float textH = rendered.image.empty() ? rendered.lineHeight : float(rendered.image.height);
-    if (texture_) {
-        texture_->release();
+    // A changing text refills its texture in place, so the backend updates one handle rather than making
+    // a new one for every change.
+    const bool refilled =
+        texture_ && !rendered.image.empty() &&
+        texture_->updatePixels(std::move(rendered.image.rgba), rendered.image.width, rendered.image.height);
+    if (!refilled) {
+        if (texture_) texture_->release();
         texture_ = nullptr;
-    }
-    if (!rendered.image.empty()) {
-        texture_ = Texture2D::createWithPixels(std::move(rendered.image.rgba), rendered.image.width,
-                                               rendered.image.height);
-        if (texture_) texture_->retain();
+        if (!rendered.image.empty()) {
+            texture_ = Texture2D::createWithPixels(std::move(rendered.image.rgba), rendered.image.width,
+                                                   rendered.image.height);
+            if (texture_) texture_->retain();
+        }
     }
     Size box(textW, textH);
     if (dimensions_.width > 0.f) box.width = dimensions_.width;

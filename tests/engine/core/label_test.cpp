@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "engine_fixture.h"
 
 using namespace engine;
@@ -64,6 +65,16 @@ TEST_F(LabelTest, ALabelDrawsOneTintedQuad) {
     platform().stepFrame();
     ASSERT_EQ(platform().getRenderer().getQuads().size(), 1u);
     EXPECT_EQ(platform().getRenderer().getQuads()[0].color, Color4B(255, 199, 50, 200));
+    // A new text refills the same texture with the new picture.
+    const Texture2D* texture = platform().getRenderer().getQuads()[0].texture;
+    const int narrowWidth = texture->getPixelsWide();
+    const uint32_t version = texture->getVersion();
+    label->setString("64");
+    platform().stepFrame();
+    ASSERT_EQ(platform().getRenderer().getQuads().size(), 1u);
+    EXPECT_EQ(platform().getRenderer().getQuads()[0].texture, texture);
+    EXPECT_GT(texture->getPixelsWide(), narrowWidth);
+    EXPECT_GT(texture->getVersion(), version);
 }
 
 TEST_F(LabelTest, MissingFontGivesAnEmptyLabelAndOneLogLine) {
