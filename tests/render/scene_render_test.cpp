@@ -233,5 +233,20 @@ TEST_F(SceneRender, TheDesignAreaIsStretchedOverAWindowOfAnyShape) {
     EXPECT_LE(pixel(395, 145).distance(BACKGROUND), 3);
 }
 
+TEST_F(SceneRender, AnEndedViewDrawsNoMoreButKeepsGlForTheRendererToFreeItsTextures) {
+    Scene* scene = sceneWithBackground();
+    scene->addChild(Sprite::createWithTexture(halfGreyTexture()));
+    Director::getInstance()->runWithScene(scene);
+    stepFrames(1);
+    ASSERT_GT(renderer_.uploadedTextures(), 0u);
+    view_->end();
+    EXPECT_FALSE(view_->isOpenGLReady());
+    view_->swapBuffers();  // nothing to show any more
+    // The scene's textures and the renderer go after the end, as a runner shuts down.
+    Director::getInstance()->reset();
+    EXPECT_EQ(renderer_.uploadedTextures(), 0u);
+    renderer_.release();
+}
+
 }  // namespace
 }  // namespace engine

@@ -14,11 +14,13 @@ SdlGLView* SdlGLView::create(const SdlWindowConfig& config) {
 }
 
 void SdlGLView::swapBuffers() {
-    if (window_ != nullptr) window_->swap();
+    if (isOpenGLReady()) window_->swap();
 }
 
 void SdlGLView::end() {
-    window_.reset();
+    if (!isOpenGLReady()) return;
+    SDL_HideWindow(window_->handle());
+    ended_ = true;
 }
 
 void SdlGLView::setFrameSize(float width, float height) {
