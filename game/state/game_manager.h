@@ -259,6 +259,8 @@ class GameManager {
 
   private:
     static GameManager* _sharedContext;
+    // Set by the first full-screen ad request of a run; loadGameData re-arms it.
+    static constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
 
     void fillCatalogue();
     bool loggedBadRefillPeriod_ = false;

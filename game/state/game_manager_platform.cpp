@@ -10,8 +10,8 @@ void GameManager::_showCustomAlert(const char* text) {
 }
 
 void GameManager::_showFullScreenAd(int type) {
-    if (isPlayAddFirstParse() && !getGameDataBOOL("myAdsFirstTimeOff")) {
-        setGameDataBOOL("myAdsFirstTimeOff", true);
+    if (isPlayAddFirstParse() && !getGameDataBOOL(KEY_ADS_FIRST_TIME_OFF)) {
+        setGameDataBOOL(KEY_ADS_FIRST_TIME_OFF, true);
         return;
     }
     showFullScreenAd(type);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
 constexpr int LOCK_KEY_LAST_INDEX = 26;
 
 engine::KeyValueStore& store() {
