@@ -198,7 +198,7 @@ void GlCanvas::drawStencilShapes(const std::vector<std::vector<Vec2>>& polygons)
     GlApi& gl = *gl_;
     const Clip& clip = clips_.back();
     const auto scratch = static_cast<GLuint>(1u << (stencilBits_ - 1));
-    std::vector<GlVertex> fan;
+    std::vector<GlVertex>& fan = fanScratch_;
     for (const auto& polygon : polygons) {
         Bounds bounds{};
         if (!boundsOf(polygon, bounds)) continue;

@@ -112,6 +112,7 @@ class GlCanvas {
     float designHeight_ = 1.f;
     std::vector<Clip> clips_;
     std::vector<Clip> savedClips_;  // the screen's clips while drawing offscreen
+    std::vector<GlVertex> fanScratch_;  // a clip polygon's vertices, kept to spare a per-frame allocation
 
     GLuint offscreenFramebuffer_ = 0;
     GLuint offscreenTexture_ = 0;
