@@ -100,14 +100,13 @@ void DrawNode::clear() {
 void DrawNode::draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) {
     if (triangles_.empty() || color.a == 0) return;
     const Color4F tint(color);
-    std::vector<ColorVertex> out;
-    out.reserve(triangles_.size());
+    drawn_.clear();
     for (const ColorVertex& v : triangles_) {
-        out.push_back(ColorVertex{
+        drawn_.push_back(ColorVertex{
             worldTransform.apply(v.position),
             Color4F(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a)});
     }
-    renderer.drawTriangles(out.data(), out.size());
+    renderer.drawTriangles(drawn_.data(), drawn_.size());
 }
 
 }  // namespace engine

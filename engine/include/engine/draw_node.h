@@ -45,6 +45,7 @@ class DrawNode : public Node {
     void addFan(const std::vector<Vec2>& points, const Color4F& color);
     std::vector<std::vector<Vec2>> polygons_;
     std::vector<ColorVertex> triangles_;
+    std::vector<ColorVertex> drawn_;  // world-space copy, kept between frames so drawing reuses its memory
 };
 
 }  // namespace engine
