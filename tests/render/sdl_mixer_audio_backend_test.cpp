@@ -79,7 +79,12 @@ TEST_F(SdlMixerAudio, MusicPlaysOnceUnlessItLoops) {
     const std::string shortTrack = writeWav("cricket_short_track.wav", 0.1);
     audio_->playMusic("short", shortTrack, false);
     EXPECT_TRUE(audio_->isMusicPlaying());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The mixer plays in real time on its own thread; a loaded machine may run it late, so wait for the
+    // 0.1 s track to end rather than for a fixed moment.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio_->isMusicPlaying() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_FALSE(audio_->isMusicPlaying());
 
     audio_->playMusic("short", shortTrack, true);
