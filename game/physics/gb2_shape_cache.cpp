@@ -478,12 +478,14 @@ bool GB2ShapeCache::addShapesWithDictionary(const engine::Value& root, const std
     if (!format || *format != 1.0)
         logLine("Format not supported: " + source + " is not format 1; loading anyway");
 
+    // Checked as the float every length is divided by: a tiny ratio would round to a zero divisor.
     const auto ratio = readNumber(metadata["ptm_ratio"]);
-    if (!ratio || !(*ratio > 0.0) || *ratio > 1.0e6) {
+    const float ptmRatio = ratio ? static_cast<float>(*ratio) : 0.0f;
+    if (!ratio || *ratio > 1.0e6 || !(ptmRatio > 0.0f)) {
         logLine(source + ": \"ptm_ratio\" must be a number above 0; file rejected");
         return false;
     }
-    ptmRatio_ = static_cast<float>(*ratio);
+    ptmRatio_ = ptmRatio;
 
     const Value& bodies = root["bodies"];
     if (bodies.getType() != Value::Type::MAP) {

@@ -351,6 +351,7 @@ TEST_F(ShapeCacheTest, FilesThatCannotBeUsedAddNothing) {
         {"ratio_zero.plist", shapeFileXml(good, "<real>0</real>"), "ptm_ratio"},
         {"ratio_negative.plist", shapeFileXml(good, "<integer>-32</integer>"), "ptm_ratio"},
         {"ratio_text.plist", shapeFileXml(good, "<string>many</string>"), "ptm_ratio"},
+        {"ratio_underflow.plist", shapeFileXml(good, "<real>1e-50</real>"), "ptm_ratio"},
         {"no_metadata.plist",
          "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>bodies</key><dict>" + good +
              "</dict></dict></plist>",
