@@ -34,10 +34,11 @@ void GameManager::drawBigNumbersAt(engine::Node* parent, engine::Vec2 position, 
 
     const float x = std::trunc(position.x);
     const float y = std::trunc(position.y);
-    int digitCount = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    int digitCount = 1;
+    for (int higher = value / 10; higher > 0 && digitCount < MAX_DRAWN_DIGITS; higher /= 10) ++digitCount;
     // Digit i (0 = units) sits (count - 1) / 2 - i cells right of the centre.
     int rest = value;
-    for (int i = 0; i < digitCount && i < MAX_DRAWN_DIGITS; ++i) {
+    for (int i = 0; i < digitCount; ++i) {
         const int digit = rest % 10;
         rest /= 10;
         auto* sprite = engine::Sprite::createWithTexture(
