@@ -77,11 +77,8 @@ def check_complete(out, reg):
         if not os.path.isfile(os.path.join(out, name)):
             problems.append("file %s was not written" % name)
     sheets = reg.sheets()
-    groups = {"start": manifest.START_SHEETS,
-              "match": manifest.START_SHEETS + manifest.MATCH_SHEETS,
-              "ladder": manifest.START_SHEETS + manifest.LADDER_SHEETS}
     for frame, group in sorted(manifest.FRAMES.items()):
-        if not any(frame in sheets.get(s, {}) for s in groups[group]):
+        if not any(frame in sheets.get(s, {}) for s in manifest.LOADED_SHEETS[group]):
             problems.append("frame %s is in no %s sheet" % (frame, group))
     for sheet in sheets:
         if sheet not in manifest.ALL_SHEETS:

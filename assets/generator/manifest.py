@@ -10,6 +10,12 @@ MATCH_SHEETS = ["ss4_2", "ss4", "ss6", "BigHead_bigheadDrive", "normalheadDrive"
                 "normalheadStance"]
 LADDER_SHEETS = ["ss1", "ss3"]
 ALL_SHEETS = START_SHEETS + MATCH_SHEETS + LADDER_SHEETS
+# The sheets loaded by the time a frame of each group is asked for.
+LOADED_SHEETS = {"start": START_SHEETS, "match": START_SHEETS + MATCH_SHEETS,
+                 "ladder": START_SHEETS + LADDER_SHEETS}
+# Animation strips must span the screen: the game cuts them to the design width.
+FULL_WIDTH_PREFIXES = ("4_effects_", "6_effects_", "faster_", "hyper_", "easy_ball_", "all_fours_",
+                       "all_sixes_", "extra_life_", "score_doubler_")
 
 FONTS = ["fonts/cricketbold.ttf", "fonts/Impact.ttf"]
 
@@ -99,8 +105,7 @@ def _files():
     names += _seq("help_powerup_%d.png", 1, 9)
     names += _seq("bubble/bubble_%d.png", 1, 5) + _seq("bubble/bubble%d.png", 1, 7)
     # Full-width animation strips, cut by the game to (0, 0, screen width, picture height).
-    for prefix in ("4_effects_", "6_effects_", "faster_", "hyper_", "easy_ball_", "all_fours_", "all_sixes_",
-                   "extra_life_", "score_doubler_"):
+    for prefix in FULL_WIDTH_PREFIXES:
         names += _seq(prefix + "%d.png", 1, 8)
     for sheet in ALL_SHEETS:
         names += [sheet + ".plist", sheet + ".png"]
@@ -110,6 +115,3 @@ def _files():
 
 FRAMES = _frames()      # frame name -> "start", "match" or "ladder"
 FILES = _files()        # every file the game opens by name
-# Animation strips must span the screen: the game cuts them to the design width.
-FULL_WIDTH_PREFIXES = ("4_effects_", "6_effects_", "faster_", "hyper_", "easy_ball_", "all_fours_",
-                       "all_sixes_", "extra_life_", "score_doubler_")

@@ -68,10 +68,8 @@ class ResourceTest(unittest.TestCase):
 
     def test_every_frame_is_in_a_sheet_loaded_before_it_is_used(self):
         m = self.manifest
-        groups = {"start": m.START_SHEETS, "match": m.START_SHEETS + m.MATCH_SHEETS,
-                  "ladder": m.START_SHEETS + m.LADDER_SHEETS}
         missing = [f for f, g in sorted(m.FRAMES.items())
-                   if not any(f in self.sheets.get(s, {}).get("frames", {}) for s in groups[g])]
+                   if not any(f in self.sheets.get(s, {}).get("frames", {}) for s in m.LOADED_SHEETS[g])]
         self.assertEqual(missing, [])
 
     def test_atlas_frames_lie_inside_their_texture_without_overlap(self):
