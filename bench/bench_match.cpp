@@ -2,8 +2,6 @@
 // same world stepped by Box2D alone. Prints "ratio frame_step/box2d: X" from the two figures of this run.
 
 #include <benchmark/benchmark.h>
-
-#include "timing_reporter.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "batting_bot.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/random.h"
@@ -21,6 +20,7 @@
 #include "match/game_layer.h"
 #include "match/my_ball.h"
 #include "state/game_manager.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -42,16 +42,7 @@ struct MatchWorld {
         engine::FileUtils::getInstance().setWritablePath(dir.string());
         engine::KeyValueStore::getInstance().open((dir / "store.sqlite3").string());
         engine::random().seed(3);
-        GameManager::resetForTesting();
-        GameManager* gm = GameManager::GetGM();
-        gm->resetJsonForiOS();
-        // The bowling pace the desktop Java side writes at start.
-        gm->setGameDataInt("BallsForEasyMode", 12);
-        gm->setGameDataInt("BallsForMediumMode", 18);
-        gm->setGameDataInt("TimeForEasyMode", 4);
-        gm->setGameDataInt("TimeForMediumMode", 3);
-        gm->setGameDataInt("TimeForHardMode", 2);
-        gm->musicOn = false;
+        GameManager* gm = autoplay::prepareHeadlessGame();
         gm->gameMode = MODE_ENDLESS;
         gm->currentChallenge = 5;
         engine::Scene* scene = GameLayer::scene();

@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "timing_reporter.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +25,7 @@
 #include "sdl/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 #include "state/game_manager.h"
+#include "timing_reporter.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "timing_reporter.h"
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "physics/gb2_shape_cache.h"
+#include "timing_reporter.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "timing_reporter.h"
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "engine/store.h"
+#include "timing_reporter.h"
 
 namespace {
 

@@ -26,6 +26,20 @@
 
 namespace autoplay {
 
+GameManager* prepareHeadlessGame() {
+    GameManager::resetForTesting();
+    GameManager* gm = GameManager::GetGM();
+    gm->resetJsonForiOS();
+    // The bowling pace the desktop Java side writes at start.
+    gm->setGameDataInt("BallsForEasyMode", 12);
+    gm->setGameDataInt("BallsForMediumMode", 18);
+    gm->setGameDataInt("TimeForEasyMode", 4);
+    gm->setGameDataInt("TimeForMediumMode", 3);
+    gm->setGameDataInt("TimeForHardMode", 2);
+    gm->musicOn = false;
+    return gm;
+}
+
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
@@ -184,16 +198,7 @@ BattingBot::BattingBot(uint64_t seed) : impl_(std::make_unique<Impl>()) {
     impl_->platform = std::make_unique<engine::HeadlessPlatform>(options);
     engine::FileUtils::getInstance().setWritablePath(impl_->dataDir.string());
     engine::KeyValueStore::getInstance().open((impl_->dataDir / "store.sqlite3").string());
-    GameManager::resetForTesting();
-    GameManager* gm = GameManager::GetGM();
-    gm->resetJsonForiOS();
-    // The bowling pace the desktop Java side writes at start.
-    gm->setGameDataInt("BallsForEasyMode", 12);
-    gm->setGameDataInt("BallsForMediumMode", 18);
-    gm->setGameDataInt("TimeForEasyMode", 4);
-    gm->setGameDataInt("TimeForMediumMode", 3);
-    gm->setGameDataInt("TimeForHardMode", 2);
-    gm->musicOn = false;
+    GameManager* gm = prepareHeadlessGame();
     gm->setGameDataBOOL("tutorial", true);
     // The sweep measures the common ball: pick a seed whose first draw keeps restitution at 0.5.
     for (uint64_t s = 1; s < 1000; ++s) {

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+class GameManager;
+
 namespace autoplay {
+
+// A fresh GameManager for a headless match on the open store: built-in settings, the bowling pace the
+// desktop Java side writes at start, and no sound. Tests, the bot and the benchmarks share it.
+GameManager* prepareHeadlessGame();
 
 // What came of one touch time: "miss" (nothing scored, no wicket), "wicket" or "runs".
 struct SweepPoint {

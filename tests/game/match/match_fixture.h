@@ -16,6 +16,7 @@
 #include "headless/headless_platform.h"
 #include "match/game_layer.h"
 #include "match/my_ball.h"
+#include "batting_bot.h"
 #include "state/game_manager.h"
 
 class MatchFixture : public ::testing::Test {
@@ -31,16 +32,7 @@ class MatchFixture : public ::testing::Test {
         engine::FileUtils::getInstance().setWritablePath(dir_);
         engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
         engine::random().seed(7);
-        GameManager::resetForTesting();
-        gm_ = GameManager::GetGM();
-        gm_->resetJsonForiOS();
-        // The bowling pace the desktop Java side writes at start.
-        gm_->setGameDataInt("BallsForEasyMode", 12);
-        gm_->setGameDataInt("BallsForMediumMode", 18);
-        gm_->setGameDataInt("TimeForEasyMode", 4);
-        gm_->setGameDataInt("TimeForMediumMode", 3);
-        gm_->setGameDataInt("TimeForHardMode", 2);
-        gm_->musicOn = false;
+        gm_ = autoplay::prepareHeadlessGame();
         gm_->gameMode = MODE_ENDLESS;
         gm_->currentChallenge = 5;
     }
