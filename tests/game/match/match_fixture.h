@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "batting_bot.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/random.h"
@@ -16,7 +17,6 @@
 #include "headless/headless_platform.h"
 #include "match/game_layer.h"
 #include "match/my_ball.h"
-#include "batting_bot.h"
 #include "state/game_manager.h"
 
 class MatchFixture : public ::testing::Test {
