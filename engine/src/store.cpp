@@ -52,6 +52,24 @@ bool moveAside(const std::string& path) {
     return true;
 }
 
+void bindValue(sqlite3_stmt* statement, int index, const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::BOOLEAN:
+            sqlite3_bind_int(statement, index, value.asBool() ? 1 : 0);
+            break;
+        case Value::Type::INTEGER:
+            sqlite3_bind_int64(statement, index, value.asInt());
+            break;
+        case Value::Type::FLOAT:
+            sqlite3_bind_double(statement, index, value.asDouble());
+            break;
+        default: {
+            std::string text = value.asString();
+            sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
 }  // namespace
 
 struct KeyValueStore::Stored {
@@ -213,21 +231,7 @@ void KeyValueStore::writeLocked(const std::string& key, const char* type, const 
         if (!ensureOpenLocked()) return;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
-        switch (value.getType()) {
-            case Value::Type::BOOLEAN:
-                sqlite3_bind_int(upsert_, 3, value.asBool() ? 1 : 0);
-                break;
-            case Value::Type::INTEGER:
-                sqlite3_bind_int64(upsert_, 3, value.asInt());
-                break;
-            case Value::Type::FLOAT:
-                sqlite3_bind_double(upsert_, 3, value.asDouble());
-                break;
-            default: {
-                std::string text = value.asString();
-                sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            }
-        }
+        bindValue(upsert_, 3, value);
         int rc = sqlite3_step(upsert_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
@@ -291,6 +295,38 @@ void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     writeLocked(key, "string", Value(value));
+}
+
+bool KeyValueStore::commit(const Transaction& transaction) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (transaction.empty()) return true;
+    if (!ensureOpenLocked()) return false;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::string failed = "beginning a transaction";
+    if (rc == SQLITE_OK) {
+        for (const Transaction::Write& write : transaction.writes_) {
+            sqlite3_bind_text(upsert_, 1, write.key.data(), static_cast<int>(write.key.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(upsert_, 2, write.type, -1, SQLITE_STATIC);
+            bindValue(upsert_, 3, write.value);
+            rc = sqlite3_step(upsert_);
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+            if (rc != SQLITE_DONE) {
+                failed = "writing \"" + write.key + "\" in a transaction";
+                break;
+            }
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return true;
+            failed = "committing a transaction";
+        }
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    logLine(TAG, failed + " failed: " + sqlite3_errstr(rc) + "; nothing of it was stored");
+    return false;
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {

@@ -5,16 +5,44 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "engine/value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-class Value;
-
 class KeyValueStore {
   public:
+    // Writes gathered to be committed together by commit(): all of them are stored or none is.
+    class Transaction {
+      public:
+        void setBoolForKey(const std::string& key, bool value) { add(key, "bool", Value(value)); }
+        void setIntegerForKey(const std::string& key, int value) { add(key, "int", Value(value)); }
+        void setFloatForKey(const std::string& key, float value) {
+            add(key, "float", Value(static_cast<double>(value)));
+        }
+        void setDoubleForKey(const std::string& key, double value) { add(key, "double", Value(value)); }
+        void setStringForKey(const std::string& key, const std::string& value) {
+            add(key, "string", Value(value));
+        }
+        bool empty() const { return writes_.empty(); }
+
+      private:
+        friend class KeyValueStore;
+        struct Write {
+            std::string key;
+            const char* type;
+            Value value;
+        };
+        void add(const std::string& key, const char* type, Value value) {
+            writes_.push_back({key, type, std::move(value)});
+        }
+        std::vector<Write> writes_;
+    };
+
     // The process-wide store; opens "<FileUtils writable path>/store.sqlite3" on first use.
     static KeyValueStore& getInstance();
 
@@ -49,6 +77,11 @@ class KeyValueStore {
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void setStringForKey(const std::string& key, const std::string& value);
+
+    // Stores every write of the transaction in one SQLite transaction, in order, committed before it
+    // returns: a reward and the flag that pays it once land together or not at all. False (logged,
+    // nothing written) when the commit fails.
+    bool commit(const Transaction& transaction);
 
     // True when a value of any type is stored under key.
     bool hasKey(const std::string& key);

@@ -177,6 +177,47 @@ TEST(KeyValueStore, FileIsAWalSqliteDatabaseWithTypedRowsThatSurviveReopening) {
     EXPECT_EQ(reopened.getPath(), path);
 }
 
+TEST(KeyValueStore, TransactionStoresAllOfItsWritesOrNone) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("CurrentCurrencyAmountV19", 20);
+
+    KeyValueStore::Transaction bonus;
+    bonus.setIntegerForKey("CurrentCurrencyAmountV19", 520);
+    bonus.setBoolForKey("firsttime", true);
+    bonus.setStringForKey("note", "paid");
+    EXPECT_TRUE(store.commit(bonus));
+    EXPECT_EQ(queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
+              (std::vector<std::string>{"CurrentCurrencyAmountV19=int:520", "firsttime=bool:1",
+                                        "note=string:paid"}));
+    EXPECT_TRUE(store.commit(KeyValueStore::Transaction()));
+
+    // A write that fails half-way (a trigger refuses it, as a full disk would) leaves the earlier writes
+    // of the same transaction unstored too, and the store usable.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'refused' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    KeyValueStore::Transaction broken;
+    broken.setIntegerForKey("CurrentCurrencyAmountV19", 1020);
+    broken.setBoolForKey("refused", true);
+    {
+        engine::LogCapture capture;
+        EXPECT_FALSE(store.commit(broken));
+        EXPECT_EQ(capture.count("nothing of it was stored"), 1u);
+    }
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 520);
+    EXPECT_FALSE(store.hasKey("refused"));
+    store.setIntegerForKey("CurrentCurrencyAmountV19", 7);
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 7);
+}
+
 TEST(KeyValueStore, WritesThroughAnotherConnectionAreSeenAtTheNextRead) {
     TempDir dir;
     KeyValueStore game, javaSide;
