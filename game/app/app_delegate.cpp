@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scene_makers.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -48,6 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(FRAME_INTERVAL);
 
+    registerSceneMakers();
     engine::Scene* scene = Main_Cric_Menu::scene();
     engine::log("app", "scene created main menu........");
     director->runWithScene(scene);

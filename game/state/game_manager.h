@@ -13,6 +13,7 @@
 namespace engine {
 class FiniteTimeAction;
 class Node;
+class Scene;
 class Sprite;
 }  // namespace engine
 
@@ -71,9 +72,15 @@ class GameManager {
     // `factory` (a subclass). The game itself never frees or re-creates it.
     static void resetForTesting(std::function<GameManager*()> factory = {});
 
-    // Makes the scene of `state` and cross-fades to it in 0.5 s; 1, 4 and unknown values only set
-    // currentState and keep the running scene.
+    // Makes the scene of `state` with its registered maker and cross-fades to it in 0.5 s; a state
+    // without a maker (1, 4, unknown values) only sets currentState and keeps the running scene.
     void switchState(STATE_IDS state);
+
+    // Builds the scene of a state (autoreleased); null keeps the running scene.
+    using SceneMaker = std::function<engine::Scene*()>;
+    // Registers the maker switchState uses for `state`, replacing any before it; null removes it. The
+    // application registers one per scene at start-up, so this layer needs no scene of its own.
+    static void registerSceneMaker(STATE_IDS state, SceneMaker maker);
 
     // ---- Persistent values --------------------------------------------------------------------------
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/launch_options.h"
-#include "bridge/java_launcher.h"
+#include "desktop/java_launcher.h"
+#include "desktop/launch_options.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/desktop_natives.h"
 #include "bridge/native_callbacks.h"
+#include "desktop/desktop_natives.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/jni_service.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/app_delegate.h"
-#include "app/desktop_game.h"
-#include "app/launch_options.h"
+#include "desktop/desktop_game.h"
+#include "desktop/launch_options.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/event.h"

@@ -21,6 +21,7 @@ constexpr double FRAME = 1.0 / 60.0;
 TEST(Toast, MessagesFollowEachOtherForAboutTwoSecondsAndAFloodIsCut) {
     Toast& toast = Toast::getInstance();
     toast.clear();
+    ToastDisplay::install(createToastQueueDisplay());
     LogCapture log;
     showToast("Not enough coins");
     showToast("Energy full");
@@ -55,6 +56,7 @@ using ToastRender = RenderFixture;
 TEST_F(ToastRender, PanelAndTextAppearOverTheSceneAndGoAway) {
     Toast& toast = Toast::getInstance();
     toast.clear();
+    ToastDisplay::install(createToastQueueDisplay());
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
     Director::getInstance()->runWithScene(scene);

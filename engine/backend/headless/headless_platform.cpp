@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "decoding/sdl_decoding.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/file_utils.h"
-#include "engine/font_loader.h"
 #include "engine/gl_view.h"
-#include "engine/image_loader.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 

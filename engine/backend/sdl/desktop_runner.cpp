@@ -5,13 +5,12 @@
 #include <memory>
 #include <utility>
 
+#include "decoding/sdl_decoding.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/event_dispatcher.h"
-#include "engine/font_loader.h"
-#include "engine/image_loader.h"
 #include "engine/log.h"
 #include "frame_clock.h"
 #include "gl_renderer.h"
@@ -125,6 +124,7 @@ int DesktopRunner::run(Application& app) {
 
     if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());
     if (FontLoader::get() == nullptr) FontLoader::install(createSdlFontLoader());
+    if (!ToastDisplay::isInstalled()) ToastDisplay::install(createToastQueueDisplay());
     app.initGLContextAttrs();
     const GLContextAttrs attrs = GLView::getGLContextAttrs();
     SdlWindowConfig config;

@@ -60,8 +60,17 @@ void Toast::clear() {
     shownFor_ = 0.0;
 }
 
-void showToast(const std::string& text) {
-    Toast::getInstance().show(text);
+namespace {
+
+class ToastQueueDisplay : public ToastDisplay {
+  public:
+    void show(const std::string& text) override { Toast::getInstance().show(text); }
+};
+
+}  // namespace
+
+std::unique_ptr<ToastDisplay> createToastQueueDisplay() {
+    return std::make_unique<ToastQueueDisplay>();
 }
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
-// Short on-screen messages over the game (what a phone shows as a toast): each stays about two
-// seconds, fading in and out, one after the other. Plain engine code: usable headless too.
+// The desktop's short on-screen messages (engine::showToast): each stays about two seconds, fading in
+// and out, one after the other; the desktop loop steps them and draws them over the scene.
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
+
+#include "engine/toast.h"
 
 namespace engine {
 
@@ -45,7 +48,7 @@ class Toast {
     double shownFor_ = 0.0;
 };
 
-// Shows text over the game for about two seconds (Toast::getInstance().show).
-void showToast(const std::string& text);
+// The display the desktop loop installs: it queues each message on Toast::getInstance().
+std::unique_ptr<ToastDisplay> createToastQueueDisplay();
 
 }  // namespace engine

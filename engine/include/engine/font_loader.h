@@ -1,6 +1,6 @@
 #pragma once
 // Rendering TrueType text into RGBA pixels with real metrics. The engine core knows only this interface;
-// the SDL backend implements it with SDL_ttf (no window needed) and installs it at start-up.
+// a backend implements it (the desktop's with SDL_ttf) and installs it at start-up.
 
 #include <memory>
 #include <string>
@@ -43,8 +43,5 @@ class FontLoader {
     // Installs a loader (the engine owns it); null removes it.
     static void install(std::unique_ptr<FontLoader> loader);
 };
-
-// The SDL_ttf loader (defined in the SDL backend).
-std::unique_ptr<FontLoader> createSdlFontLoader();
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Reading picture files into RGBA pixels. The engine core knows only this interface; the SDL backend
-// implements it with SDL_image (no window needed) and installs it at start-up.
+// Reading picture files into RGBA pixels. The engine core knows only this interface; a backend
+// implements it (the desktop's with SDL_image) and installs it at start-up.
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +28,5 @@ class ImageLoader {
     // Installs a loader (the engine owns it); null removes it.
     static void install(std::unique_ptr<ImageLoader> loader);
 };
-
-// The SDL_image loader (defined in the SDL backend).
-std::unique_ptr<ImageLoader> createSdlImageLoader();
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "app/launch_options.h"
+#include "desktop/launch_options.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop game's run loop, the one call the launcher makes into the library.
+// The desktop game's run loop: files, store, random source, then the window or headless backend.
 
-#include "app/launch_options.h"
+#include "desktop/launch_options.h"
 
 // Sets up files, store and random source from `options`, creates the application object, launches it
 // and runs frames until the game ends or `options.frames` have run. Returns the process exit code.

@@ -1,7 +1,9 @@
 #pragma once
 // The natives of com/zelvorant/utils/DesktopNative, the desktop Java side's way into the game: typed
 // store access, the data directory, work for the main thread and the on-screen message. All of them
-// may be called from any thread. The launcher's frame loop (runGame, endGame) lives beside them.
+// may be called from any thread. The launcher's frame loop (runGame, endGame) lives beside them. They
+// live in the desktop program, not in the game library, so the launcher binds them to the class with
+// RegisterNatives before the Java side runs.
 
 #include <jni.h>
 
@@ -29,6 +31,6 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* en
                                                                       jobjectArray args);
 }
 
-// Binds the services above and endGame (not runGame) to `desktopNativeClass` with RegisterNatives, for a
-// program that embeds the JVM. False (exception cleared) on failure.
+// Binds every native above to `desktopNativeClass` with RegisterNatives, for a program that embeds the
+// JVM. False (exception cleared) on failure.
 bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass);

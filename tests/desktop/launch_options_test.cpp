@@ -1,6 +1,6 @@
 // The launcher's command line: every option, and the malformed forms that must be refused.
 
-#include "app/launch_options.h"
+#include "desktop/launch_options.h"
 
 #include <gtest/gtest.h>
 

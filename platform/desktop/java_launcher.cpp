@@ -1,7 +1,8 @@
-#include "bridge/java_launcher.h"
+#include "desktop/java_launcher.h"
 
 #include <dlfcn.h>
 #include <jni.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <climits>
@@ -11,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop_game.h"
 #include "bridge/java_classes.h"
+#include "desktop/desktop_game.h"
+#include "desktop/desktop_natives.h"
 #include "engine/jni_service.h"
 #include "engine/log.h"
 
@@ -22,6 +24,8 @@ namespace fs = std::filesystem;
 using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
 
 constexpr const char* JAR_NAME = "cricket-java.jar";
+constexpr const char* LIBRARY_NAME = "libcricket.so";
+constexpr const char* DESKTOP_NATIVE_CLASS = "com/zelvorant/utils/DesktopNative";
 // UtilActivity.NOT_LOADED: the Java side could not load this library, so the game has not run.
 constexpr int NOT_LOADED = -1;
 
@@ -77,12 +81,20 @@ std::string JavaLauncher::findJavaHome() {
 }
 
 std::string JavaLauncher::libraryDir() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&JavaLauncher::libraryDir), &info) == 0 || info.dli_fname == nullptr) {
+    // The program links the game library, so it is loaded already: ask the loader where from.
+    void* handle = dlopen(LIBRARY_NAME, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle == nullptr) {
+        return {};
+    }
+    link_map* map = nullptr;
+    const bool found = dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr;
+    std::string path = found ? map->l_name : "";
+    dlclose(handle);
+    if (path.empty()) {
         return {};
     }
     std::error_code error;
-    const fs::path real = fs::canonical(info.dli_fname, error);
+    const fs::path real = fs::canonical(path, error);
     return error ? std::string() : real.parent_path().string();
 }
 
@@ -128,6 +140,18 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
         return runWithoutJava(options, "JNI_CreateJavaVM failed");
     }
     engine::log("bridge", "Java VM started from %s", javaHome.c_str());
+
+    // The desktop natives live in this program, not in the library the Java side loads: bind them first.
+    jclass desktopNative = env->FindClass(DESKTOP_NATIVE_CLASS);
+    const bool bound = desktopNative != nullptr && registerDesktopNatives(env, desktopNative);
+    if (desktopNative != nullptr) {
+        env->DeleteLocalRef(desktopNative);
+    }
+    if (!bound) {
+        engine::JniService::clearException(env, "binding DesktopNative");
+        vm->DestroyJavaVM();
+        return runWithoutJava(options, "the desktop natives cannot be bound to " + jar);
+    }
 
     jclass activity = env->FindClass(UTIL_ACTIVITY_CLASS);
     jmethodID launch =

@@ -1,10 +1,10 @@
 // Pictures through SDL_image: works without a window or video subsystem.
-#include "engine/image_loader.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+
+#include "decoding/sdl_decoding.h"
 
 namespace engine {
 

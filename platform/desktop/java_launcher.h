@@ -1,11 +1,11 @@
 #pragma once
-// The desktop start: an embedded Java VM with the desktop Java side, which loads this library as a
+// The desktop start: an embedded Java VM with the desktop Java side, which loads the game library as a
 // phone's activity would (so the start hook runs) and hands the frame loop back to the game.
 
 #include <string>
 #include <vector>
 
-#include "app/launch_options.h"
+#include "desktop/launch_options.h"
 
 class JavaLauncher {
   public:
@@ -18,6 +18,7 @@ class JavaLauncher {
     // javac on PATH (bin/javac), else "".
     static std::string findJavaHome();
 
-    // The folder of this library (where the Java side's jar is built too); "" when unknown.
+    // The folder of the loaded game library libcricket.so (where the Java side's jar is built too); ""
+    // when unknown.
     static std::string libraryDir();
 };

@@ -1,4 +1,4 @@
-#include "app/desktop_game.h"
+#include "desktop/desktop_game.h"
 
 #include <atomic>
 #include <chrono>

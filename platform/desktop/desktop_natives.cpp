@@ -1,7 +1,7 @@
 // The natives of com/zelvorant/utils/DesktopNative that serve the Java side: the store, the data
 // directory, the main thread and the on-screen message.
 
-#include "bridge/desktop_natives.h"
+#include "desktop/desktop_natives.h"
 
 #include <iterator>
 #include <string>
@@ -10,7 +10,7 @@
 #include "engine/jni_service.h"
 #include "engine/main_thread_queue.h"
 #include "engine/store.h"
-#include "sdl/toast.h"
+#include "engine/toast.h"
 
 using engine::JniService;
 
@@ -88,7 +88,7 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JN
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_showMessage(JNIEnv* env, jclass, jstring text) {
-    // The toast queue is thread-safe and drawn by the desktop loop over the running scene.
+    // Thread-safe: the window backend queues it and draws it over the running scene.
     engine::showToast(JniService::toString(env, text));
 }
 
@@ -121,6 +121,8 @@ bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass) {
         method("showMessage", "(Ljava/lang/String;)V",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_showMessage)),
         method("endGame", "()V", reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_endGame)),
+        method("runGame", "([Ljava/lang/String;)I",
+               reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_runGame)),
     };
     if (env->RegisterNatives(desktopNativeClass, methods, static_cast<jint>(std::size(methods))) != JNI_OK) {
         JniService::clearException(env, "registering the DesktopNative services");

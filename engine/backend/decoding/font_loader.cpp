@@ -1,6 +1,4 @@
 // TrueType text through SDL_ttf: works without a window or video subsystem.
-#include "engine/font_loader.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,6 +8,8 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+#include "decoding/sdl_decoding.h"
 
 namespace engine {
 

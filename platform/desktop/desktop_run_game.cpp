@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop_game.h"
-#include "app/launch_options.h"
-#include "bridge/desktop_natives.h"
 #include "bridge/java_args.h"
 #include "bridge/java_classes.h"
+#include "desktop/desktop_game.h"
+#include "desktop/desktop_natives.h"
+#include "desktop/launch_options.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/jni_service.h"

@@ -1,0 +1,44 @@
+#include "engine/toast.h"
+
+#include <mutex>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+// Messages come from the Java side's threads while the backend may be installing its display.
+std::mutex& displayMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<ToastDisplay>& installedDisplay() {
+    static std::unique_ptr<ToastDisplay> display;
+    return display;
+}
+
+}  // namespace
+
+void ToastDisplay::install(std::unique_ptr<ToastDisplay> display) {
+    std::lock_guard<std::mutex> lock(displayMutex());
+    installedDisplay() = std::move(display);
+}
+
+bool ToastDisplay::isInstalled() {
+    std::lock_guard<std::mutex> lock(displayMutex());
+    return installedDisplay() != nullptr;
+}
+
+void showToast(const std::string& text) {
+    if (text.empty()) return;
+    std::lock_guard<std::mutex> lock(displayMutex());
+    if (installedDisplay()) {
+        installedDisplay()->show(text);
+    } else {
+        logLine("toast", text);
+    }
+}
+
+}  // namespace engine
