@@ -2,116 +2,79 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+
+#include "engine/json_line.h"
 
 namespace gbox2d {
 
 namespace {
 
-void appendNumber(std::string& out, float value) {
-    if (!std::isfinite(value)) {
-        out += "null";  // JSON has no infinities; the loader never stores them
-        return;
+using Json = nlohmann::ordered_json;
+
+// A float as its shortest decimal text reads: whole numbers without a fraction ("1", not "1.0"),
+// others as the shortest text that gives the float back. JSON has no infinities: they are null.
+Json number(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    if (value == std::trunc(value) && std::fabs(value) < 1e15f && !std::signbit(value)) {
+        return static_cast<int64_t>(value);
     }
+    if (value == 0.0f) return static_cast<int64_t>(0);
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
 }
 
-void appendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                    out += escape;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
+Json point(const b2Vec2& p) {
+    return Json::array({number(p.x), number(p.y)});
 }
 
-void appendPoint(std::string& out, const b2Vec2& p) {
-    out += '[';
-    appendNumber(out, p.x);
-    out += ", ";
-    appendNumber(out, p.y);
-    out += ']';
-}
-
-void appendFixture(std::string& out, const GB2ShapeCache::FixtureDef& f) {
+Json fixtureJson(const GB2ShapeCache::FixtureDef& f) {
     const b2FixtureDef& def = f.fixture;
-    out += "{\"type\": ";
+    Json out = Json::object();
     if (f.shape && f.shape->GetType() == b2Shape::e_polygon) {
         const auto& polygon = static_cast<const b2PolygonShape&>(*f.shape);
-        out += "\"polygon\", \"vertices\": [";
-        for (int32 i = 0; i < polygon.m_count; ++i) {
-            if (i > 0) out += ", ";
-            appendPoint(out, polygon.m_vertices[i]);
-        }
-        out += ']';
+        out["type"] = "polygon";
+        Json vertices = Json::array();
+        for (int32 i = 0; i < polygon.m_count; ++i) vertices.push_back(point(polygon.m_vertices[i]));
+        out["vertices"] = std::move(vertices);
     } else if (f.shape && f.shape->GetType() == b2Shape::e_circle) {
         const auto& circle = static_cast<const b2CircleShape&>(*f.shape);
-        out += "\"circle\", \"center\": ";
-        appendPoint(out, circle.m_p);
-        out += ", \"radius\": ";
-        appendNumber(out, circle.m_radius);
+        out["type"] = "circle";
+        out["center"] = point(circle.m_p);
+        out["radius"] = number(circle.m_radius);
     } else {
-        out += "\"none\"";
+        out["type"] = "none";
     }
-    out += ", \"friction\": ";
-    appendNumber(out, def.friction);
-    out += ", \"density\": ";
-    appendNumber(out, def.density);
-    out += ", \"restitution\": ";
-    appendNumber(out, def.restitution);
-    out += ", \"isSensor\": ";
-    out += def.isSensor ? "true" : "false";
-    out += ", \"filter\": {\"categoryBits\": " + std::to_string(def.filter.categoryBits) +
-           ", \"maskBits\": " + std::to_string(def.filter.maskBits) +
-           ", \"groupIndex\": " + std::to_string(def.filter.groupIndex) + "}";
-    out += ", \"id\": " + std::to_string(f.callbackData) + "}";
+    out["friction"] = number(def.friction);
+    out["density"] = number(def.density);
+    out["restitution"] = number(def.restitution);
+    out["isSensor"] = def.isSensor;
+    out["filter"] = {{"categoryBits", def.filter.categoryBits},
+                     {"maskBits", def.filter.maskBits},
+                     {"groupIndex", def.filter.groupIndex}};
+    out["id"] = f.callbackData;
+    return out;
 }
 
 }  // namespace
 
 std::string shapeCacheToJson(const GB2ShapeCache& cache) {
-    std::string out = "{\"ptmRatio\": ";
-    appendNumber(out, cache.ptmRatio());
-    out += ", \"bodies\": [";
+    // One body per line and one fixture per line below it, so a dump reads and diffs well.
+    using engine::jsonLine;
+    std::string out = "{\"ptmRatio\": " + jsonLine(number(cache.ptmRatio())) + ", \"bodies\": [";
     bool firstBody = true;
     for (const auto& [name, body] : cache.shapeObjects()) {
         out += firstBody ? "\n  " : ",\n  ";
         firstBody = false;
-        out += "{\"name\": ";
-        appendString(out, name);
-        out += ", \"anchorPoint\": ";
-        appendPoint(out, body->anchorPoint);
-        out += ", \"fixtures\": [";
+        out += "{\"name\": " + jsonLine(name) + ", \"anchorPoint\": " + jsonLine(point(body->anchorPoint)) +
+               ", \"fixtures\": [";
         bool firstFixture = true;
         for (const auto* f = body->fixtures.get(); f != nullptr; f = f->next.get()) {
             out += firstFixture ? "\n    " : ",\n    ";
             firstFixture = false;
-            appendFixture(out, *f);
+            out += jsonLine(fixtureJson(*f));
         }
         out += firstFixture ? "]}" : "\n  ]}";
     }

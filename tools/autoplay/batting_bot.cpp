@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <tuple>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/json_line.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -487,58 +488,62 @@ std::vector<ChallengeRate> BattingBot::playChallenges(int inningsEach, float noi
     return rates;
 }
 
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A number as printf would show it with `format` ("%.1f"), read back so the JSON text stays the same.
+double rounded(double value, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
 std::string BattingBot::sweepJson(const std::vector<SweepSeries>& sweep) {
-    std::ostringstream out;
-    out << "{\"sweep\": [";
-    for (size_t i = 0; i < sweep.size(); ++i) {
-        const SweepSeries& series = sweep[i];
-        out << (i ? ", " : "") << "{\"row\": " << series.row << ", \"shot\": \""
-            << (series.drive ? "drive" : "loft") << "\", \"results\": [";
-        for (size_t k = 0; k < series.results.size(); ++k) {
-            const SweepPoint& p = series.results[k];
-            out << (k ? ", " : "") << "{\"t_ms\": " << p.tMs << ", \"outcome\": \"" << p.outcome
-                << "\", \"runs\": " << p.runs << "}";
+    Json all = Json::array();
+    for (const SweepSeries& series : sweep) {
+        Json results = Json::array();
+        for (const SweepPoint& p : series.results) {
+            results.push_back({{"t_ms", p.tMs}, {"outcome", p.outcome}, {"runs", p.runs}});
         }
-        out << "]}";
+        all.push_back({{"row", series.row}, {"shot", series.drive ? "drive" : "loft"}, {"results", results}});
     }
-    out << "]}";
-    return out.str();
+    return engine::jsonLine({{"sweep", all}});
 }
 
 std::string BattingBot::inningsJson(const InningsLog& innings) {
-    std::ostringstream out;
-    out << "{\"runs\": " << innings.runs << ", \"balls\": " << innings.balls << ", \"ones\": " << innings.ones
-        << ", \"twos\": " << innings.twos << ", \"fours\": " << innings.fours
-        << ", \"sixes\": " << innings.sixes << ", \"wickets\": " << innings.wickets << ", \"deliveries\": [";
-    for (size_t i = 0; i < innings.deliveries.size(); ++i) {
-        const DeliveryLog& d = innings.deliveries[i];
-        char height[32];
-        snprintf(height, sizeof height, "%.1f", d.exitHeight);
-        out << (i ? ", " : "") << "{\"row\": " << d.row << ", \"shot\": \"" << d.shot
-            << "\", \"batFrame\": " << d.batFrame << ", \"exitHeight\": " << height
-            << ", \"runs\": " << d.runs << "}";
+    Json deliveries = Json::array();
+    for (const DeliveryLog& d : innings.deliveries) {
+        deliveries.push_back({{"row", d.row},
+                              {"shot", d.shot},
+                              {"batFrame", d.batFrame},
+                              {"exitHeight", rounded(d.exitHeight, "%.1f")},
+                              {"runs", d.runs}});
     }
-    out << "]";
+    Json out = {{"runs", innings.runs},       {"balls", innings.balls},  {"ones", innings.ones},
+                {"twos", innings.twos},       {"fours", innings.fours},  {"sixes", innings.sixes},
+                {"wickets", innings.wickets}, {"deliveries", deliveries}};
     if (innings.challenge >= 0) {
-        out << ", \"challenge\": " << innings.challenge << ", \"result\": \"" << innings.result
-            << "\", \"reason\": \"" << innings.reason << "\"";
+        out["index"] = innings.challenge;
+        out["challenge"] = innings.challenge + 1;
+        out["result"] = innings.result;
+        out["reason"] = innings.reason;
     }
-    out << "}";
-    return out.str();
+    return engine::jsonLine(out);
 }
 
 std::string BattingBot::challengesJson(const std::vector<ChallengeRate>& rates) {
-    std::ostringstream out;
-    out << "{\"challenges\": [";
-    for (size_t i = 0; i < rates.size(); ++i) {
-        const ChallengeRate& r = rates[i];
-        char rate[32];
-        snprintf(rate, sizeof rate, "%.3f", r.winRate);
-        out << (i ? ", " : "") << "{\"index\": " << r.index << ", \"played\": " << r.played
-            << ", \"won\": " << r.won << ", \"winRate\": " << rate << "}";
+    Json all = Json::array();
+    for (const ChallengeRate& r : rates) {
+        all.push_back({{"index", r.index},
+                       {"challenge", r.index + 1},
+                       {"played", r.played},
+                       {"won", r.won},
+                       {"winRate", rounded(r.winRate, "%.3f")}});
     }
-    out << "]}";
-    return out.str();
+    return engine::jsonLine({{"challenges", all}});
 }
 
 }  // namespace autoplay

@@ -1,111 +1,107 @@
-// build/bin/autoplay: the batting bot on the command line.
-//   autoplay [--mode endless|challenge [N]] [--challenge N] [--innings K] [--seed S] [--json] [--sweep]
-//   autoplay --challenges [--innings K] [--seed S] [--json]
-// N is the 0-based challenge index; --challenges plays K innings of each of the 25 challenges and
-// reports the win rate of each. --noise MS spreads the bot's touches (default 8 ms): a sloppier player.
+// build/bin/autoplay: the batting bot on the command line (autoplay --help lists the options).
+// Challenges are numbered as the player sees them, 1 to 25; the JSON keeps the 0-based "index" beside
+// the 1-based "challenge".
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "batting_bot.h"
+#include "command_line.h"
 #include "state/game_manager.h"
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: autoplay [--mode endless|challenge [N]] [--challenge N] [--innings K] [--seed S] "
-                 "[--noise MS] [--json] [--sweep]\n"
-                 "       autoplay --challenges [--innings K] [--seed S] [--noise MS] [--json]\n");
-}
-
-bool parseNumber(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0';
-}
-
-bool isChallengeIndex(const char* text, int& index) {
-    long long number = 0;
-    if (!parseNumber(text, number) || number < 0 || number >= CHALLENGE_COUNT) return false;
-    index = static_cast<int>(number);
-    return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    autoplay::BotOptions options;
+struct CommandLine {
+    autoplay::BotOptions bot;
+    int challengeNumber = 6;  // as the player sees it; bot.challengeIndex is one less
+    int noiseMs = 8;
     bool json = false;
     bool sweep = false;
     bool allChallenges = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        long long number = 0;
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--sweep") {
-            sweep = true;
-        } else if (arg == "--challenges") {
-            allChallenges = true;
-        } else if (arg == "--mode" && hasValue) {
-            const std::string mode = argv[++i];
-            if (mode != "endless" && mode != "challenge") {
-                usage();
-                return 2;
-            }
-            options.challenge = mode == "challenge";
-            // "--mode challenge N" names the challenge at once.
-            if (options.challenge && i + 1 < argc && isChallengeIndex(argv[i + 1], options.challengeIndex))
-                ++i;
-        } else if (arg == "--innings" && hasValue && parseNumber(argv[i + 1], number) && number > 0 &&
-                   number <= 100000) {
-            options.innings = static_cast<int>(number);
-            ++i;
-        } else if (arg == "--noise" && hasValue && parseNumber(argv[i + 1], number) && number >= 0 &&
-                   number <= 1000) {
-            options.timingNoiseMs = static_cast<float>(number);
-            ++i;
-        } else if (arg == "--seed" && hasValue && parseNumber(argv[i + 1], number)) {
-            options.seed = static_cast<uint64_t>(number);
-            ++i;
-        } else if (arg == "--challenge" && hasValue &&
-                   isChallengeIndex(argv[i + 1], options.challengeIndex)) {
-            ++i;
-        } else {
-            usage();
-            return 2;
-        }
-    }
+};
 
-    autoplay::BattingBot bot(options.seed);
-    if (sweep) {
-        std::printf("%s\n", autoplay::BattingBot::sweepJson(bot.sweep()).c_str());
+// The option table: one entry per option.
+void addOptions(CLI::App& app, CommandLine& line) {
+    app.add_option_function<std::vector<std::string>>(
+           "--mode",
+           [&line](const std::vector<std::string>& mode) {
+               line.bot.challenge = mode[0] == "challenge";
+               if (mode.size() < 2) return;
+               if (!line.bot.challenge)
+                   throw CLI::ValidationError("--mode", "only \"challenge\" takes a number");
+               line.challengeNumber = 0;
+               if (!CLI::detail::lexical_cast(mode[1], line.challengeNumber) || line.challengeNumber < 1 ||
+                   line.challengeNumber > CHALLENGE_COUNT) {
+                   throw CLI::ValidationError("--mode", "challenge number " + mode[1] + " is not in 1 to " +
+                                                            std::to_string(CHALLENGE_COUNT));
+               }
+           },
+           "Free play (endless, the default) or a challenge; \"challenge N\" also names the challenge (1-25)")
+        ->expected(1, 2)
+        ->type_name("endless|challenge [N]")
+        ->check(CLI::IsMember({"endless", "challenge"}).application_index(0).description(""));
+    app.add_option("--challenge", line.challengeNumber,
+                   "Challenge played in challenge mode, and the ladder position in free play (1-25; the "
+                   "default bowls all eight rows)")
+        ->type_name("N")
+        ->check(CLI::Range(1, CHALLENGE_COUNT).description(""))
+        ->capture_default_str();
+    app.add_option("--innings", line.bot.innings,
+                   "Innings to play, 1-100000 (with --challenges: of each challenge)")
+        ->type_name("K")
+        ->check(CLI::Range(1, 100000).description(""))
+        ->capture_default_str();
+    app.add_option("--seed", line.bot.seed, "Seed of the random source, a whole number of at least 0")
+        ->type_name("S")
+        ->check(command_line::WHOLE_NUMBER)
+        ->capture_default_str();
+    app.add_option("--noise", line.noiseMs,
+                   "Spread of the bot's touches around its chosen moment, 0-1000 ms (30 or more plays like "
+                   "a less precise player)")
+        ->type_name("MS")
+        ->check(CLI::Range(0, 1000).description(""))
+        ->capture_default_str();
+    app.add_flag("--json", line.json, "One JSON object per innings (with --challenges: one report)");
+    CLI::Option* sweep = app.add_flag(
+        "--sweep", line.sweep,
+        "Try every delivery row with both shots at touch times from the release in 5 ms steps and print "
+        "what came of each touch as one JSON document");
+    CLI::Option* challenges =
+        app.add_flag("--challenges", line.allChallenges,
+                     "Play --innings innings of each of the 25 challenges and report the win rate of each");
+    sweep->excludes(challenges)->excludes("--mode");
+    challenges->excludes("--mode")->excludes("--challenge");
+}
+
+int runSweep(autoplay::BattingBot& bot) {
+    std::printf("%s\n", autoplay::BattingBot::sweepJson(bot.sweep()).c_str());
+    return 0;
+}
+
+int runChallenges(autoplay::BattingBot& bot, const CommandLine& line) {
+    const std::vector<autoplay::ChallengeRate> rates =
+        bot.playChallenges(line.bot.innings, line.bot.timingNoiseMs);
+    if (line.json) {
+        std::printf("%s\n", autoplay::BattingBot::challengesJson(rates).c_str());
         return 0;
     }
-    if (allChallenges) {
-        const std::vector<autoplay::ChallengeRate> rates =
-            bot.playChallenges(options.innings, options.timingNoiseMs);
-        if (json) {
-            std::printf("%s\n", autoplay::BattingBot::challengesJson(rates).c_str());
-            return 0;
-        }
-        GameManager* gm = GameManager::GetGM();
-        for (const autoplay::ChallengeRate& r : rates) {
-            std::printf("challenge %2d  %-42s  won %3d of %3d  win rate %5.1f%%\n", r.index + 1,
-                        gm->challengeTitles[r.index].c_str(), r.won, r.played, 100.0 * r.winRate);
-        }
-        return 0;
+    GameManager* gm = GameManager::GetGM();
+    for (const autoplay::ChallengeRate& r : rates) {
+        std::printf("challenge %2d  %-42s  won %3d of %3d  win rate %5.1f%%\n", r.index + 1,
+                    gm->challengeTitles[r.index].c_str(), r.won, r.played, 100.0 * r.winRate);
     }
-    const std::vector<autoplay::InningsLog> played = bot.play(options);
+    return 0;
+}
+
+int runInnings(autoplay::BattingBot& bot, const CommandLine& line) {
+    const std::vector<autoplay::InningsLog> played = bot.play(line.bot);
     int scoring = 0;
     int won = 0;
     for (const autoplay::InningsLog& innings : played) {
         if (innings.runs > 0) ++scoring;
         if (innings.result == "won") ++won;
-        if (json) {
+        if (line.json) {
             std::printf("%s\n", autoplay::BattingBot::inningsJson(innings).c_str());
         } else {
             std::printf("innings: %d runs off %d balls (1s %d, 2s %d, 4s %d, 6s %d), %d wicket(s)",
@@ -116,11 +112,31 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
     }
-    if (json) return 0;
-    if (options.challenge) {
-        std::printf("challenge %d won %d of %zu\n", options.challengeIndex + 1, won, played.size());
+    if (line.json) return 0;
+    if (line.bot.challenge) {
+        std::printf("challenge %d won %d of %zu\n", line.challengeNumber, won, played.size());
     } else {
         std::printf("innings with runs: %d of %zu\n", scoring, played.size());
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app(
+        "The batting bot: plays innings of the real match scene headless, with a seeded random "
+        "source. Challenges are numbered 1 to 25, as on the ladder.",
+        "autoplay");
+    command_line::setUp(app);
+    CommandLine line;
+    addOptions(app, line);
+    if (const int code = command_line::parse(app, argc, argv); code >= 0) return code;
+    line.bot.challengeIndex = line.challengeNumber - 1;
+    line.bot.timingNoiseMs = static_cast<float>(line.noiseMs);
+
+    autoplay::BattingBot bot(line.bot.seed);
+    if (line.sweep) return runSweep(bot);
+    if (line.allChallenges) return runChallenges(bot, line);
+    return runInnings(bot, line);
 }

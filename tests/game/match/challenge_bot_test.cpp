@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "batting_bot.h"
@@ -59,9 +60,13 @@ TEST_F(ChallengeBot, EachInningsSaysHowItEnded) {
         EXPECT_EQ(innings.result, c.result);
         EXPECT_EQ(innings.reason, c.reason);
         EXPECT_EQ(innings.wickets, std::string(c.reason) == "wicket" ? 1 : 0);
+        // The JSON names the challenge both ways: the 0-based index and the number the player sees.
         const std::string json = autoplay::BattingBot::inningsJson(innings);
         EXPECT_NE(json.find(std::string("\"result\": \"") + c.result + "\""), std::string::npos) << json;
-        EXPECT_NE(json.find("\"challenge\": " + std::to_string(c.challenge)), std::string::npos) << json;
+        const nlohmann::json parsed = nlohmann::json::parse(json);
+        EXPECT_EQ(parsed["index"], c.challenge) << json;
+        EXPECT_EQ(parsed["challenge"], c.challenge + 1) << json;
+        EXPECT_EQ(parsed["reason"], c.reason) << json;
     }
 
     // Free play keeps its own record, with no challenge fields.
@@ -70,21 +75,28 @@ TEST_F(ChallengeBot, EachInningsSaysHowItEnded) {
     const std::vector<autoplay::InningsLog> played = bot_->play(freePlay);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_GT(played.front().runs, 0);
-    EXPECT_EQ(autoplay::BattingBot::inningsJson(played.front()).find("\"result\""), std::string::npos);
+    const nlohmann::json parsed = nlohmann::json::parse(autoplay::BattingBot::inningsJson(played.front()));
+    for (const char* key : {"index", "challenge", "result", "reason"})
+        EXPECT_FALSE(parsed.contains(key)) << key;
 }
 
 TEST(ChallengeRates, OneObjectWithARowPerChallenge) {
     std::vector<autoplay::ChallengeRate> rates;
     for (int i = 0; i < 25; ++i) rates.push_back({i, 4, i % 5, (i % 5) / 4.0});
     const std::string json = autoplay::BattingBot::challengesJson(rates);
-    EXPECT_EQ(
-        json.rfind("{\"challenges\": [{\"index\": 0, \"played\": 4, \"won\": 0, \"winRate\": 0.000}", 0), 0u);
-    size_t rows = 0;
-    for (size_t at = json.find("\"index\""); at != std::string::npos; at = json.find("\"index\"", at + 1))
-        ++rows;
-    EXPECT_EQ(rows, 25u);
-    EXPECT_NE(json.find("{\"index\": 24, \"played\": 4, \"won\": 4, \"winRate\": 1.000}]}"),
-              std::string::npos);
+    EXPECT_EQ(json.rfind("{\"challenges\": [{\"index\": 0, \"challenge\": 1, \"played\": 4, \"won\": 0, "
+                         "\"winRate\": 0.0}, ",
+                         0),
+              0u)
+        << json;
+    const nlohmann::json rows = nlohmann::json::parse(json)["challenges"];
+    ASSERT_EQ(rows.size(), 25u);
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_EQ(rows[i]["index"], i);
+        EXPECT_EQ(rows[i]["challenge"], i + 1);
+        EXPECT_EQ(rows[i]["won"], i % 5);
+        EXPECT_DOUBLE_EQ(rows[i]["winRate"].get<double>(), (i % 5) / 4.0);
+    }
 }
 
 }  // namespace
