@@ -32,6 +32,9 @@ constexpr float MAX_COORDINATE = 1.0e4f;
 constexpr double MIN_INERTIA_RATIO = 1.0e-5;
 // Three points whose angle has a smaller sine count as collinear: far above float rounding.
 constexpr double MIN_ANGLE_SINE = 1.0e-5;
+// A body's mass is the float sum of its fixtures' masses: one fixture far below the float limit leaves
+// room for the rest of the body.
+constexpr double MAX_FIXTURE_MASS = 1.0e30;
 
 void logLine(const std::string& line) {
     engine::logLine(LOG_TAG, line);
@@ -149,8 +152,23 @@ bool inertiaSurvives(double area, double cx, double cy, double centralInertia) {
     return centralInertia >= MIN_INERTIA_RATIO * area * (cx * cx + cy * cy);
 }
 
-// Polar moment of a convex polygon about its centroid, per unit density.
-bool polygonInertiaSurvives(const std::vector<b2Vec2>& hull, double area) {
+// Why Box2D could not take a shape of this area, centre and inertia about its centre (all per unit
+// density) at `density`, or empty. Beside the float rounding of inertiaSurvives, a mass or inertia
+// about the body origin beyond the float range turns the body's mass data into NaN, which its
+// positive-inertia assert rejects.
+std::string massProblem(double density, double area, double cx, double cy, double centralInertia) {
+    if (!inertiaSurvives(area, cx, cy, centralInertia))
+        return "it is too small for its distance from the body origin";
+    const double mass = density * area;
+    const double inertia = density * (centralInertia + area * (cx * cx + cy * cy));
+    if (!(mass <= MAX_FIXTURE_MASS) || !(inertia <= MAX_FIXTURE_MASS)) {
+        return "its mass or inertia at density " + std::to_string(density) + " is beyond a float";
+    }
+    return {};
+}
+
+// Polar moment of a convex polygon about its centroid, per unit density, checked by massProblem.
+std::string polygonMassProblem(const std::vector<b2Vec2>& hull, double area, double density) {
     double cx = 0.0, cy = 0.0;
     for (size_t i = 1; i + 1 < hull.size(); ++i) {
         const double a = 0.5 * cross(hull[0], hull[i], hull[i + 1]);
@@ -166,7 +184,7 @@ bool polygonInertiaSurvives(const std::vector<b2Vec2>& hull, double area) {
         const double c = x1 * y2 - x2 * y1;
         inertia += c * (x1 * x1 + x1 * x2 + x2 * x2 + y1 * y1 + y1 * y2 + y2 * y2) / 12.0;
     }
-    return inertiaSurvives(area, cx, cy, inertia);
+    return massProblem(density, area, cx, cy, inertia);
 }
 
 double distanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
@@ -180,7 +198,8 @@ double distanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
 
 // Why b2PolygonShape::Set would abort on these points (in metres), or empty when it is safe to call
 // with `hull`, their strictly convex hull. `concave` is set when some point lies inside the hull.
-std::string polygonProblem(const std::vector<b2Vec2>& points, std::vector<b2Vec2>& hull, bool& concave) {
+std::string polygonProblem(const std::vector<b2Vec2>& points, double density, std::vector<b2Vec2>& hull,
+                           bool& concave) {
     concave = false;
     const int count = static_cast<int>(points.size());
     for (int i = 0; i < count; ++i) {
@@ -206,7 +225,7 @@ std::string polygonProblem(const std::vector<b2Vec2>& points, std::vector<b2Vec2
     if (hull.size() < 3) return "its points are collinear";
     const double area = polygonArea(hull);
     if (!(area > MIN_POLYGON_AREA)) return "its area " + std::to_string(area) + " m^2 is near zero";
-    if (!polygonInertiaSurvives(hull, area)) return "it is too small for its distance from the body origin";
+    if (std::string problem = polygonMassProblem(hull, area, density); !problem.empty()) return problem;
     for (const b2Vec2& p : points) {
         double nearest = INFINITY;
         for (size_t i = 0; i < hull.size(); ++i) {
@@ -215,6 +234,17 @@ std::string polygonProblem(const std::vector<b2Vec2>& points, std::vector<b2Vec2
         if (nearest > WELD_DISTANCE) concave = true;
     }
     return {};
+}
+
+// Why a moving body could not take this circle, or empty. Box2D computes its mass in float as
+// density * pi * r^2, which must neither overflow nor round to 0.
+std::string circleMassProblem(float radius, const b2Vec2& centre, float density) {
+    const float unitMass = b2_pi * radius * radius;
+    if (!(unitMass > 0.0f) || !std::isfinite(unitMass)) return "its area is not a positive float";
+    if (density > 0.0f && !(density * unitMass > 0.0f))
+        return "its mass at density " + std::to_string(density) + " rounds to 0";
+    const double r = radius, area = M_PI * r * r;
+    return massProblem(density, area, centre.x, centre.y, 0.5 * area * r * r);
 }
 
 // The values every template of one fixture dictionary shares.
@@ -395,7 +425,7 @@ class FileLoader {
             if (vertices.size() != count) continue;
             bool concave = false;
             std::vector<b2Vec2> hull;
-            const std::string problem = polygonProblem(vertices, hull, concave);
+            const std::string problem = polygonProblem(vertices, common.def.density, hull, concave);
             if (!problem.empty()) {
                 log(body, index, polygon + "rejected: " + problem);
                 continue;
@@ -415,17 +445,20 @@ class FileLoader {
             log(body, index, "CIRCLE needs \"circle\" with \"radius\" and \"position\" \"{x, y}\"; skipped");
             return;
         }
-        // The file gives the radius in pixels like every other length.
-        const float metres = static_cast<float>(*radius / ptmRatio_);
+        // The centre is in pixels like every point; the radius is in metres as written.
         const b2Vec2 centre(position->x / ptmRatio_, position->y / ptmRatio_);
-        if (!(metres > 0.0f) || !std::isfinite(metres) || std::fabs(centre.x) > MAX_COORDINATE ||
+        if (!(*radius > 0.0) || *radius > MAX_COORDINATE || std::fabs(centre.x) > MAX_COORDINATE ||
             std::fabs(centre.y) > MAX_COORDINATE) {
-            log(body, index, "CIRCLE radius must be above 0 and its centre within range; skipped");
+            log(body, index,
+                "CIRCLE radius must be above 0 and at most " +
+                    std::to_string(static_cast<int>(MAX_COORDINATE)) +
+                    " m, its centre within the same range; skipped");
             return;
         }
-        const double area = M_PI * metres * metres;
-        if (!inertiaSurvives(area, centre.x, centre.y, 0.5 * area * metres * metres)) {
-            log(body, index, "CIRCLE is too small for its distance from the body origin; skipped");
+        const float metres = static_cast<float>(*radius);
+        const std::string problem = circleMassProblem(metres, centre, common.def.density);
+        if (!problem.empty()) {
+            log(body, index, "CIRCLE rejected: " + problem);
             return;
         }
         auto shape = std::make_unique<b2CircleShape>();

@@ -52,10 +52,11 @@ class GB2ShapeCache {
     GB2ShapeCache& operator=(const GB2ShapeCache&) = delete;
 
     // Loads every body of a shape file found through the engine's file utilities, replacing bodies of
-    // the same name. Points, positions and radii are divided by the file's "ptm_ratio"; a polygon is kept
-    // as its convex hull. Shapes Box2D would abort on, and bad fixtures, are logged and skipped; the rest
-    // loads. Returns false (nothing added, ratio unchanged) for an unreadable file, no "metadata" or a
-    // "ptm_ratio" that is not above 0.
+    // the same name. Points and circle centres are divided by the file's "ptm_ratio", circle radii are
+    // metres as written; a polygon is kept as its convex hull. Shapes Box2D would abort on (a mass or
+    // inertia a float cannot hold included), and bad fixtures, are logged and skipped; the rest loads.
+    // Returns false (nothing added, ratio unchanged) for an unreadable file, no "metadata" or a "ptm_ratio"
+    // that is not above 0.
     bool addShapesWithFile(std::string file);
 
     // Same as addShapesWithFile for a property list already read; `source` names it in log lines.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -86,12 +87,18 @@ TEST_F(ShapeCacheTest, EachPolygonBecomesATemplateWithTheFixturesParameters) {
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
-TEST_F(ShapeCacheTest, CircleCentreAndRadiusAreDividedByTheRatio) {
-    const std::string circle =
-        "<key>fixture_type</key><string>CIRCLE</string>"
-        "<key>circle</key><dict><key>radius</key><real>10</real><key>position</key><string>{32, "
-        "64}</string></dict>";
-    load("circle.plist", shapeFileXml(bodyXml("ball", fixtureXml(circle))));
+std::string circleFixture(const std::string& radius, const std::string& position, double density = 1.0) {
+    std::string xml =
+        fixtureXml("<key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</key>" +
+                   radius + "<key>position</key><string>" + position + "</string></dict>");
+    const std::string one = "<key>density</key><real>1</real>";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", density);
+    return xml.replace(xml.find(one), one.size(), std::string("<key>density</key><real>") + text + "</real>");
+}
+
+TEST_F(ShapeCacheTest, CircleCentreIsDividedByTheRatioAndItsRadiusTakenAsWritten) {
+    load("circle.plist", shapeFileXml(bodyXml("ball", circleFixture("<real>10</real>", "{32, 64}"))));
 
     const auto list = templates("ball");
     ASSERT_EQ(list.size(), 1u);
@@ -99,8 +106,55 @@ TEST_F(ShapeCacheTest, CircleCentreAndRadiusAreDividedByTheRatio) {
     const auto& shape = static_cast<const b2CircleShape&>(*list[0]->shape);
     EXPECT_FLOAT_EQ(shape.m_p.x, 1.0f);
     EXPECT_FLOAT_EQ(shape.m_p.y, 2.0f);
-    // Pixels like every other length in the file, so a 10 px circle is 10/32 m, not 10 m.
-    EXPECT_FLOAT_EQ(shape.m_radius, 10.0f / 32.0f);
+    EXPECT_FLOAT_EQ(shape.m_radius, 10.0f);
+}
+
+// Each of these circles would reach Box2D's mass computation with an infinite, NaN or zero mass or
+// inertia and abort the process when attached to a moving body; the loader must refuse them.
+TEST_F(ShapeCacheTest, CirclesWhoseMassAFloatCannotHoldAreRejected) {
+    struct Case {
+        std::string name;
+        std::string radius;
+        std::string position;
+        double density;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"zero", "<real>0</real>", "{0, 0}", 1.0, "radius must be above 0"},
+        {"negative", "<real>-2</real>", "{0, 0}", 1.0, "radius must be above 0"},
+        {"not_a_number", "<string>nan</string>", "{0, 0}", 1.0, "CIRCLE needs"},
+        {"infinite", "<string>inf</string>", "{0, 0}", 1.0, "CIRCLE needs"},
+        {"huge", "<real>1e21</real>", "{0, 0}", 1.0, "at most 10000 m"},
+        {"far", "<real>1</real>", "{1e9, 0}", 1.0, "centre"},
+        {"heavy", "<real>1000</real>", "{0, 0}", 1.0e30, "beyond a float"},
+        {"speck", "<real>1e-30</real>", "{0, 0}", 1.0, "not a positive float"},
+        {"weightless", "<real>0.01</real>", "{0, 0}", 1.0e-44, "rounds to 0"},
+        {"far_speck", "<real>0.001</real>", "{320000, 0}", 1.0, "too small for its distance"},
+    };
+    std::string fixtures = circleFixture("<real>0.25</real>", "{0, 0}");
+    for (const Case& c : cases) fixtures += circleFixture(c.radius, c.position, c.density);
+    // A polygon can be too heavy the same way.
+    fixtures += polygonFixture({{{0, 0}, {320000, 0}, {320000, 320000}, {0, 320000}}});
+    fixtures.replace(fixtures.rfind("<real>1</real>"), 14, "<real>1e25</real>");
+    const std::string path = load("bad_circles.plist", shapeFileXml(bodyXml("ball", fixtures)));
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(log.count({path, "\"ball\"", "fixture " + std::to_string(i + 1), cases[i].reason}), 1)
+            << cases[i].name;
+    }
+    EXPECT_EQ(log.count({path, "fixture " + std::to_string(cases.size() + 1), "polygon 0", "beyond a float"}),
+              1);
+    ASSERT_EQ(templates("ball").size(), 1u);
+
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef bodyDef;
+    b2Body* ground = world.CreateBody(&bodyDef);
+    cache.addFixturesToBody(ground, "ball");
+    bodyDef.type = b2_dynamicBody;
+    b2Body* ball = world.CreateBody(&bodyDef);
+    cache.addFixturesToBody(ball, "ball");
+    EXPECT_NEAR(ball->GetMass(), b2_pi * 0.0625f, 1e-6);
+    for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f, 8, 1);
 }
 
 TEST_F(ShapeCacheTest, EachFileIsConvertedWithItsOwnRatioAndTheLastRatioStays) {

@@ -15,7 +15,7 @@ TEST(ShapeCacheJsonTest, ShowsEveryFixtureInMetresInListOrder) {
     LogLines log;
     const std::string circle =
         "<key>fixture_type</key><string>CIRCLE</string>"
-        "<key>circle</key><dict><key>radius</key><real>16</real><key>position</key><string>{32, "
+        "<key>circle</key><dict><key>radius</key><real>0.5</real><key>position</key><string>{32, "
         "64}</string></dict>";
     const std::string path = writeTestFile(
         "json.plist", shapeFileXml(bodyXml("bat &quot;1&quot;",
