@@ -101,7 +101,7 @@ DeliveryInterval MatchRules::deliveryIntervalEndless(int ballsFaced, int easyBal
     int band = 0;
     if (ballsFaced < easyBalls) {
         t = orDefault(easyTime, DEFAULT_EASY_TIME);
-    } else if (ballsFaced < easyBalls + mediumBalls) {
+    } else if (ballsFaced < static_cast<int64_t>(easyBalls) + mediumBalls) {  // the sum of two settings
         t = orDefault(mediumTime, DEFAULT_MEDIUM_TIME);
         band = 1;
     } else {

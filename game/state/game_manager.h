@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/types.h"
@@ -120,24 +121,26 @@ class GameManager {
     int getUnlockedLevel();
 
     // ---- Tunable settings (read from the store at every call; 0 or false when absent) ---------------
+    // Integers are clamped at the read to the range given here: a stored value outside it is logged
+    // once and read as the nearest bound, so no sum or product of settings leaves the int range.
 
-    int getDificultyX();                   // "BallsForEasyMode"
-    int getDificultyY();                   // "BallsForMediumMode"
-    float getDificultyTimeEasy();          // "TimeForEasyMode"
-    float getDificultyTimeMedium();        // "TimeForMediumMode"
-    float getDificultyTimeHard();          // "TimeForHardMode"
-    int GET_ENERGY_PER_LIFE_CH();          // "EnergylossperplayV19_ch": energy a challenge innings costs
-    int GET_ENERGY_PER_LIFE_EL();          // "EnergylossperplayV19_el": energy a free-play innings costs
+    int getDificultyX();                   // "BallsForEasyMode", balls 0..10000
+    int getDificultyY();                   // "BallsForMediumMode", balls 0..10000
+    float getDificultyTimeEasy();          // "TimeForEasyMode", seconds 0..10 (0: the match's default)
+    float getDificultyTimeMedium();        // "TimeForMediumMode", seconds 0..10
+    float getDificultyTimeHard();          // "TimeForHardMode", seconds 0..10
+    int GET_ENERGY_PER_LIFE_CH();          // "EnergylossperplayV19_ch": a challenge innings' energy, 0..100
+    int GET_ENERGY_PER_LIFE_EL();          // "EnergylossperplayV19_el": a free-play innings' energy, 0..100
     static int GET_MAX_LIVES();            // maximum energy, 100
-    int GET_ENERGY_PER_REFILL();           // "EnergyRefillAmountV19": energy per elapsed refill period
-    int GET_TIME_FOR_ONE_ENERGY_REFILL();  // "EnergyRefillSecondsV19": refill period in s; may be <= 0
-    int GET_COINS_FOR_FULL_ENERGY();       // "CoinsForFullEnergy"
-    int GET_COINS_FOR_SAVE_ME();           // "CoinsForSaveMe"
-    int GET_ENERGY_PER_VIDEO();            // "EnergyRefillOnVideo"
+    int GET_ENERGY_PER_REFILL();           // "EnergyRefillAmountV19": energy per refill period, 0..100
+    int GET_TIME_FOR_ONE_ENERGY_REFILL();  // "EnergyRefillSecondsV19": refill period, 0..604800 s; 0 = none
+    int GET_COINS_FOR_FULL_ENERGY();       // "CoinsForFullEnergy", coins 0..1000000
+    int GET_COINS_FOR_SAVE_ME();           // "CoinsForSaveMe", coins 0..1000000
+    int GET_ENERGY_PER_VIDEO();            // "EnergyRefillOnVideo", energy 0..100
     bool isIncentVideoOn();                // "IncentOn"
-    int getPlayAddCounter();               // "AdsOnRetryCounter": a divisor, may be <= 0: check before use
+    int getPlayAddCounter();               // "AdsOnRetryCounter": a divisor 0..1000; 0: check before use
     bool isPlayAddFirstParse();            // "isAdsFirstTimeOff"
-    int getSaveMeCount();                  // "SaveMeCount"
+    int getSaveMeCount();                  // "SaveMeCount", offers 0..1000
     bool isBee7Enabled();                  // "isBee7SDKOn"
 
     // Writes the built-in defaults of the tunable configuration (73 writes, fixed order).
@@ -270,5 +273,8 @@ class GameManager {
     static constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
 
     void fillCatalogue();
+    // A tunable integer clamped to [low, high]; a stored value outside is logged once per value.
+    int clampedSetting(const char* key, int low, int high);
     bool loggedBadRefillPeriod_ = false;
+    std::map<std::string, int> settingsReported_;
 };

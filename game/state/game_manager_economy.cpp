@@ -159,12 +159,8 @@ int GameManager::getSecondsToNextRefill() {
 
 bool GameManager::tryStartInnings(int mode, const std::function<void()>& openEnergyOverlay) {
     checkMyDateTime();
-    int cost = mode == MODE_CHALLENGE ? GET_ENERGY_PER_LIFE_CH() : GET_ENERGY_PER_LIFE_EL();
-    if (cost < 0) {
-        // A negative cost would turn every start into a refill.
-        engine::log("energy", "innings cost %d is negative: charged as 0", cost);
-        cost = 0;
-    }
+    // The getters clamp a negative cost to 0, so a start never turns into a refill.
+    const int cost = mode == MODE_CHALLENGE ? GET_ENERGY_PER_LIFE_CH() : GET_ENERGY_PER_LIFE_EL();
     if (getEnergy() < cost) {
         if (openEnergyOverlay) openEnergyOverlay();
         return false;

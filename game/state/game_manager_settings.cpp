@@ -1,5 +1,6 @@
 // The remotely tunable settings: getters that read the store at every call, and the built-in defaults.
 
+#include "engine/log.h"
 #include "state/game_manager.h"
 
 // The two service addresses of the defaults take their hosts from the build, so no address is fixed in
@@ -11,56 +12,80 @@
 #define CRICKET_CROSS_PROMO_HOST "192.0.2.1"
 #endif
 
+namespace {
+
+constexpr int MAX_BALLS = 10000;
+constexpr int MAX_DELIVERY_SECONDS = 10;
+constexpr int MAX_COINS = 1000000;
+constexpr int MAX_REFILL_SECONDS = 7 * 24 * 3600;
+constexpr int MAX_AD_COUNTER = 1000;
+constexpr int MAX_SAVE_ME_OFFERS = 1000;
+
+}  // namespace
+
+int GameManager::clampedSetting(const char* key, int low, int high) {
+    const int stored = getGameDataInt(key);
+    if (stored >= low && stored <= high) return stored;
+    const int safe = stored < low ? low : high;
+    // Getters run every frame or delivery: one line per bad value, again only when it changes.
+    const auto [it, first] = settingsReported_.try_emplace(key, stored);
+    if (first || it->second != stored) {
+        it->second = stored;
+        engine::log("settings", "\"%s\" is %d, outside %d..%d: %d used", key, stored, low, high, safe);
+    }
+    return safe;
+}
+
 int GameManager::getDificultyX() {
-    return getGameDataInt("BallsForEasyMode");
+    return clampedSetting("BallsForEasyMode", 0, MAX_BALLS);
 }
 int GameManager::getDificultyY() {
-    return getGameDataInt("BallsForMediumMode");
+    return clampedSetting("BallsForMediumMode", 0, MAX_BALLS);
 }
 float GameManager::getDificultyTimeEasy() {
-    return static_cast<float>(getGameDataInt("TimeForEasyMode"));
+    return static_cast<float>(clampedSetting("TimeForEasyMode", 0, MAX_DELIVERY_SECONDS));
 }
 float GameManager::getDificultyTimeMedium() {
-    return static_cast<float>(getGameDataInt("TimeForMediumMode"));
+    return static_cast<float>(clampedSetting("TimeForMediumMode", 0, MAX_DELIVERY_SECONDS));
 }
 float GameManager::getDificultyTimeHard() {
-    return static_cast<float>(getGameDataInt("TimeForHardMode"));
+    return static_cast<float>(clampedSetting("TimeForHardMode", 0, MAX_DELIVERY_SECONDS));
 }
 int GameManager::GET_ENERGY_PER_LIFE_CH() {
-    return getGameDataInt("EnergylossperplayV19_ch");
+    return clampedSetting("EnergylossperplayV19_ch", 0, GET_MAX_LIVES());
 }
 int GameManager::GET_ENERGY_PER_LIFE_EL() {
-    return getGameDataInt("EnergylossperplayV19_el");
+    return clampedSetting("EnergylossperplayV19_el", 0, GET_MAX_LIVES());
 }
 int GameManager::GET_MAX_LIVES() {
     return 100;
 }
 int GameManager::GET_ENERGY_PER_REFILL() {
-    return getGameDataInt("EnergyRefillAmountV19");
+    return clampedSetting("EnergyRefillAmountV19", 0, GET_MAX_LIVES());
 }
 int GameManager::GET_TIME_FOR_ONE_ENERGY_REFILL() {
-    return getGameDataInt("EnergyRefillSecondsV19");
+    return clampedSetting("EnergyRefillSecondsV19", 0, MAX_REFILL_SECONDS);
 }
 int GameManager::GET_COINS_FOR_FULL_ENERGY() {
-    return getGameDataInt("CoinsForFullEnergy");
+    return clampedSetting("CoinsForFullEnergy", 0, MAX_COINS);
 }
 int GameManager::GET_COINS_FOR_SAVE_ME() {
-    return getGameDataInt("CoinsForSaveMe");
+    return clampedSetting("CoinsForSaveMe", 0, MAX_COINS);
 }
 int GameManager::GET_ENERGY_PER_VIDEO() {
-    return getGameDataInt("EnergyRefillOnVideo");
+    return clampedSetting("EnergyRefillOnVideo", 0, GET_MAX_LIVES());
 }
 bool GameManager::isIncentVideoOn() {
     return getGameDataBOOL("IncentOn");
 }
 int GameManager::getPlayAddCounter() {
-    return getGameDataInt("AdsOnRetryCounter");
+    return clampedSetting("AdsOnRetryCounter", 0, MAX_AD_COUNTER);
 }
 bool GameManager::isPlayAddFirstParse() {
     return getGameDataBOOL("isAdsFirstTimeOff");
 }
 int GameManager::getSaveMeCount() {
-    return getGameDataInt("SaveMeCount");
+    return clampedSetting("SaveMeCount", 0, MAX_SAVE_ME_OFFERS);
 }
 bool GameManager::isBee7Enabled() {
     return getGameDataBOOL("isBee7SDKOn");

@@ -222,6 +222,9 @@ TEST(Delivery, EndlessIntervalBands) {
     EXPECT_FLOAT_EQ(MatchRules::deliveryIntervalEndless(0, 5, 0, 0, 0, 0).seconds, 4.0f);
     EXPECT_FLOAT_EQ(MatchRules::deliveryIntervalChallenge(3, 2), 3.0f);
     EXPECT_FLOAT_EQ(MatchRules::deliveryIntervalChallenge(0, 0), 3.0f);
+    // The two band sizes are added: their largest values must not overflow the sum.
+    EXPECT_EQ(MatchRules::deliveryIntervalEndless(5, 1, INT_MAX, 4, 3, 2).band, 1);
+    EXPECT_EQ(MatchRules::deliveryIntervalEndless(INT_MAX, INT_MAX, INT_MAX, 4, 3, 2).band, 1);
 }
 
 TEST(ChallengeGoals, RowsAndOutOfRange) {

@@ -288,7 +288,7 @@ TEST_F(EnergyTest, ANegativeInningsCostChargesNothingAndLogs) {
     LogCapture log;
     EXPECT_TRUE(gm_->tryStartInnings(MODE_CHALLENGE));
     EXPECT_EQ(gm_->getGameDataInt(ENERGY), 40);
-    EXPECT_TRUE(log.contains("innings cost -50"));
+    EXPECT_TRUE(log.contains("\"EnergylossperplayV19_ch\" is -50"));
 }
 
 TEST_F(EnergyTest, StartingAnInningsCountsRefillsDueFirst) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "state_fixture.h"
 
@@ -45,6 +48,47 @@ TEST_F(GameManagerTest, TunablesAreReadAtEveryCall) {
     // Another writer of the same store (the Java side) changes it between two reads.
     engine::KeyValueStore::getInstance().setIntegerForKey("TimeForMediumMode", 5);
     EXPECT_FLOAT_EQ(gm->getDificultyTimeMedium(), 5.0f);
+}
+
+// Values a settings file or another writer of the store can hold: each reads as the nearest bound of
+// its range, with one log line however often it is read.
+TEST_F(GameManagerTest, TunablesOutsideTheirRangesReadAsTheNearestBoundAndAreLoggedOnce) {
+    GameManager* gm = freshGameManager();
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<double()> read;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"BallsForEasyMode", -1, [&] { return gm->getDificultyX(); }, 0},
+        {"BallsForMediumMode", INT_MAX, [&] { return gm->getDificultyY(); }, 10000},
+        {"TimeForEasyMode", INT_MAX, [&] { return gm->getDificultyTimeEasy(); }, 10},
+        {"TimeForMediumMode", -3, [&] { return gm->getDificultyTimeMedium(); }, 0},
+        {"TimeForHardMode", 11, [&] { return gm->getDificultyTimeHard(); }, 10},
+        {"EnergylossperplayV19_ch", 101, [&] { return gm->GET_ENERGY_PER_LIFE_CH(); }, 100},
+        {"EnergylossperplayV19_el", INT_MIN, [&] { return gm->GET_ENERGY_PER_LIFE_EL(); }, 0},
+        {"EnergyRefillAmountV19", 5000, [&] { return gm->GET_ENERGY_PER_REFILL(); }, 100},
+        {"EnergyRefillSecondsV19", INT_MAX, [&] { return gm->GET_TIME_FOR_ONE_ENERGY_REFILL(); }, 604800},
+        {"CoinsForFullEnergy", -200, [&] { return gm->GET_COINS_FOR_FULL_ENERGY(); }, 0},
+        {"CoinsForSaveMe", INT_MAX, [&] { return gm->GET_COINS_FOR_SAVE_ME(); }, 1000000},
+        {"EnergyRefillOnVideo", 1000, [&] { return gm->GET_ENERGY_PER_VIDEO(); }, 100},
+        {"AdsOnRetryCounter", -2, [&] { return gm->getPlayAddCounter(); }, 0},
+        {"SaveMeCount", 1001, [&] { return gm->getSaveMeCount(); }, 1000},
+    };
+    for (const Case& c : cases) {
+        gm->setGameDataInt(c.key, c.stored);
+        LogCapture log;
+        EXPECT_EQ(c.read(), c.expected) << c.key;
+        EXPECT_EQ(c.read(), c.expected) << c.key;
+        EXPECT_EQ(log.count(std::string("\"") + c.key + "\" is " + std::to_string(c.stored)), 1u) << c.key;
+        // A value in range is read as stored and logs nothing; the same bad value again is not logged twice.
+        gm->setGameDataInt(c.key, 1);
+        EXPECT_EQ(c.read(), 1) << c.key;
+        gm->setGameDataInt(c.key, c.stored);
+        c.read();
+        EXPECT_EQ(log.lines().size(), 1u) << c.key;
+    }
 }
 
 TEST_F(GameManagerTest, ScoresAndSwitchesSurviveARestart) {
