@@ -1,12 +1,17 @@
 #include "engine/store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -21,6 +26,57 @@ namespace {
 constexpr const char* TAG = "store";
 constexpr const char* MEMORY = ":memory:";
 constexpr int BUSY_TIMEOUT_MS = 2000;
+// Two first starts at once both turn a new file into WAL; SQLite answers one of them "busy" at once
+// rather than wait where waiting could deadlock, so the whole open is tried again.
+constexpr int OPEN_TRIES = 20;
+constexpr auto OPEN_RETRY_DELAY = std::chrono::milliseconds(50);
+
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// Logs a line about the store at path once per process: the store is closed and opened again when
+// the data directory is chosen, and the player needs to hear it once.
+void logOncePerPath(const std::string& path, const std::string& line) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(path).second) logLine(TAG, line);
+}
+
+// Runs SQLite's quick integrity check; false with the code to report when the file is not healthy.
+bool quickCheck(sqlite3* db, int& rc) {
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return false;
+    rc = sqlite3_step(check);
+    const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    const bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+    sqlite3_finalize(check);
+    if (!healthy && rc == SQLITE_ROW) rc = SQLITE_CORRUPT;
+    if (healthy) rc = SQLITE_OK;
+    return healthy;
+}
+
+std::string folderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? "." : parent.string();
+}
+
+// Why this process could not write the store at path (its file, or the folder that must take the
+// WAL files beside it), or empty when it can.
+std::string whyNotWritable(const std::string& path) {
+    if (exists(path) && access(path.c_str(), W_OK) != 0) return "the file is read-only";
+    const std::string folder = folderOf(path);
+    if (exists(folder) && access(folder.c_str(), W_OK | X_OK) != 0) return "its folder cannot be written";
+    return {};
+}
 
 bool isCorruption(int code) {
     int primary = code & 0xff;
@@ -124,56 +180,116 @@ bool KeyValueStore::ensureOpenLocked() {
     return db_ != nullptr;
 }
 
-bool KeyValueStore::openLocked(const std::string& path) {
-    // Prepares one connection; returns the SQLite code of the first failing step.
-    auto attempt = [this](const std::string& file) -> int {
-        int rc = sqlite3_open_v2(file.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
-        const char* setup =
-            "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
-            "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value);";
-        rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return rc;
+int KeyValueStore::prepareLocked() {
+    int rc = sqlite3_prepare_v2(db_, "SELECT type, value FROM kv WHERE key = ?1", -1, &select_, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                &upsert_, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &delete_, nullptr);
+    // A kv table of another shape cannot be used: treat it like a damaged file.
+    if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR) return SQLITE_NOTADB;
+    return rc;
+}
 
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        rc = sqlite3_step(check);
-        const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-        bool healthy = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
-        sqlite3_finalize(check);
-        if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : rc;
+int KeyValueStore::attemptLocked(const std::string& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value);";
+    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // A file this process may not write opens read-only without an error: it cannot serve as the store.
+    if (sqlite3_db_readonly(db_, "main") == 1) return SQLITE_READONLY;
+    if (!quickCheck(db_, rc)) return rc;
+    return prepareLocked();
+}
 
-        rc = sqlite3_prepare_v2(db_, "SELECT type, value FROM kv WHERE key = ?1", -1, &select_, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1,
-                                    &upsert_, nullptr);
-        }
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &delete_, nullptr);
-        // A kv table of another shape cannot be used: treat it like a damaged file.
-        if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR) return SQLITE_NOTADB;
-        return rc;
-    };
-
-    int rc = attempt(path);
-    if (rc == SQLITE_OK) return true;
-    std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    closeLocked();
-
-    if (isCorruption(rc) && path != MEMORY && moveAside(path)) {
-        rc = attempt(path);
-        if (rc == SQLITE_OK) return true;
+int KeyValueStore::attemptWritableLocked(const std::string& path, std::string& reason) {
+    // A -shm left read-only by a run that could not write the store would fail every write now.
+    const std::string shm = path + "-shm";
+    if (exists(shm) && access(shm.c_str(), W_OK) != 0 && access(path.c_str(), W_OK) == 0) {
+        std::error_code ignored;
+        fs::remove(shm, ignored);
+        logLine(TAG, "removed the read-only " + shm + " an earlier run left");
+    }
+    int rc = SQLITE_OK;
+    for (int tries = 0; tries < OPEN_TRIES; ++tries) {
+        rc = attemptLocked(path);
+        if (rc == SQLITE_OK) return rc;
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeLocked();
+        if (!isBusy(rc)) break;
+        std::this_thread::sleep_for(OPEN_RETRY_DELAY);
     }
-    logLine(TAG,
-            "cannot open the store " + path + " (" + reason + "); keeping values in memory for this run");
-    if (attempt(MEMORY) != SQLITE_OK) {
+    return rc;
+}
+
+bool KeyValueStore::openReadOnlyCopyLocked(const std::string& path) {
+    // The player's values are copied into memory: this run reads them and its changes last until it
+    // ends, and the file is let go at once. Reading a WAL file needs its -shm; where none can be made
+    // beside it and no -wal holds newer values, the file alone is the whole store.
+    const bool hadShm = exists(path + "-shm"), hadWal = exists(path + "-wal");
+    std::string uri = "file:";
+    for (char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?mode=ro";
+    if (!hadShm && !hadWal && access(folderOf(path).c_str(), W_OK) != 0) uri += "&immutable=1";
+
+    bool copied = false;
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK && quickCheck(file, rc) &&
+        sqlite3_open_v2(MEMORY, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(db_, "main", file, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
+        copied = copied && prepareLocked() == SQLITE_OK;
+    }
+    sqlite3_close(file);
+    if (!copied) closeLocked();
+    // Files this reader made beside the store would keep the store's read-only mode.
+    std::error_code ignored;
+    if (!hadShm) fs::remove(path + "-shm", ignored);
+    if (!hadWal && exists(path + "-wal") && fs::file_size(path + "-wal", ignored) == 0)
+        fs::remove(path + "-wal", ignored);
+    return copied;
+}
+
+bool KeyValueStore::openLocked(const std::string& path) {
+    persistent_ = false;
+    if (path == MEMORY) return attemptLocked(MEMORY) == SQLITE_OK;
+
+    std::string reason = whyNotWritable(path);
+    if (reason.empty()) {
+        int rc = attemptWritableLocked(path, reason);
+        if (rc == SQLITE_OK) return persistent_ = true;
+        if (isCorruption(rc) && moveAside(path)) {
+            rc = attemptWritableLocked(path, reason);
+            if (rc == SQLITE_OK) return persistent_ = true;
+        }
+    }
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && openReadOnlyCopyLocked(path)) {
+        logOncePerPath(path, "the store " + path + " cannot be written (" + reason +
+                                 "); its values are read, but changes will not be kept after this run");
+        return false;
+    }
+    logLine(TAG, "cannot open the store " + path + " (" + reason +
+                     "); keeping values in memory for this run, changes will not be kept");
+    if (attemptLocked(MEMORY) != SQLITE_OK) {
         logLine(TAG, "cannot open an in-memory store either");
         closeLocked();
     }
@@ -226,18 +342,19 @@ bool KeyValueStore::readLocked(const std::string& key, Stored& out) {
     return false;
 }
 
-void KeyValueStore::writeLocked(const std::string& key, const char* type, const Value& value) {
+bool KeyValueStore::writeLocked(const std::string& key, const char* type, const Value& value) {
     for (int tries = 0; tries < 2; ++tries) {
-        if (!ensureOpenLocked()) return;
+        if (!ensureOpenLocked()) return false;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
         bindValue(upsert_, 3, value);
         int rc = sqlite3_step(upsert_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
-        if (rc == SQLITE_DONE) return;
-        if (!recoverLocked(rc, ("writing \"" + key + "\"").c_str())) return;
+        if (rc == SQLITE_DONE) return persistent_;
+        if (!recoverLocked(rc, ("writing \"" + key + "\"").c_str())) return false;
     }
+    return false;
 }
 
 template <typename T, typename Convert>
@@ -272,29 +389,34 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
     });
 }
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "bool", Value(value));
+    return writeLocked(key, "bool", Value(value));
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "int", Value(value));
+    return writeLocked(key, "int", Value(value));
 }
 
-void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "float", Value(static_cast<double>(value)));
+    return writeLocked(key, "float", Value(static_cast<double>(value)));
 }
 
-void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+bool KeyValueStore::setDoubleForKey(const std::string& key, double value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "double", Value(value));
+    return writeLocked(key, "double", Value(value));
 }
 
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    writeLocked(key, "string", Value(value));
+    return writeLocked(key, "string", Value(value));
+}
+
+bool KeyValueStore::isPersistent() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ensureOpenLocked() && persistent_;
 }
 
 bool KeyValueStore::commit(const Transaction& transaction) {

@@ -46,18 +46,20 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env
     return engine::KeyValueStore::getInstance().getIntegerForKey(keyOf(env, key));
 }
 
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass, jstring key,
-                                                                     jint value) {
-    engine::KeyValueStore::getInstance().setIntegerForKey(keyOf(env, key), value);
+JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass, jstring key,
+                                                                         jint value) {
+    return engine::KeyValueStore::getInstance().setIntegerForKey(keyOf(env, key), value) ? JNI_TRUE
+                                                                                         : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv* env, jclass, jstring key) {
     return engine::KeyValueStore::getInstance().getBoolForKey(keyOf(env, key)) ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass, jstring key,
-                                                                      jboolean value) {
-    engine::KeyValueStore::getInstance().setBoolForKey(keyOf(env, key), value == JNI_TRUE);
+JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass, jstring key,
+                                                                          jboolean value) {
+    return engine::KeyValueStore::getInstance().setBoolForKey(keyOf(env, key), value == JNI_TRUE) ? JNI_TRUE
+                                                                                                  : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass, jstring key) {
@@ -65,9 +67,12 @@ JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEn
         env, engine::KeyValueStore::getInstance().getStringForKey(keyOf(env, key)).c_str());
 }
 
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass, jstring key,
-                                                                        jstring value) {
-    engine::KeyValueStore::getInstance().setStringForKey(keyOf(env, key), JniService::toString(env, value));
+JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass, jstring key,
+                                                                            jstring value) {
+    return engine::KeyValueStore::getInstance().setStringForKey(keyOf(env, key),
+                                                                JniService::toString(env, value))
+               ? JNI_TRUE
+               : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass) {
@@ -104,15 +109,15 @@ bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass) {
     const JNINativeMethod methods[] = {
         method("getInt", "(Ljava/lang/String;)I",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getInt)),
-        method("setInt", "(Ljava/lang/String;I)V",
+        method("setInt", "(Ljava/lang/String;I)Z",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setInt)),
         method("getBool", "(Ljava/lang/String;)Z",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getBool)),
-        method("setBool", "(Ljava/lang/String;Z)V",
+        method("setBool", "(Ljava/lang/String;Z)Z",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setBool)),
         method("getString", "(Ljava/lang/String;)Ljava/lang/String;",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getString)),
-        method("setString", "(Ljava/lang/String;Ljava/lang/String;)V",
+        method("setString", "(Ljava/lang/String;Ljava/lang/String;)Z",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setString)),
         method("dataDir", "()Ljava/lang/String;",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_dataDir)),

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,38 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::JniService;
+
+// What the process writes to its standard output while it lives (the Java side logs there).
+class StdoutCapture {
+  public:
+    StdoutCapture() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        file_ = std::tmpfile();
+        if (file_ != nullptr) dup2(fileno(file_), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { finish(); }
+    StdoutCapture(const StdoutCapture&) = delete;
+    StdoutCapture& operator=(const StdoutCapture&) = delete;
+
+    // Restores the standard output and returns what was written to it.
+    std::string finish() {
+        if (file_ == nullptr) return text_;
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) text_ += static_cast<char>(c);
+        std::fclose(file_);
+        file_ = nullptr;
+        return text_;
+    }
+
+  private:
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+    std::string text_;
+};
 
 JNIEnv* env() {
     return JniService::getEnv();
@@ -213,6 +247,7 @@ TEST_F(DesktopJavaSideTest, StartWritesTheSettingsFileIntoTheStoreAndCountsSessi
 }
 
 TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefused) {
+    const std::string huge(10 * 1024 * 1024, '7');
     std::ofstream(dir_ + "/settings.properties") << "CoinsForSaveMe=150\n"
                                                     "isLBShowAllTime=true\n"
                                                     "AdsOnRetryCounter=0\n"        // a divisor
@@ -221,11 +256,20 @@ TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefuse
                                                     "IncentOn=maybe\n"
                                                     "TimeForHardMode=fast\n"
                                                     "CoinsForFullEnergy=99999999999\n"
-                                                    "Target=ps\n";
+                                                    // Not settings: the player's state and others.
+                                                    "Target=ps\n"
+                                                    "CurrentCurrencyAmountV19=99999\n"
+                                                    "points=12345\n"
+                                                    "SV_BASE_URL=http://elsewhere.invalid/\n"
+                                                    "CoinsForSaveMe"
+                                                 << huge << "=1\n"
+                                                 << "EnergyRefillOnVideo=" << huge << "\n";
+    store().setIntegerForKey("CurrentCurrencyAmountV19", 40);
+    StdoutCapture output;
     startJavaSide();
+    const std::string log = output.finish();
     EXPECT_EQ(store().getIntegerForKey("CoinsForSaveMe"), 150);
     EXPECT_TRUE(store().getBoolForKey("isLBShowAllTime"));
-    EXPECT_EQ(store().getStringForKey("Target"), "ps");
     // Refused: the built-in values stand.
     EXPECT_EQ(store().getIntegerForKey("AdsOnRetryCounter"), 2);
     EXPECT_EQ(store().getIntegerForKey("EnergyRefillSecondsV19"), 120);
@@ -233,6 +277,21 @@ TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefuse
     EXPECT_TRUE(store().getBoolForKey("IncentOn"));
     EXPECT_EQ(store().getIntegerForKey("TimeForHardMode"), 2);
     EXPECT_EQ(store().getIntegerForKey("CoinsForFullEnergy"), 200);
+    EXPECT_EQ(store().getIntegerForKey("EnergyRefillOnVideo"), 30);
+    // Keys that are not settings never reach the store, and say so by name.
+    EXPECT_FALSE(store().hasKey("Target"));
+    EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), 40);
+    EXPECT_FALSE(store().hasKey("points"));
+    EXPECT_FALSE(store().hasKey("SV_BASE_URL"));
+    for (const char* key : {"Target", "CurrentCurrencyAmountV19", "points", "SV_BASE_URL"}) {
+        EXPECT_NE(log.find(std::string("setting ") + key + "="), std::string::npos) << key << "\n" << log;
+    }
+    EXPECT_NE(log.find("not a setting"), std::string::npos) << log;
+    EXPECT_NE(log.find("longer than 4096 characters"), std::string::npos) << log;
+    // The 10 MB key and value are cut short in the log.
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+    EXPECT_NE(log.find("(10485760 characters)"), std::string::npos);
 }
 
 TEST_F(DesktopJavaSideTest, APurchaseCreditsItsPackBeforeItReportsOnTheMainThread) {

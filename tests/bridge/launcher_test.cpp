@@ -25,7 +25,9 @@ struct LaunchRun {
 };
 
 // Runs the launcher with `args` and the test's environment plus `extraEnv` ("NAME=value" replaces).
-LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
+// With `unprivileged`, as root the launcher runs as "nobody", whom file modes bind.
+LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+                      bool unprivileged = false) {
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -39,6 +41,8 @@ LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<st
     }
     envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
     std::vector<std::string> argText = {CRICKET_LAUNCHER};
+    if (unprivileged && geteuid() == 0)
+        argText = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", CRICKET_LAUNCHER};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argText) argv.push_back(a.data());
@@ -57,7 +61,7 @@ LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<st
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, CRICKET_LAUNCHER, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned == 0) {
@@ -123,6 +127,31 @@ TEST_F(LauncherTest, WithoutAJavaHomeTheGameStillRunsAndSaysSoOnce) {
 
     engine::KeyValueStore store;
     ASSERT_TRUE(store.open(dir_ + "/store.sqlite3"));
+    EXPECT_FALSE(store.hasKey("BallsForEasyMode"));
+}
+
+// A store the player's account cannot write: the game still shows the player's values, and both the
+// game and its Java side say that changes are not kept instead of claiming they were written.
+TEST_F(LauncherTest, AStoreThatCannotBeWrittenIsReadAndNoOneClaimsToHaveWrittenIt) {
+    const std::string path = dir_ + "/store.sqlite3";
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setIntegerForKey("CurrentCurrencyAmountV19", 4321);
+    }
+    fs::permissions(path, fs::perms(0444));
+    fs::permissions(dir_, fs::perms(0555));
+    const LaunchRun run = runLauncher({"--headless", "--frames", "120", "--data-dir", dir_}, {}, true);
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(countOf(run.output, "changes will not be kept"), 1u) << run.output;
+    EXPECT_EQ(run.output.find("settings written to the store"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("settings set for this run only"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 4321);
     EXPECT_FALSE(store.hasKey("BallsForEasyMode"));
 }
 

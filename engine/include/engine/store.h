@@ -53,8 +53,10 @@ class KeyValueStore {
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     // Closes any open file and opens path (created when missing). A file that is not a readable store
-    // is moved aside to "<path>.corrupt-<time>" with one log line and created afresh. When even that
-    // fails the store lives in memory for this run (logged). Returns false only in that last case.
+    // is moved aside to "<path>.corrupt-<time>" with one log line and created afresh. A store this
+    // process cannot write (a read-only file or folder) is read into memory: its values are read,
+    // changes last until the process ends (one log line says so). When nothing can be read the store
+    // starts empty in memory (logged). Returns true only when changes are kept in the file.
     bool open(const std::string& path);
     // Closes the file; the next access reopens the path given to open(), or else the default path as
     // the writable path then stands (so a --data-dir set after a first use takes effect).
@@ -72,11 +74,15 @@ class KeyValueStore {
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
     // Typed writes, each committed before it returns (its own transaction). Replace any value and type.
-    void setBoolForKey(const std::string& key, bool value);
-    void setIntegerForKey(const std::string& key, int value);
-    void setFloatForKey(const std::string& key, float value);
-    void setDoubleForKey(const std::string& key, double value);
-    void setStringForKey(const std::string& key, const std::string& value);
+    // True when the value is kept in the file; false when it failed or lasts only for this run.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setDoubleForKey(const std::string& key, double value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+
+    // True when the store is a file that takes writes (opens it on first use).
+    bool isPersistent();
 
     // Stores every write of the transaction in one SQLite transaction, in order, committed before it
     // returns: a reward and the flag that pays it once land together or not at all. False (logged,
@@ -94,17 +100,25 @@ class KeyValueStore {
     struct Stored;
     bool ensureOpenLocked();
     bool openLocked(const std::string& path);
+    // One read-write connection on file (":memory:" too), set up and prepared; an SQLite code.
+    int attemptLocked(const std::string& file);
+    // attemptLocked, tried again while another process holds the new file; `reason` on failure.
+    int attemptWritableLocked(const std::string& path, std::string& reason);
+    // Copies a store this process cannot write into memory; false when it cannot be read.
+    bool openReadOnlyCopyLocked(const std::string& path);
+    int prepareLocked();
     void closeLocked();
     bool readLocked(const std::string& key, Stored& out);
     // Takes the lock and gives convert(stored value), or defaultValue when the key is absent.
     template <typename T, typename Convert>
     T readOr(const std::string& key, T defaultValue, Convert convert);
-    void writeLocked(const std::string& key, const char* type, const Value& value);
+    bool writeLocked(const std::string& key, const char* type, const Value& value);
     bool recoverLocked(int errorCode, const char* what);
 
     mutable std::mutex mutex_;
     std::string path_;
     bool explicitPath_ = false;  // path_ came from open(), not from the writable path
+    bool persistent_ = false;    // db_ is the file at path_, not memory
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

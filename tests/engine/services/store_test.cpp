@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <thread>
@@ -396,4 +398,140 @@ TEST(KeyValueStore, EveryReturnedWriteSurvivesSigkill) {
     }
     // Reports are sent in order, so the writes reported form an unbroken run from 0.
     EXPECT_EQ(*reported.rbegin() + 1, static_cast<int32_t>(reported.size()));
+}
+
+namespace {
+
+// Runs `body` in a child process that cannot write what its file modes forbid (as root the child
+// becomes "nobody", whom the modes bind); returns what the body returned.
+std::string runUnprivileged(const std::function<std::string()>& body) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const std::string text = body();
+        if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(2);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed: " + text;
+}
+
+// Opens the store at path and tells what a player would see: the coins, whether a change is kept,
+// the value read after it, and the store's log lines.
+std::string visitStore(const std::string& path) {
+    engine::LogCapture capture;
+    KeyValueStore store;
+    const bool opened = store.open(path);
+    std::string text = "coins " + std::to_string(store.getIntegerForKey("coins"));
+    const bool kept = store.setIntegerForKey("coins", 7);
+    text += opened ? ", opened" : ", not opened";
+    text += kept ? ", kept" : ", not kept";
+    text += ", then " + std::to_string(store.getIntegerForKey("coins"));
+    store.close();
+    for (const std::string& line : capture.lines()) text += "\n" + line;
+    return text;
+}
+
+void writeCoins(const std::string& path, int coins) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    ASSERT_TRUE(store.setIntegerForKey("coins", coins));
+}
+
+}  // namespace
+
+TEST(KeyValueStore, AStoreThatCannotBeWrittenIsReadAndSaysChangesAreNotKept) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    writeCoins(path, 500);
+    struct Case {
+        const char* what;
+        fs::perms folder;
+        fs::perms file;
+    };
+    const Case cases[] = {
+        {"read-only file", fs::perms::all, fs::perms(0444)},
+        {"read-only folder", fs::perms(0555), fs::perms(0666)},
+        {"both read-only", fs::perms(0555), fs::perms(0444)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(path, c.file);
+        fs::permissions(dir.path(), c.folder);
+        const std::string seen = runUnprivileged([&] { return visitStore(path); });
+        fs::permissions(dir.path(), fs::perms::all);
+        EXPECT_EQ(seen.substr(0, seen.find('\n')), "coins 500, not opened, not kept, then 7") << seen;
+        EXPECT_NE(seen.find("cannot be written"), std::string::npos) << seen;
+        EXPECT_NE(seen.find("changes will not be kept"), std::string::npos) << seen;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1) << seen;
+        // Nothing is left beside the store that would stop a later run from writing it.
+        EXPECT_FALSE(fs::exists(path + "-shm"));
+        EXPECT_FALSE(fs::exists(path + "-wal"));
+    }
+
+    // Made writable again, the store takes changes at once.
+    fs::permissions(path, fs::perms(0666));
+    EXPECT_EQ(runUnprivileged([&] { return visitStore(path); }), "coins 500, opened, kept, then 7");
+    EXPECT_EQ(runUnprivileged([&] { return visitStore(path); }), "coins 7, opened, kept, then 7");
+
+    // A read-only -shm that an earlier run left would fail every write: it is removed.
+    dir.write("store.sqlite3-shm", std::string(32768, '\0'));
+    fs::permissions(path + "-shm", fs::perms(0444));
+    const std::string seen = runUnprivileged([&] { return visitStore(path); });
+    EXPECT_EQ(seen.substr(0, seen.find('\n')), "coins 7, opened, kept, then 7") << seen;
+
+    // A folder that cannot be written and holds no store: an empty store in memory for this run.
+    const std::string empty = dir.file("locked");
+    fs::create_directories(empty);
+    fs::permissions(empty, fs::perms(0555));
+    const std::string none = runUnprivileged([&] { return visitStore(empty + "/store.sqlite3"); });
+    fs::permissions(empty, fs::perms::all);
+    EXPECT_EQ(none.substr(0, none.find('\n')), "coins 0, not opened, not kept, then 7") << none;
+    EXPECT_NE(none.find("changes will not be kept"), std::string::npos) << none;
+}
+
+// Two first starts at once on a fresh folder must both get the one store, never a store in memory.
+TEST(KeyValueStore, TwoFirstStartsAtOnceBothOpenTheFile) {
+    for (int pair = 0; pair < 30; ++pair) {
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite3");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (int n = 0; n < 2; ++n) {
+            children[n] = fork();
+            ASSERT_GE(children[n], 0);
+            if (children[n] == 0) {
+                close(go[1]);
+                char start = 0;
+                if (read(go[0], &start, 1) != 0) _exit(4);
+                KeyValueStore store;
+                const bool opened = store.open(path);
+                const bool kept = store.setIntegerForKey("start" + std::to_string(n), n);
+                _exit(opened && kept ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);  // both children read end-of-file at the same moment
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pair " << pair;
+        }
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.getIntegerForKey("start0", -1), 0);
+        EXPECT_EQ(store.getIntegerForKey("start1", -1), 1);
+    }
 }

@@ -11,11 +11,19 @@ final class DesktopNative {
     private DesktopNative() {}
 
     static native int getInt(String key);
-    static native void setInt(String key, int value);
     static native boolean getBool(String key);
-    static native void setBool(String key, boolean value);
     static native String getString(String key);
-    static native void setString(String key, String value);
+
+    /** Each setter returns true when the value is kept in the store's file, false when it failed or
+     *  lasts only for this run (a store the game cannot write). */
+    static native boolean setInt(String key, int value);
+    static native boolean setBool(String key, boolean value);
+    static native boolean setString(String key, String value);
+
+    /** The words a log line adds after a change that was not kept. */
+    static String notKept(boolean kept) {
+        return kept ? "" : " for this run only (the store cannot be written)";
+    }
 
     /** The player's data directory the game uses (its store lives there). */
     static native String dataDir();

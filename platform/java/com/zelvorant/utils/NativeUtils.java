@@ -127,8 +127,8 @@ public final class NativeUtils {
 
     private static void completePurchase(int pack) {
         int coins = Coins.PACKS[pack];
-        DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
-        DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited");
+        boolean kept = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
+        DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited" + DesktopNative.notKept(kept));
         onResultInAppRefillEnergy();
     }
 

@@ -40,8 +40,8 @@ final class OfferWall {
             return;
         }
         DesktopNative.setBool(VISIBLE_KEY, false);
-        DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), REWARD_COINS));
-        DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins credited");
+        boolean kept = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), REWARD_COINS));
+        DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins credited" + DesktopNative.notKept(kept));
         NativeUtils.onUpdateMyCricCoins();
     }
 }

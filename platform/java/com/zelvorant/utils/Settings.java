@@ -9,14 +9,19 @@ import java.util.Properties;
 /**
  * The tunable configuration: the built-in settings file (a resource of this package), overridden key by
  * key by "settings.properties" in the player's data directory, written into the game's store at start.
- * Known keys keep their type; a value of the wrong type or out of range is refused with a log line and
- * the built-in value is written instead.
+ * Only the built-in keys are taken and each keeps its type; another key, a value of the wrong type or out
+ * of range, or a key or value over MAX_TEXT characters is refused with a log line, and the built-in value
+ * is written instead.
  */
 final class Settings {
     static final String FILE_NAME = "settings.properties";
 
     /** Keys whose values divide something in the game: they must be above 0. */
     private static final String[] DIVISORS = {"EnergyRefillSecondsV19", "AdsOnRetryCounter"};
+    /** Longest key or value a settings file may hold; a setting is a word or a number. */
+    static final int MAX_TEXT = 4096;
+    /** Longest key or value a log line repeats. */
+    private static final int LOGGED_TEXT = 80;
 
     private Settings() {}
 
@@ -28,36 +33,54 @@ final class Settings {
         return result;
     }
 
-    /** Writes every setting into the store; main thread. Returns how many keys were written. */
+    /** Writes every setting into the store; main thread. Returns how many the store's file kept. */
     static int writeToStore(Map<String, Object> settings) {
+        int kept = 0;
         for (Map.Entry<String, Object> e : settings.entrySet()) {
             Object v = e.getValue();
+            boolean ok;
             if (v instanceof Boolean b) {
-                DesktopNative.setBool(e.getKey(), b);
+                ok = DesktopNative.setBool(e.getKey(), b);
             } else if (v instanceof Integer i) {
-                DesktopNative.setInt(e.getKey(), i);
+                ok = DesktopNative.setInt(e.getKey(), i);
             } else {
-                DesktopNative.setString(e.getKey(), v.toString());
+                ok = DesktopNative.setString(e.getKey(), v.toString());
             }
+            kept += ok ? 1 : 0;
         }
-        return settings.size();
+        return kept;
     }
 
-    /** Typed values of `p`; with `builtIn` given, each known key must keep its built-in type and range. */
+    /**
+     * Typed values of `p`; with `builtIn` given, only its keys are taken, each keeping its built-in type
+     * and range, so the player's file cannot reach the rest of the store (coins, scores, counters).
+     */
     static Map<String, Object> parse(Properties p, Map<String, Object> builtIn) {
         Map<String, Object> out = new LinkedHashMap<>();
         for (String key : p.stringPropertyNames()) {
-            Object value = typed(p.getProperty(key).trim());
+            String text = p.getProperty(key);
             Object known = builtIn == null ? null : builtIn.get(key);
-            String problem = problem(key, value, known);
+            String problem = key.length() > MAX_TEXT || text.length() > MAX_TEXT
+                    ? "longer than " + MAX_TEXT + " characters"
+                    : builtIn != null && known == null ? "not a setting" : null;
+            Object value = problem == null ? typed(text.trim()) : null;
+            if (problem == null) {
+                problem = problem(key, value, known);
+            }
             if (problem != null) {
-                DesktopPlatform.log("setting " + key + "=" + p.getProperty(key) + " refused (" + problem
+                DesktopPlatform.log("setting " + shortened(key) + "=" + shortened(text) + " refused (" + problem
                         + "), " + (known == null ? "not written" : "keeping " + known));
                 continue;
             }
             out.put(key, value);
         }
         return sortedLike(out, builtIn);
+    }
+
+    /** A text cut short for a log line, saying how long it was. */
+    static String shortened(String text) {
+        return text.length() <= LOGGED_TEXT ? text
+                : text.substring(0, LOGGED_TEXT) + "... (" + text.length() + " characters)";
     }
 
     private static String problem(String key, Object value, Object known) {

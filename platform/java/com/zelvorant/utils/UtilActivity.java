@@ -41,9 +41,14 @@ public final class UtilActivity {
     static void onStart() {
         DesktopPlatform.start(DesktopNative.dataDir());
         var settings = Settings.load();
-        int written = Settings.writeToStore(settings);
+        int kept = Settings.writeToStore(settings);
         CrossPromoCounters.update(LocalDate.now());
-        DesktopPlatform.log("settings written to the store: " + written + " keys");
+        if (kept == settings.size()) {
+            DesktopPlatform.log("settings written to the store: " + kept + " keys");
+        } else {
+            DesktopPlatform.log("settings set for this run only: " + (settings.size() - kept) + " of "
+                    + settings.size() + " keys not kept (the store cannot be written)");
+        }
         if (Boolean.TRUE.equals(settings.get("isBee7SDKOn"))) {
             DesktopPlatform.later(OfferWall.SIMULATED_MILLIS, () -> NativeUtils.onBee7OffersAvailable(true));
         }
