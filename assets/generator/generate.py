@@ -18,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import atlas            # noqa: E402
 import batsman          # noqa: E402
+import ladder_pictures  # noqa: E402
 import manifest         # noqa: E402
 import match_pictures   # noqa: E402
 import registry         # noqa: E402
@@ -92,6 +93,7 @@ def generate(out):
     ui_pictures.build(reg)
     match_pictures.build(reg)
     batsman.build_pictures(reg)
+    ladder_pictures.build(reg)
 
     for name in reg.files():
         path = os.path.join(out, name)

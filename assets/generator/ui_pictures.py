@@ -714,12 +714,9 @@ def build(reg):
     add("challenge_coming_soon.png", coming_soon_cell(), LADDER_CELLS)
     for k in range(5):
         add("lock_%d.png" % k, lock_frame(k), LADDER_LOCKS)
-    add("text_patch.png", board(620, 260, cv.NAVY), None)
     add("awesome_text.png", title_text(520, 120, "AWESOME!", cv.GOLD), None)
 
-    # Challenge detail popup and the power-up board.
-    add("challenge_text.png", board(820, 200, cv.CREAM, radius=30), None)
-    add("powerup_board.png", board(940, 420, cv.NAVY, "POWER-UPS"), None)
+    # Challenge detail popup and the power-up board (its target board and ribbon: ladder_pictures.py).
     patch = Picture(W, 190)
     patch.ctx.set_source_rgba(*cv.NAVY, 0.85)
     patch.ctx.paint()

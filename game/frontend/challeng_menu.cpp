@@ -1,12 +1,24 @@
+// The ladder itself: building the grid from the stored keys, the unlock animation, the closing screen,
+// the way back and the notifications the scene observes.
+
 #include "frontend/challeng_menu.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/animation.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/label.h"
+#include "engine/layer_color.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
+#include "engine/notification_center.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "state/game_manager.h"
@@ -14,9 +26,77 @@
 namespace {
 
 constexpr int LADDER_MUSIC_SEQUENCE = 2;
-constexpr int BACK_GROUP_DEPTH = 10;
+constexpr int COLUMNS = 3;
+constexpr int ROWS = 9;
+constexpr float CONTENT_HEIGHT_IN_VIEWS = 3.3f;
+constexpr float VIEW_HEIGHT_SHARE = 0.75f;
+constexpr float UNLOCK_SCROLL_SECONDS = 1.2f;
+constexpr float LOCK_WAIT_BEFORE = 1.3f;
+constexpr float LOCK_WAIT_AFTER = 1.8f;
+constexpr float LOCK_FRAME_SECONDS = 0.1f;
+constexpr int LOCK_FRAMES = 5;
+constexpr float SLIDE_SECONDS = 0.1f;
+constexpr uint8_t LOCKED_GREY = 100;
+
+// Depths in the scene and in the ladder panel.
+constexpr int DEPTH_BACKGROUND = 0;
+constexpr int DEPTH_LADDER_PANEL = 10;
+constexpr int DEPTH_BACK_GROUP = 10;
+constexpr int DEPTH_TOP_PATCH = 20;
+constexpr int DEPTH_LADDER_GROUP = 30;
+constexpr int DEPTH_SCROLL_VIEW = 40;
+constexpr int DEPTH_LOCK = 40;
+constexpr int DEPTH_TITLE = 50;
+constexpr int DEPTH_ENERGY_ICON = 104;
+constexpr int DEPTH_LAST_LEVEL = 250;
+constexpr int DEPTH_LAST_LEVEL_PARTS = 200;
+constexpr int DEPTH_COINS_GROUP = 10000000;
+constexpr int DEPTH_COIN_TEXT = 667;
+
+// The three keys of challenge index i.
+std::string cellKey(const char* format, int index) {
+    char key[40];
+    std::snprintf(key, sizeof key, format, index);
+    return key;
+}
+
+constexpr const char* KEY_COMPLETED = "gamedata_dict_%d";
+constexpr const char* KEY_UNLOCKED = "gamedata_lock_%d";
+constexpr const char* KEY_ANIMATION = "gamedata_lock_anim_%d";
+
+// The observed notifications, removed by name in the destructor.
+constexpr const char* OBSERVED[] = {"onVideoPlayed", "notifyOnEnergyUpdate", "onResultInAppRefillEnergy",
+                                    "onCoinsUpdatedByBee7", "bee7BubbleTouched"};
+
+std::string percent(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d%s", value, "%");
+    return text;
+}
 
 }  // namespace
+
+challengMenu::challengMenu() {
+    GameManager* gm = GameManager::GetGM();
+    auto& centre = engine::NotificationCenter::getInstance();
+    centre.addObserver(
+        this, [this](void* object) { onVideoPlayed(object); }, "onVideoPlayed");
+    centre.addObserver(
+        this, [this](void* object) { notifyOnEnergyUpdate(object); }, "notifyOnEnergyUpdate");
+    centre.addObserver(
+        this, [this](void* object) { onInappDoneRefillEnergy(object); }, "onResultInAppRefillEnergy");
+    centre.addObserver(
+        this, [this](void* object) { UpdateCurrencyBee7(object); }, "onCoinsUpdatedByBee7");
+    if (gm->isBee7Enabled()) {
+        centre.addObserver(
+            this, [this](void*) { openbee7Wall(nullptr); }, "bee7BubbleTouched");
+    }
+}
+
+challengMenu::~challengMenu() {
+    auto& centre = engine::NotificationCenter::getInstance();
+    for (const char* name : OBSERVED) centre.removeObserver(this, name);
+}
 
 engine::Scene* challengMenu::scene() {
     auto* scene = engine::Scene::create();
@@ -36,49 +116,431 @@ challengMenu* challengMenu::create() {
 
 bool challengMenu::init() {
     if (!engine::Layer::init()) return false;
-    GameManager* gm = GameManager::GetGM();
-    gm->PlayMusicSeq(this, LADDER_MUSIC_SEQUENCE);
-    // Energy is brought up to date whenever the ladder loads, as the main menu does.
-    gm->checkMyDateTime();
-
-    // The ladder's own atlas may not be there yet: a text button keeps the way back usable.
-    engine::Node* normal = nullptr;
-    engine::Node* pressed = nullptr;
-    if (engine::SpriteFrameCache::getInstance()->hasSpriteFrame("back.png")) {
-        normal = engine::Sprite::createWithSpriteFrameName("back.png");
-        pressed = gm->GetPressedSpriteFrame("back.png");
-    } else {
-        normal = engine::Label::createWithTTF("BACK", "fonts/cricketbold.ttf", 40);
-        pressed = engine::Label::createWithTTF("BACK", "fonts/cricketbold.ttf", 40);
-        pressed->setScale(1.05f);
-    }
-    auto* back =
-        engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* sender) { backClicked(sender); });
-    const engine::Size size = back->getContentSize();
-    back->setPosition(engine::Vec2(size.width / 2 + 20, size.height / 2 + 10));
-    backGroup_ = engine::Menu::create(back);
-    backGroup_->setPosition(engine::Vec2::ZERO);
-    addChild(backGroup_, BACK_GROUP_DEPTH);
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("ss1.plist", "ss1.png");
+    frames->addSpriteFramesWithFile("ss3.plist", "ss3.png");
+    popupOpen_ = unlockAnimating_ = energyOverlayOpen_ = shopOpen_ = lastLevelOpen_ = leaving_ = false;
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
-        if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
-        // While the offer wall is on screen the back key only closes it.
-        GameManager* manager = GameManager::GetGM();
-        if (manager->getGameDataBOOL("isBee7WallVisible")) {
-            manager->_closeBee7Wall();
-            return;
-        }
-        backClicked(nullptr);
+        if (key == engine::EventKeyboard::KeyCode::KEY_BACK) onBackKey();
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    GameManager::GetGM()->PlayMusicSeq(this, LADDER_MUSIC_SEQUENCE);
+    loadChallenges();
     return true;
 }
 
-void challengMenu::backClicked(engine::Ref*) {
-    if (!backGroup_->isEnabled()) return;
-    backGroup_->setEnabled(false);
+void challengMenu::onEnter() {
+    engine::Layer::onEnter();
+}
+
+void challengMenu::onExit() {
+    bubble_ = nullptr;
+    engine::Layer::onExit();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    removeAllChildren();
+    ladderPanel_ = nullptr;
+    scrollView_ = nullptr;
+    ladderGroup_ = backGroup_ = coinsGroup_ = popupGroup_ = nullptr;
+    coinsButton_ = energyIcon_ = energyPanel_ = shopPanel_ = nullptr;
+    lockPicture_ = nullptr;
+    popupPanel_ = nullptr;
+    for (auto*& button : powerUpButtons_) button = nullptr;
+}
+
+challengMenu::CellState challengMenu::readCell(int index) {
     GameManager* gm = GameManager::GetGM();
-    gm->playSoundEffect("click.mp3");
-    gm->switchState(STATE_MAIN_MENU);
+    CellState cell;
+    cell.completed = gm->getGameDataBOOL(cellKey(KEY_COMPLETED, index).c_str());
+    cell.unlocked = gm->getGameDataBOOL(cellKey(KEY_UNLOCKED, index).c_str());
+    cell.animationPending = gm->getGameDataBOOL(cellKey(KEY_ANIMATION, index).c_str());
+    return cell;
+}
+
+int challengMenu::choosePendingAnimation() {
+    // Winning several challenges between two visits leaves several keys pending; one lock field and one
+    // popup cannot serve them all, so only the highest plays and the others are simply shown unlocked.
+    GameManager* gm = GameManager::GetGM();
+    int chosen = 0;
+    for (int n = CHALLENGE_COUNT + 1; n >= 2; --n) {
+        const CellState cell = readCell(n - 1);
+        if (!cell.animationPending) continue;
+        if (chosen == 0 && !cell.completed && cell.unlocked) {
+            chosen = n;
+            continue;
+        }
+        gm->setGameDataBOOL(cellKey(KEY_ANIMATION, n - 1).c_str(), false);
+    }
+    return chosen;
+}
+
+void challengMenu::loadChallenges() {
+    GameManager* gm = GameManager::GetGM();
+    const engine::Size size = gm->visibleSize;
+    const float W = size.width;
+    const float H = size.height;
+
+    auto* background = engine::Sprite::create("stadium-image.png");
+    background->setPosition(engine::Vec2(W / 2, H / 2));
+    addChild(background, DEPTH_BACKGROUND);
+
+    auto* panel = engine::LayerColor::create(engine::Color4B(255, 255, 255, 160), W, H);
+    panel->setPosition(engine::Vec2::ZERO);
+    addChild(panel, DEPTH_LADDER_PANEL);
+    ladderPanel_ = panel;
+    auto* topPatch = engine::Sprite::create("top_patch.png");
+    topPatch->setPosition(engine::Vec2(W / 2, 0.8f * H));
+    panel->addChild(topPatch, DEPTH_TOP_PATCH);
+    auto* title = engine::Sprite::createWithSpriteFrameName("challenges.png");
+    title->setPosition(engine::Vec2(W / 2, 0.88f * H));
+    panel->addChild(title, DEPTH_TITLE);
+
+    buildCornerButtons();
+
+    scrollView_ = engine::ScrollView::create(engine::Size(W, VIEW_HEIGHT_SHARE * H));
+    scrollView_->setPosition(engine::Vec2::ZERO);
+    scrollView_->setBounceEnabled(true);
+    scrollView_->setTouchEnabled(true);
+    scrollView_->setSwallowTouches(true);
+    const engine::Size view = scrollView_->getContentSize();
+    scrollView_->setInnerContainerSize(engine::Size(view.width, CONTENT_HEIGHT_IN_VIEWS * view.height));
+    ladderGroup_ = engine::Menu::create();
+    ladderGroup_->setPosition(engine::Vec2::ZERO);
+    scrollView_->addChild(ladderGroup_, DEPTH_LADDER_GROUP, TAG_LADDER_GROUP);
+
+    // The first-run bonus opens the first challenge.
+    if (gm->getGameDataBOOL("firsttime")) gm->setGameDataBOOL(cellKey(KEY_UNLOCKED, 0).c_str(), true);
+    pendingAnimation_ = choosePendingAnimation();
+
+    cellCounter_ = 0;
+    for (int row = 1; row <= ROWS; ++row) {
+        for (int column = 1; column <= COLUMNS; ++column) addCell(row, column);
+    }
+    panel->addChild(scrollView_, DEPTH_SCROLL_VIEW);
+
+    if (pendingAnimation_ == CHALLENGE_COUNT + 1) {
+        gm->setGameDataBOOL(cellKey(KEY_ANIMATION, CHALLENGE_COUNT).c_str(), false);
+        lastLevelComplete();
+    } else if (pendingAnimation_ >= 2) {
+        startUnlockSequence(pendingAnimation_);
+    }
+}
+
+void challengMenu::addCell(int row, int column) {
+    const int n = ++cellCounter_;
+    const int index = n - 1;
+    GameManager* gm = GameManager::GetGM();
+    const float H = gm->visibleSize.height;
+
+    char frame[40];
+    if (n <= CHALLENGE_COUNT) {
+        std::snprintf(frame, sizeof frame, "challenge_%d.png", n);
+    } else {
+        std::snprintf(frame, sizeof frame, "challenge_coming_soon.png");
+    }
+    auto* cell = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(frame),
+                                                gm->GetPressedSpriteFrameSmall(frame),
+                                                [this](engine::Ref* sender) { challengeClicked(sender); });
+    cell->setTag(index);
+    cell->setCascadeColorEnabled(true);
+    const engine::Size cellSize = cell->getContentSize();
+    cell->setPosition(engine::Vec2(1.5f * static_cast<float>(column) * cellSize.width,
+                                   2.6f * H - static_cast<float>(row) * cellSize.height));
+
+    auto* number = engine::Label::createWithTTF(std::to_string(n), "fonts/cricketbold.ttf", 22);
+    number->setTextColor(engine::Color4B(0, 0, 0, 255));
+    number->setPosition(engine::Vec2(90, 35));
+    cell->addChild(number);
+
+    const CellState state = readCell(index);
+    if (state.completed) {
+        // Completed cells keep their normal look.
+    } else if (!state.unlocked) {
+        cell->setEnabled(false);
+        cell->setColor(engine::Color3B(LOCKED_GREY, LOCKED_GREY, LOCKED_GREY));
+        addLock(n, cell);
+    }
+    ladderGroup_->addChild(cell);
+}
+
+engine::Sprite* challengMenu::addLock(int n, engine::Node* cell) {
+    lockPicture_ = engine::Sprite::createWithSpriteFrameName("lock_0.png");
+    lockPicture_->setPosition(cell->getPosition());
+    scrollView_->addChild(lockPicture_, DEPTH_LOCK, n);
+    return lockPicture_;
+}
+
+void challengMenu::startUnlockSequence(int n) {
+    const float cellHeight = getCell(n)->getContentSize().height;
+    const float viewHeight = scrollView_->getContentSize().height;
+    const float y = CONTENT_HEIGHT_IN_VIEWS * viewHeight - static_cast<float>((n - 1) / COLUMNS) * cellHeight;
+    scrollView_->startAutoScrollToDestination(
+        engine::Vec2(scrollView_->getInnerContainerPosition().x, viewHeight - y), UNLOCK_SCROLL_SECONDS,
+        false);
+    addLock(n, getCell(n));
+    unlockAnimating_ = true;
+    ladderGroup_->setEnabled(false);
+    scrollView_->setEnabled(false);
+    runUnlockAnim(n);
+}
+
+void challengMenu::runUnlockAnim(int n) {
+    animatedLock_ = n;
+    GameManager::GetGM()->setGameDataBOOL(cellKey(KEY_ANIMATION, n - 1).c_str(), false);
+    auto* animation = engine::Animation::create();
+    for (int k = 0; k < LOCK_FRAMES; ++k) {
+        char frame[16];
+        std::snprintf(frame, sizeof frame, "lock_%d.png", k);
+        animation->addSpriteFrameWithName(frame);
+    }
+    animation->setDelayPerUnit(LOCK_FRAME_SECONDS);
+    animation->setLoops(1);
+    lockPicture_->runAction(engine::Sequence::create(
+        engine::DelayTime::create(LOCK_WAIT_BEFORE), engine::Animate::create(animation),
+        engine::DelayTime::create(LOCK_WAIT_AFTER),
+        engine::CallFunc::create([this] { runUnlockAnimDone(); })));
+}
+
+void challengMenu::runUnlockAnimDone() {
+    ladderGroup_->setEnabled(true);
+    scrollView_->setEnabled(true);
+    // The action manager holds the lock until its sequence has ended, so it may go now.
+    scrollView_->getInnerContainer()->removeChildByTag(animatedLock_);
+    lockPicture_ = nullptr;
+    challengeClicked(nullptr);
+}
+
+void challengMenu::lastLevelComplete() {
+    GameManager* gm = GameManager::GetGM();
+    const float W = gm->visibleSize.width;
+    const float H = gm->visibleSize.height;
+    lastLevelOpen_ = true;
+    ladderPanel_->setVisible(false);
+
+    auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), W, H);
+    panel->setPosition(engine::Vec2::ZERO);
+    addChild(panel, DEPTH_LAST_LEVEL, TAG_LAST_LEVEL_PANEL);
+
+    auto slideIn = [panel](engine::Node* node, engine::Vec2 from, engine::Vec2 to, int depth) {
+        node->setPosition(from);
+        panel->addChild(node, depth);
+        node->runAction(engine::MoveTo::create(SLIDE_SECONDS, to));
+    };
+    slideIn(engine::Sprite::create("kavro.png"), engine::Vec2(-0.18f * W, 0.45f * H),
+            engine::Vec2(0.2f * W, 0.5f * H), DEPTH_LAST_LEVEL_PARTS);
+    slideIn(engine::Sprite::create("text_patch.png"), engine::Vec2(1.5f * W, 0.45f * H),
+            engine::Vec2(0.6f * W, 0.5f * H), 0);
+    slideIn(engine::Sprite::create("awesome_text.png"), engine::Vec2(0.5f * W, 1.8f * H),
+            engine::Vec2(0.6f * W, 0.75f * H), DEPTH_LAST_LEVEL_PARTS);
+
+    auto* close = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("exit_button.png"),
+                                                 gm->GetPressedSpriteFrame("exit_button_pressed.png"),
+                                                 [this](engine::Ref* sender) { lastLvlClose(sender); });
+    close->setPosition(engine::Vec2(0.9f * W, 0.75f * H));
+    auto* group = engine::Menu::create(close);
+    slideIn(group, engine::Vec2(W, 0), engine::Vec2::ZERO, DEPTH_LAST_LEVEL_PARTS);
+}
+
+void challengMenu::lastLvlClose(engine::Ref*) {
+    if (!lastLevelOpen_) return;
+    lastLevelOpen_ = false;
+    ladderPanel_->setVisible(true);
+    removeChildByTag(TAG_LAST_LEVEL_PANEL);
+}
+
+void challengMenu::buildCornerButtons() {
+    GameManager* gm = GameManager::GetGM();
+    const float W = gm->visibleSize.width;
+    const float H = gm->visibleSize.height;
+
+    auto* back = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("back.png"),
+                                                gm->GetPressedSpriteFrame("back.png"),
+                                                [this](engine::Ref* sender) { backClicked(sender); });
+    const engine::Size backSize = back->getContentSize();
+    back->setPosition(engine::Vec2(backSize.width / 2 + 20, backSize.height / 2 + 10));
+    backGroup_ = engine::Menu::create(back);
+    backGroup_->setPosition(engine::Vec2::ZERO);
+    addChild(backGroup_, DEPTH_BACK_GROUP);
+
+    auto* coins = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("Coins_plus.png"),
+                                                 gm->GetPressedSpriteFrame("Coins_plus.png"),
+                                                 [this](engine::Ref* sender) { tmkCoinsClicked(sender); });
+    const engine::Size coinsSize = coins->getContentSize();
+    coins->setPosition(engine::Vec2(W - 0.6f * coinsSize.width, H - 0.5f * coinsSize.height));
+    coins->setTag(TAG_COINS_BUTTON);
+    auto* coinText =
+        engine::Label::createWithTTF(std::to_string(gm->getCurrency()), "fonts/cricketbold.ttf", 25);
+    coinText->setTextColor(engine::Color4B(0, 0, 0, 255));
+    coinText->setRotation(-10);
+    coinText->setSkewX(5);
+    coinText->setPosition(engine::Vec2(70, 50));
+    coins->addChild(coinText, DEPTH_COIN_TEXT, TAG_COIN_TEXT);
+    coins->setVisible(false);
+    coinsButton_ = coins;
+    coinsGroup_ = engine::Menu::create(coins);
+    coinsGroup_->setPosition(engine::Vec2::ZERO);
+    addChild(coinsGroup_, DEPTH_COINS_GROUP);
+
+    // The corner energy icon is kept hidden here; the energy overlay's own icon shows the energy.
+    auto* icon = engine::Sprite::createWithSpriteFrameName("Energy_icon.png");
+    const engine::Size iconSize = icon->getContentSize();
+    icon->setPosition(engine::Vec2(0.54f * iconSize.width, H - 0.5f * iconSize.height));
+    gm->checkMyDateTime();
+    auto* energyText = engine::Label::createWithTTF(percent(gm->getGameDataInt("GDS_TR_LIVES2V19")),
+                                                    "fonts/cricketbold.ttf", 20);
+    energyText->setTextColor(engine::Color4B(0, 0, 0, 255));
+    energyText->setPosition(engine::Vec2(0.65f * iconSize.width, 0.38f * iconSize.height));
+    icon->addChild(energyText, 1, TAG_ENERGY_TEXT);
+    icon->setVisible(false);
+    energyIcon_ = icon;
+    addChild(icon, DEPTH_ENERGY_ICON);
+}
+
+engine::MenuItemSprite* challengMenu::getCell(int n) const {
+    if (!ladderGroup_ || n < 1 || n > CELL_COUNT) return nullptr;
+    for (engine::Node* child : ladderGroup_->getChildren()) {
+        if (child->getTag() == n - 1) return dynamic_cast<engine::MenuItemSprite*>(child);
+    }
+    return nullptr;
+}
+
+engine::Node* challengMenu::getLock(int n) const {
+    if (!scrollView_) return nullptr;
+    return scrollView_->getInnerContainer()->getChildByTag(n);
+}
+
+void challengMenu::backClicked(engine::Ref*) {
+    if (leaving_ || popupOpen_ || energyOverlayOpen_ || lastLevelOpen_ || unlockAnimating_ || shopOpen_)
+        return;
+    coinsGroup_->setEnabled(false);
+    GameManager::GetGM()->playSoundEffect("click.mp3");
+    leaveTo(STATE_MAIN_MENU);
+}
+
+void challengMenu::onBackKey() {
+    // Nothing acts on a scene being left, nor while the lock is opening.
+    if (leaving_ || unlockAnimating_) return;
+    GameManager* gm = GameManager::GetGM();
+    if (gm->getGameDataBOOL("isBee7WallVisible")) {
+        gm->_closeBee7Wall();
+        return;
+    }
+    if (lastLevelOpen_) {
+        lastLvlClose(nullptr);
+    } else if (shopOpen_) {
+        shopBackClicked(nullptr);
+    } else if (energyOverlayOpen_ || popupOpen_) {
+        closeClicked(nullptr);
+    } else {
+        backClicked(nullptr);
+    }
+}
+
+void challengMenu::leaveTo(int state) {
+    // The outgoing scene still takes touches and keys during the cross-fade: nothing of it may act.
+    leaving_ = true;
+    for (engine::Menu* group : {ladderGroup_, backGroup_, coinsGroup_, popupGroup_}) {
+        if (group) group->setEnabled(false);
+    }
+    if (scrollView_) scrollView_->setEnabled(false);
+    GameManager::GetGM()->switchState(static_cast<STATE_IDS>(state));
+}
+
+void challengMenu::tmkCoinsClicked(engine::Ref*) {
+    if (leaving_ || shopOpen_) return;
+    GameManager::GetGM()->playSoundEffect("click.mp3");
+    openShop();
+}
+
+void challengMenu::setCoinsButtonVisible(bool visible) {
+    if (coinsButton_) coinsButton_->setVisible(visible);
+}
+
+void challengMenu::refreshLifeTimer(int) {
+    GameManager* gm = GameManager::GetGM();
+    if (coinsButton_) {
+        if (auto* text = dynamic_cast<engine::Label*>(coinsButton_->getChildByTag(TAG_COIN_TEXT))) {
+            text->setString(std::to_string(gm->getCurrency()));
+        }
+    }
+    int energy = gm->getGameDataInt("GDS_TR_LIVES2V19");
+    if (energy > GameManager::GET_MAX_LIVES()) {
+        energy = GameManager::GET_MAX_LIVES();
+        gm->setGameDataInt("GDS_TR_LIVES2V19", energy);
+    }
+    if (energyIcon_) {
+        if (auto* text = dynamic_cast<engine::Label*>(energyIcon_->getChildByTag(TAG_ENERGY_TEXT))) {
+            text->setString(percent(energy));
+        }
+    }
+}
+
+void challengMenu::noEnergy() {
+    energyOverlayOpen_ = true;
+    setCoinsButtonVisible(true);
+    ladderPanel_->setVisible(false);
+    engine::log("ladder", "not enough energy for the challenge (%d%%)", GameManager::GetGM()->getEnergy());
+}
+
+void challengMenu::openShop() {
+    shopOpen_ = true;
+    setCoinsButtonVisible(false);
+    engine::log("ladder", "coin shop");
+}
+
+void challengMenu::shopBackClicked(engine::Ref*) {
+    if (!shopOpen_) return;
+    GameManager::GetGM()->playSoundEffect("click.mp3");
+    shopOpen_ = false;
+    if (shopPanel_) {
+        shopPanel_->removeFromParent();
+        shopPanel_ = nullptr;
+    }
+    setCoinsButtonVisible(true);
+}
+
+void challengMenu::createBubble(bool) {}
+
+void challengMenu::removeBubble() {
+    if (bubble_) {
+        bubble_->removeFromParent();
+        bubble_ = nullptr;
+    }
+}
+
+void challengMenu::openbee7Wall(engine::Ref*) {
+    GameManager* gm = GameManager::GetGM();
+    if (!gm->isBee7Enabled()) return;
+    gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "BTN_BEE7");
+    gm->_showBee7GameWallImpression();
+}
+
+void challengMenu::onVideoPlayed(void*) {
+    GameManager* gm = GameManager::GetGM();
+    gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO());
+    refreshLifeTimer();
+    // A video is only offered by the energy overlay here: the reward closes that overlay, never the
+    // detail popup the player may be looking at.
+    if (energyOverlayOpen_) closeClicked(nullptr);
+}
+
+void challengMenu::notifyOnEnergyUpdate(void*) {
+    GameManager* gm = GameManager::GetGM();
+    gm->checkMyDateTime();
+    refreshLifeTimer();
+    gm->setGameDataBOOL("isEnergyUpdate", false);
+}
+
+void challengMenu::onInappDoneRefillEnergy(void*) {
+    GameManager::GetGM()->unlockAchievementOnce(ACH_THE_INVESTOR);
+    refreshLifeTimer();
+    shopBackClicked(nullptr);
+}
+
+void challengMenu::UpdateCurrencyBee7(void*) {
+    engine::log("ladder", "bee7 update currency completed");
+    refreshLifeTimer();
 }

@@ -1,33 +1,186 @@
 #pragma once
-// The challenge ladder: for now an empty scene with its music and a way back to the main menu. The
-// ladder itself joins it with the front-end work.
+// The challenge ladder: a scrolling grid of 27 cells (25 challenges and two "coming soon"), the unlock
+// animation of a challenge just won open, the closing screen after the last challenge, and the
+// challenge detail popup from which a challenge is bought for and played. Scene for
+// STATE_CHALLENGE_MENU; it hosts its own energy overlay, coin shop and offer-wall bubble.
 
+#include "engine/event.h"
 #include "engine/layer.h"
 
 namespace engine {
+class Event;
+class LayerColor;
 class Menu;
-class Scene;
+class MenuItemSprite;
+class Node;
 class Ref;
+class Scene;
+class ScrollView;
+class Sprite;
 }  // namespace engine
 
 class challengMenu : public engine::Layer {
   public:
+    // Cells on the ladder: 25 challenges and two that announce more.
+    static constexpr int CELL_COUNT = 27;
+    // Tags: the ladder group in the scroll content, the closing screen's panel, the texts of the
+    // corner icons and the coins button (shared with the other scenes).
+    static constexpr int TAG_LADDER_GROUP = 50000;
+    static constexpr int TAG_LAST_LEVEL_PANEL = 54321;
+    static constexpr int TAG_ENERGY_TEXT = 3215;
+    static constexpr int TAG_COIN_TEXT = 3216;
+    static constexpr int TAG_COINS_BUTTON = 3217;
+    static constexpr int TAG_ENERGY_PANEL = 4000;
+    // The price text or done mark inside a power-up button of the detail popup.
+    static constexpr int TAG_POWER_UP_MARK = 100;
+    // Power-up prices in coins, the same for every challenge.
+    static constexpr int PRICE_EXTRA_WICKET = 200;
+    static constexpr int PRICE_EASY_BALLS = 250;
+    static constexpr int PRICE_ALL_FOURS = 500;
+    static constexpr int PRICE_ALL_SIXES = 600;
+
     // A new scene holding one new, built ladder (autoreleased).
     static engine::Scene* scene();
     // A new, built ladder (autoreleased), or null when building fails.
     static challengMenu* create();
 
+    ~challengMenu() override;
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
 
-    // Back to the main menu.
+    // ---- The ladder ---------------------------------------------------------------------------------
+
+    // Builds the background, the title, the corner buttons and the 27 cells from the stored keys, and
+    // starts the one pending unlock animation or the closing screen. Called once by init().
+    void loadChallenges();
+    // The unlock animation of cell n (2..25): the lock opens, then runUnlockAnimDone.
+    void runUnlockAnim(int n);
+    // Ends the unlock animation: the ladder takes touches again and the cell's detail popup opens.
+    void runUnlockAnimDone();
+    // The closing screen after the last challenge, and its close.
+    void lastLevelComplete();
+    void lastLvlClose(engine::Ref* sender);
+    // Back to the main menu; ignored while the popup, the energy overlay, the closing screen or the
+    // unlock animation is up, or once the scene is being left.
     void backClicked(engine::Ref* sender);
+    // The back key: the top-most thing on screen closes first, then the ladder is left.
+    void onBackKey();
+    // The coins button: opens the coin shop.
+    void tmkCoinsClicked(engine::Ref* sender);
 
-    // The group holding the back button (non-owning).
+    // ---- The detail popup ---------------------------------------------------------------------------
+
+    // A cell's handler (sender = the cell, tag its 0-based index), or null when the unlock animation has
+    // just ended: opens the detail popup of that challenge.
+    void challengeClicked(engine::Ref* sender);
+    // Buy one power-up for the coming innings.
+    void extraLifeClicked(engine::Ref* sender);
+    void easyBallsClicked(engine::Ref* sender);
+    void allFoursClicked(engine::Ref* sender);
+    void allSixesClicked(engine::Ref* sender);
+    // Starts the selected challenge (a full-screen ad first, except before challenge 1).
+    void playClicked(engine::Ref* sender);
+    // The energy rule and the switch to the match; too little energy closes the popup and opens the
+    // energy overlay.
+    void goToGameLayer();
+    // Closes the energy overlay if it is up, otherwise the popup; the ladder shows again.
+    void closeClicked(engine::Ref* sender);
+
+    // ---- Shared overlays ----------------------------------------------------------------------------
+
+    // Opens the energy overlay (the ladder hides and the coins button shows).
+    void noEnergy();
+    // Opens / closes the coin shop, over the popup or the energy overlay if one is up.
+    void openShop();
+    void shopBackClicked(engine::Ref* sender);
+    // Rewrites the coin and energy texts.
+    void refreshLifeTimer(int unused = 0);
+    // The offer-wall bubble (only with the offer wall on).
+    void createBubble(bool unused);
+    void removeBubble();
+    void openbee7Wall(engine::Ref* sender);
+
+    // Notification handlers.
+    void onVideoPlayed(void* object);
+    void notifyOnEnergyUpdate(void* object);
+    void onInappDoneRefillEnergy(void* object);
+    void UpdateCurrencyBee7(void* object);
+
+    // ---- What the player sees (non-owning; for tests and the tour) --------------------------------
+
+    engine::Node* getLadderPanel() const { return ladderPanel_; }
+    engine::ScrollView* getScrollView() const { return scrollView_; }
+    engine::Menu* getLadderGroup() const { return ladderGroup_; }
     engine::Menu* getBackGroup() const { return backGroup_; }
+    engine::Menu* getCoinsGroup() const { return coinsGroup_; }
+    engine::Node* getCoinsButton() const { return coinsButton_; }
+    // The cell of number n (1..27), or null.
+    engine::MenuItemSprite* getCell(int n) const;
+    // The lock picture on cell n, or null when it has none.
+    engine::Node* getLock(int n) const;
+    engine::Node* getPopupPanel() const { return popupPanel_; }
+    engine::Menu* getPopupGroup() const { return popupGroup_; }
+    // The popup's power-up button: 0 extra wicket, 1 easy balls, 2 all fours, 3 all sixes.
+    engine::MenuItemSprite* getPowerUpButton(int index) const;
+    engine::Node* getShopPanel() const { return shopPanel_; }
+    bool isPopupOpen() const { return popupOpen_; }
+    bool isUnlockAnimating() const { return unlockAnimating_; }
+    bool isEnergyOverlayOpen() const { return energyOverlayOpen_; }
+    bool isShopOpen() const { return shopOpen_; }
+    bool isLastLevelOpen() const { return lastLevelOpen_; }
+    int getAnimatedLock() const { return animatedLock_; }
 
   protected:
-    challengMenu() = default;
+    challengMenu();
 
   private:
+    // Which of the stored keys say about one cell.
+    struct CellState {
+        bool completed = false;
+        bool unlocked = false;
+        bool animationPending = false;
+    };
+
+    CellState readCell(int index);
+    void addCell(int row, int column);
+    // The one pending animation this visit plays: the closing screen (26), one cell (2..25) or none (0).
+    int choosePendingAnimation();
+    void startUnlockSequence(int n);
+    engine::Sprite* addLock(int n, engine::Node* cell);
+    void buildCornerButtons();
+    // Ends the visit: nothing of this scene reacts any more, then the switch.
+    void leaveTo(int state);
+
+    void buildPopup(int index);
+    // The popup's power-up button of index 0..3 (order of getPowerUpButton), and buying that power-up.
+    engine::MenuItemSprite* makePowerUpButton(int index);
+    void buyPowerUp(int index);
+    void markBought(engine::MenuItemSprite* button);
+    void setCoinsButtonVisible(bool visible);
+
+    engine::Node* ladderPanel_ = nullptr;
+    engine::ScrollView* scrollView_ = nullptr;
+    engine::Menu* ladderGroup_ = nullptr;
     engine::Menu* backGroup_ = nullptr;
+    engine::Menu* coinsGroup_ = nullptr;
+    engine::Node* coinsButton_ = nullptr;
+    engine::Node* energyIcon_ = nullptr;
+    engine::Sprite* lockPicture_ = nullptr;
+    engine::LayerColor* popupPanel_ = nullptr;
+    engine::Menu* popupGroup_ = nullptr;
+    engine::MenuItemSprite* powerUpButtons_[4] = {};
+    engine::Node* energyPanel_ = nullptr;
+    engine::Node* shopPanel_ = nullptr;
+    engine::Node* bubble_ = nullptr;
+
+    int animatedLock_ = 0;
+    int cellCounter_ = 0;
+    int pendingAnimation_ = 0;
+    bool popupOpen_ = false;
+    bool unlockAnimating_ = false;
+    bool energyOverlayOpen_ = false;
+    bool shopOpen_ = false;
+    bool lastLevelOpen_ = false;
+    bool leaving_ = false;
 };
