@@ -92,6 +92,12 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
 
 bool Menu::onTouchBegan(Touch* touch) {
     if (tracking_ || !enabled_ || !isVisibleInTree()) return false;
+    // Items scrolled out of a clipping view are not drawn, so they are not there to be pressed.
+    if (ScrollView* view = enclosingScrollView(); view && view->isClippingEnabled()) {
+        const Vec2 local = view->convertToNodeSpace(touch->getLocation());
+        const Size& size = view->getContentSize();
+        if (!Rect(0.f, 0.f, size.width, size.height).containsPoint(local)) return false;
+    }
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     selectedItem_ = item;

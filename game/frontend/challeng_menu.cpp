@@ -48,6 +48,7 @@ constexpr int DEPTH_SCROLL_VIEW = 40;
 constexpr int DEPTH_LOCK = 40;
 constexpr int DEPTH_TITLE = 50;
 constexpr int DEPTH_ENERGY_ICON = 104;
+constexpr int DEPTH_OVERLAY = 100;
 constexpr int DEPTH_LAST_LEVEL = 250;
 constexpr int DEPTH_LAST_LEVEL_PARTS = 200;
 constexpr int DEPTH_COINS_GROUP = 10000000;
@@ -119,7 +120,7 @@ bool challengMenu::init() {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("ss1.plist", "ss1.png");
     frames->addSpriteFramesWithFile("ss3.plist", "ss3.png");
-    popupOpen_ = unlockAnimating_ = energyOverlayOpen_ = shopOpen_ = lastLevelOpen_ = leaving_ = false;
+    unlockAnimating_ = leaving_ = false;
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
@@ -145,7 +146,7 @@ void challengMenu::onExit() {
     ladderPanel_ = nullptr;
     scrollView_ = nullptr;
     ladderGroup_ = backGroup_ = coinsGroup_ = popupGroup_ = nullptr;
-    coinsButton_ = energyIcon_ = energyPanel_ = shopPanel_ = nullptr;
+    coinsButton_ = energyIcon_ = nullptr;
     lockPicture_ = nullptr;
     popupPanel_ = nullptr;
     for (auto*& button : powerUpButtons_) button = nullptr;
@@ -317,12 +318,12 @@ void challengMenu::lastLevelComplete() {
     GameManager* gm = GameManager::GetGM();
     const float W = gm->visibleSize.width;
     const float H = gm->visibleSize.height;
-    lastLevelOpen_ = true;
-    ladderPanel_->setVisible(false);
-
     auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), W, H);
     panel->setPosition(engine::Vec2::ZERO);
-    addChild(panel, DEPTH_LAST_LEVEL, TAG_LAST_LEVEL_PANEL);
+    panel->setTag(TAG_LAST_LEVEL_PANEL);
+    if (!overlays_.push(OVERLAY_LAST_LEVEL, panel, DEPTH_LAST_LEVEL, [this] { lastLvlClose(nullptr); }))
+        return;
+    ladderPanel_->setVisible(false);
 
     auto slideIn = [panel](engine::Node* node, engine::Vec2 from, engine::Vec2 to, int depth) {
         node->setPosition(from);
@@ -345,10 +346,8 @@ void challengMenu::lastLevelComplete() {
 }
 
 void challengMenu::lastLvlClose(engine::Ref*) {
-    if (!lastLevelOpen_) return;
-    lastLevelOpen_ = false;
+    if (!overlays_.pop(OVERLAY_LAST_LEVEL)) return;
     ladderPanel_->setVisible(true);
-    removeChildByTag(TAG_LAST_LEVEL_PANEL);
 }
 
 void challengMenu::buildCornerButtons() {
@@ -413,8 +412,8 @@ engine::Node* challengMenu::getLock(int n) const {
 }
 
 void challengMenu::backClicked(engine::Ref*) {
-    if (leaving_ || popupOpen_ || energyOverlayOpen_ || lastLevelOpen_ || unlockAnimating_ || shopOpen_)
-        return;
+    // While anything is open over the ladder the back button is not the player's to press.
+    if (leaving_ || unlockAnimating_ || !overlays_.empty()) return;
     coinsGroup_->setEnabled(false);
     GameManager::GetGM()->playSoundEffect("click.mp3");
     leaveTo(STATE_MAIN_MENU);
@@ -428,15 +427,9 @@ void challengMenu::onBackKey() {
         gm->_closeBee7Wall();
         return;
     }
-    if (lastLevelOpen_) {
-        lastLvlClose(nullptr);
-    } else if (shopOpen_) {
-        shopBackClicked(nullptr);
-    } else if (energyOverlayOpen_ || popupOpen_) {
-        closeClicked(nullptr);
-    } else {
-        backClicked(nullptr);
-    }
+    // The top-most overlay closes first (the shop over the popup, say); then the ladder is left.
+    if (overlays_.handleBackKey()) return;
+    backClicked(nullptr);
 }
 
 void challengMenu::leaveTo(int state) {
@@ -450,7 +443,7 @@ void challengMenu::leaveTo(int state) {
 }
 
 void challengMenu::tmkCoinsClicked(engine::Ref*) {
-    if (leaving_ || shopOpen_) return;
+    if (leaving_ || isShopOpen()) return;
     GameManager::GetGM()->playSoundEffect("click.mp3");
     openShop();
 }
@@ -479,26 +472,27 @@ void challengMenu::refreshLifeTimer(int) {
 }
 
 void challengMenu::noEnergy() {
-    energyOverlayOpen_ = true;
+    GameManager* gm = GameManager::GetGM();
+    auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), gm->visibleSize.width,
+                                             gm->visibleSize.height);
+    panel->setTag(TAG_ENERGY_PANEL);
+    if (!overlays_.push(OVERLAY_ENERGY, panel, DEPTH_OVERLAY, [this] { closeClicked(nullptr); })) return;
     setCoinsButtonVisible(true);
     ladderPanel_->setVisible(false);
-    engine::log("ladder", "not enough energy for the challenge (%d%%)", GameManager::GetGM()->getEnergy());
+    engine::log("ladder", "not enough energy for the challenge (%d%%)", gm->getEnergy());
 }
 
 void challengMenu::openShop() {
-    shopOpen_ = true;
+    GameManager* gm = GameManager::GetGM();
+    auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), gm->visibleSize.width,
+                                             gm->visibleSize.height);
+    if (!overlays_.push(OVERLAY_SHOP, panel, DEPTH_OVERLAY, [this] { shopBackClicked(nullptr); })) return;
     setCoinsButtonVisible(false);
-    engine::log("ladder", "coin shop");
 }
 
 void challengMenu::shopBackClicked(engine::Ref*) {
-    if (!shopOpen_) return;
+    if (!overlays_.pop(OVERLAY_SHOP)) return;
     GameManager::GetGM()->playSoundEffect("click.mp3");
-    shopOpen_ = false;
-    if (shopPanel_) {
-        shopPanel_->removeFromParent();
-        shopPanel_ = nullptr;
-    }
     setCoinsButtonVisible(true);
 }
 
@@ -524,7 +518,7 @@ void challengMenu::onVideoPlayed(void*) {
     refreshLifeTimer();
     // A video is only offered by the energy overlay here: the reward closes that overlay, never the
     // detail popup the player may be looking at.
-    if (energyOverlayOpen_) closeClicked(nullptr);
+    if (isEnergyOverlayOpen()) closeClicked(nullptr);
 }
 
 void challengMenu::notifyOnEnergyUpdate(void*) {

@@ -4,8 +4,11 @@
 // challenge detail popup from which a challenge is bought for and played. Scene for
 // STATE_CHALLENGE_MENU; it hosts its own energy overlay, coin shop and offer-wall bubble.
 
+#include <string>
+
 #include "engine/event.h"
 #include "engine/layer.h"
+#include "overlays/overlay_stack.h"
 
 namespace engine {
 class Event;
@@ -31,13 +34,11 @@ class challengMenu : public engine::Layer {
     static constexpr int TAG_COIN_TEXT = 3216;
     static constexpr int TAG_COINS_BUTTON = 3217;
     static constexpr int TAG_ENERGY_PANEL = 4000;
-    // The price text or done mark inside a power-up button of the detail popup.
-    static constexpr int TAG_POWER_UP_MARK = 100;
-    // Power-up prices in coins, the same for every challenge.
-    static constexpr int PRICE_EXTRA_WICKET = 200;
-    static constexpr int PRICE_EASY_BALLS = 250;
-    static constexpr int PRICE_ALL_FOURS = 500;
-    static constexpr int PRICE_ALL_SIXES = 600;
+    // Names of the overlays on the scene's stack.
+    static constexpr const char* OVERLAY_DETAIL = "challengeDetail";
+    static constexpr const char* OVERLAY_LAST_LEVEL = "lastLevel";
+    static constexpr const char* OVERLAY_ENERGY = "energy";
+    static constexpr const char* OVERLAY_SHOP = "shop";
 
     // A new scene holding one new, built ladder (autoreleased).
     static engine::Scene* scene();
@@ -123,12 +124,13 @@ class challengMenu : public engine::Layer {
     engine::Menu* getPopupGroup() const { return popupGroup_; }
     // The popup's power-up button: 0 extra wicket, 1 easy balls, 2 all fours, 3 all sixes.
     engine::MenuItemSprite* getPowerUpButton(int index) const;
-    engine::Node* getShopPanel() const { return shopPanel_; }
-    bool isPopupOpen() const { return popupOpen_; }
+    bool isPopupOpen() const { return overlays_.isOpen(OVERLAY_DETAIL); }
     bool isUnlockAnimating() const { return unlockAnimating_; }
-    bool isEnergyOverlayOpen() const { return energyOverlayOpen_; }
-    bool isShopOpen() const { return shopOpen_; }
-    bool isLastLevelOpen() const { return lastLevelOpen_; }
+    bool isEnergyOverlayOpen() const { return overlays_.isOpen(OVERLAY_ENERGY); }
+    bool isShopOpen() const { return overlays_.isOpen(OVERLAY_SHOP); }
+    bool isLastLevelOpen() const { return overlays_.isOpen(OVERLAY_LAST_LEVEL); }
+    // The scene's overlays, top-most last.
+    const OverlayStack& getOverlays() const { return overlays_; }
     int getAnimatedLock() const { return animatedLock_; }
 
   protected:
@@ -153,10 +155,8 @@ class challengMenu : public engine::Layer {
     void leaveTo(int state);
 
     void buildPopup(int index);
-    // The popup's power-up button of index 0..3 (order of getPowerUpButton), and buying that power-up.
-    engine::MenuItemSprite* makePowerUpButton(int index);
+    // Buying the popup's power-up of index 0..3 (order of getPowerUpButton).
     void buyPowerUp(int index);
-    void markBought(engine::MenuItemSprite* button);
     void setCoinsButtonVisible(bool visible);
 
     engine::Node* ladderPanel_ = nullptr;
@@ -170,17 +170,12 @@ class challengMenu : public engine::Layer {
     engine::LayerColor* popupPanel_ = nullptr;
     engine::Menu* popupGroup_ = nullptr;
     engine::MenuItemSprite* powerUpButtons_[4] = {};
-    engine::Node* energyPanel_ = nullptr;
-    engine::Node* shopPanel_ = nullptr;
     engine::Node* bubble_ = nullptr;
 
+    OverlayStack overlays_{this};
     int animatedLock_ = 0;
     int cellCounter_ = 0;
     int pendingAnimation_ = 0;
-    bool popupOpen_ = false;
     bool unlockAnimating_ = false;
-    bool energyOverlayOpen_ = false;
-    bool shopOpen_ = false;
-    bool lastLevelOpen_ = false;
     bool leaving_ = false;
 };

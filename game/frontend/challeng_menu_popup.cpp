@@ -12,6 +12,7 @@
 #include "engine/menu_item.h"
 #include "engine/sprite.h"
 #include "frontend/challeng_menu.h"
+#include "overlays/power_up_button.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -21,46 +22,25 @@ constexpr int DEPTH_POPUP = 60;
 constexpr int DEPTH_POPUP_GROUP = 50;
 constexpr int FIRST_CHALLENGE = 0;
 
-// One power-up the popup sells: its pictures, price, analytics name, ownership switch and from which
-// unlocked challenge index on it is offered. `excludes` names the power-up it cannot be held with.
-struct PowerUpOffer {
-    const char* normal;
-    const char* disabled;
-    int price;
-    const char* analytics;
-    bool (GameManager::*owned)();
-    void (GameManager::*setOwned)(bool);
-    int offeredFromIndex;
-    int excludes;  // index into OFFERS, or -1
-    float x, y;    // shares of the visible size
+// The four power-ups a challenge innings can take, in the popup's order, and where their buttons stand
+// (shares of the visible size).
+struct PowerUpSlot {
+    PowerUpKind kind;
+    float x, y;
 };
 
-const PowerUpOffer OFFERS[4] = {
-    {"extra_life.png", nullptr, challengMenu::PRICE_EXTRA_WICKET, "extra_wicket_%d",
-     &GameManager::isExtraWicketEnabled, &GameManager::setExtraWicketEnable, 0, -1, 0.2f, 0.25f},
-    {"easy_balls.png", "easy_balls_disable.png", challengMenu::PRICE_EASY_BALLS, "easy_balls_%d",
-     &GameManager::isEasyBallsEnabled, &GameManager::setEasyBallsEnable, 2, -1, 0.4f, 0.32f},
-    {"all_four.png", "all_four_disable.png", challengMenu::PRICE_ALL_FOURS, "all_fours_%d",
-     &GameManager::isAllFoursEnabled, &GameManager::setAllFoursEnable, 8, 3, 0.6f, 0.38f},
-    {"all_six.png", "all_six_disable.png", challengMenu::PRICE_ALL_SIXES, "all_sixes_%d",
-     &GameManager::isAllSixesEnabled, &GameManager::setAllSixesEnable, 11, 2, 0.8f, 0.45f},
+constexpr PowerUpSlot SLOTS[4] = {
+    {PowerUpKind::EXTRA_WICKET, 0.2f, 0.25f},
+    {PowerUpKind::EASY_BALLS, 0.4f, 0.32f},
+    {PowerUpKind::ALL_FOURS, 0.6f, 0.38f},
+    {PowerUpKind::ALL_SIXES, 0.8f, 0.45f},
 };
-
-bool isOwned(int index) {
-    return (GameManager::GetGM()->*OFFERS[index].owned)();
-}
-
-bool isOffered(int index) {
-    const PowerUpOffer& offer = OFFERS[index];
-    if (GameManager::GetGM()->getUnlockedLevel() < offer.offeredFromIndex) return false;
-    return offer.excludes < 0 || !isOwned(offer.excludes);
-}
 
 }  // namespace
 
 void challengMenu::challengeClicked(engine::Ref* sender) {
     GameManager* gm = GameManager::GetGM();
-    if (leaving_ || popupOpen_) return;
+    if (leaving_ || isPopupOpen()) return;
     int index = 0;
     if (unlockAnimating_) {
         index = animatedLock_ - 1;
@@ -75,10 +55,9 @@ void challengMenu::challengeClicked(engine::Ref* sender) {
         if (index < 0 || index >= CHALLENGE_COUNT) return;
     }
     gm->currentChallenge = index;
-    setCoinsButtonVisible(true);
-    popupOpen_ = true;
-    ladderPanel_->setVisible(false);
     buildPopup(index);
+    setCoinsButtonVisible(true);
+    ladderPanel_->setVisible(false);
 }
 
 void challengMenu::buildPopup(int index) {
@@ -88,7 +67,7 @@ void challengMenu::buildPopup(int index) {
 
     popupPanel_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), W, H);
     popupPanel_->setPosition(engine::Vec2::ZERO);
-    addChild(popupPanel_, DEPTH_POPUP);
+    overlays_.push(OVERLAY_DETAIL, popupPanel_, DEPTH_POPUP, [this] { closeClicked(nullptr); });
     auto slideIn = [this](engine::Node* node, engine::Vec2 from, engine::Vec2 to, int depth) {
         node->setPosition(from);
         popupPanel_->addChild(node, depth);
@@ -119,61 +98,30 @@ void challengMenu::buildPopup(int index) {
     play->setPosition(engine::Vec2(0.92f * W, 0.2f * H));
     popupGroup_ = engine::Menu::create(close, play);
     for (int i = 0; i < 4; ++i) {
-        powerUpButtons_[i] = makePowerUpButton(i);
-        popupGroup_->addChild(powerUpButtons_[i]);
+        auto* button = PowerUpButton::create(SLOTS[i].kind, [this, i](engine::Ref*) { buyPowerUp(i); });
+        button->setPosition(engine::Vec2(SLOTS[i].x * W, SLOTS[i].y * H));
+        powerUpButtons_[i] = button;
+        popupGroup_->addChild(button);
     }
     slideIn(popupGroup_, engine::Vec2(1.5f * W, 0), engine::Vec2::ZERO, DEPTH_POPUP_GROUP);
 }
 
-engine::MenuItemSprite* challengMenu::makePowerUpButton(int index) {
-    GameManager* gm = GameManager::GetGM();
-    const PowerUpOffer& offer = OFFERS[index];
-    engine::Node* disabled = offer.disabled ? engine::Sprite::create(offer.disabled) : nullptr;
-    auto* button = engine::MenuItemSprite::create(engine::Sprite::create(offer.normal),
-                                                  gm->GetPressedSprite(offer.normal), disabled,
-                                                  [this, index](engine::Ref*) { buyPowerUp(index); });
-    button->setPosition(engine::Vec2(offer.x * gm->visibleSize.width, offer.y * gm->visibleSize.height));
-    if (!isOffered(index)) {
-        button->setEnabled(false);
-        return button;
-    }
-    if (isOwned(index)) {
-        markBought(button);
-    } else {
-        auto* price = engine::Label::createWithTTF(gm->intToString(offer.price), "fonts/Impact.ttf", 28);
-        price->setTextColor(engine::Color4B(0, 0, 0, 255));
-        price->setRotation(-10);
-        price->setSkewX(5);
-        price->setPosition(engine::Vec2(75, 40));
-        button->addChild(price, 1, TAG_POWER_UP_MARK);
-    }
-    return button;
-}
-
-void challengMenu::markBought(engine::MenuItemSprite* button) {
-    button->removeChildByTag(TAG_POWER_UP_MARK);
-    auto* done = engine::Sprite::createWithSpriteFrameName("purchace_done.png");
-    done->setPosition(engine::Vec2(75, 40));
-    button->addChild(done, 1, TAG_POWER_UP_MARK);
-}
-
 void challengMenu::buyPowerUp(int index) {
-    if (shopOpen_ || leaving_) return;
-    GameManager* gm = GameManager::GetGM();
-    const PowerUpOffer& offer = OFFERS[index];
-    char name[32];
-    std::snprintf(name, sizeof name, offer.analytics, gm->currentChallenge + 1);
-    gm->flurryLogEventParamString("POWERUP_START", "Powerup_purchased_ChallengeNo.", name);
-    if (isOwned(index) || (offer.excludes >= 0 && isOwned(offer.excludes))) return;
-    if (gm->getCurrency() < offer.price) {
+    if (leaving_ || index < 0 || index >= 4) return;
+    PowerUpPurchaseHooks hooks;
+    hooks.isShopOpen = [this] { return isShopOpen(); };
+    hooks.logPress = [](const PowerUpInfo& sale) {
+        GameManager* gm = GameManager::GetGM();
+        char name[40];
+        std::snprintf(name, sizeof name, "%s_%d", sale.analyticsValue, gm->currentChallenge + 1);
+        gm->flurryLogEventParamString("POWERUP_START", "Powerup_purchased_ChallengeNo.", name);
+    };
+    hooks.openShop = [this] {
         engine::log("ladder", "show inap");
         openShop();
-        return;
-    }
-    (gm->*offer.setOwned)(true);
-    gm->updateCurrencyDecrease(offer.price);
-    refreshLifeTimer();
-    if (powerUpButtons_[index]) markBought(powerUpButtons_[index]);
+    };
+    hooks.refreshCoins = [this] { refreshLifeTimer(); };
+    PowerUpButton::purchase(SLOTS[index].kind, powerUpButtons_[index], hooks);
 }
 
 void challengMenu::extraLifeClicked(engine::Ref*) {
@@ -195,7 +143,7 @@ engine::MenuItemSprite* challengMenu::getPowerUpButton(int index) const {
 }
 
 void challengMenu::playClicked(engine::Ref*) {
-    if (shopOpen_ || leaving_ || !popupOpen_) return;
+    if (isShopOpen() || leaving_ || !isPopupOpen()) return;
     GameManager* gm = GameManager::GetGM();
     gm->playSoundEffect("click.mp3");
     gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Play");
@@ -220,19 +168,15 @@ void challengMenu::goToGameLayer() {
 }
 
 void challengMenu::closeClicked(engine::Ref*) {
-    if (leaving_) return;
+    // The shop sits over the popup or the energy overlay: what lies beneath it does not close.
+    if (leaving_ || isShopOpen()) return;
     GameManager* gm = GameManager::GetGM();
     setCoinsButtonVisible(false);
-    energyOverlayOpen_ = false;
     gm->playSoundEffect("click.mp3");
-    popupOpen_ = false;
     if (isScheduled("timer")) unschedule("timer");
     gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Close button");
-    if (engine::Node* energy = getChildByTag(TAG_ENERGY_PANEL)) {
-        energy->removeFromParent();
-        energyPanel_ = nullptr;
-    } else if (popupPanel_) {
-        popupPanel_->removeFromParent();
+    // The energy overlay closes first when it is up; otherwise the popup.
+    if (!overlays_.pop(OVERLAY_ENERGY) && overlays_.pop(OVERLAY_DETAIL)) {
         popupPanel_ = nullptr;
         popupGroup_ = nullptr;
         for (auto*& button : powerUpButtons_) button = nullptr;

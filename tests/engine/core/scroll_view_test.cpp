@@ -121,6 +121,25 @@ TEST_F(ScrollViewTest, ATouchOnACellThatMovesAwayScrollsInsteadOfPressing) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScrollViewTest, CellsScrolledOutOfTheViewCannotBePressed) {
+    int clicks = 0;
+    auto* cell = MenuItemSprite::create(Sprite::createWithTexture(makeTexture(200, 200)), nullptr,
+                                        [&](Ref*) { ++clicks; });
+    // The content's top (1584) is at the view's top edge (480): a cell centred at 1584 - 80 straddles it,
+    // on screen from y = 300 to 500.
+    cell->setPosition(300.f, 1584.f - 80.f);
+    Menu* ladder = Menu::create(cell, nullptr);
+    view->addChild(ladder, 30, 50000);
+    platform().tap(Vec2(300.f, 450.f));  // the part in view
+    EXPECT_EQ(clicks, 1);
+    platform().tap(Vec2(300.f, 490.f));  // the part above the view, not drawn
+    EXPECT_EQ(clicks, 1);
+    // Without clipping the whole cell is drawn and takes the touch.
+    view->setClippingEnabled(false);
+    platform().tap(Vec2(300.f, 490.f));
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ScrollViewTest, DrawingIsClippedToTheView) {
     view->addChild(Sprite::createWithTexture(makeTexture(4, 4)));
     platform().stepFrame();
