@@ -247,6 +247,33 @@ class GameManager {
     void flurryLogEventParam(const char* event, const char* key, int value);
     void flurryLogEventParamString(const char* event, const char* key, const char* value);
 
+    // ---- Cross-promotion (game_manager_cross_promo.cpp) --------------------------------------------
+
+    // The three promoted games, by index: package id, banner picture and analytics campaign.
+    struct PromotedGame {
+        const char* packageId;
+        const char* banner;
+        const char* campaign;
+        const char* query;  // the store page's query: id and the encoded referrer
+    };
+    static const PromotedGame& promotedGame(int index);
+    static constexpr int PROMOTED_GAME_COUNT = 3;
+    // The store link of game `index`: https, the store host setting, "/store/apps/details?" + query.
+    std::string crossPromoLink(int index);
+    // Opens a store link only when it is an https address on the store host setting ("cpStoreHost",
+    // default "play.google.com"); anything else is logged and refused (false).
+    bool openCrossPromoLink(const std::string& url);
+    // Seven "Cross_Promotion" analytics texts of one banner action, in their fixed order.
+    void _doCPLog(const char* action, const char* game, const char* source, const char* medium,
+                  const char* campaign);
+    // _doCPLog for the game at cpIndex with the fixed source and medium and that game's campaign.
+    void logCrossPromo(const char* action);
+
+    int cpIndex = 0;            // the game to promote next
+    std::string cpUrl;          // store link of the game on the banner shown now
+    bool cpClicked = false;     // the last banner was left through its store link
+    bool cpStartTried = false;  // the main menu's trigger has run in this run of the app
+
     // ---- State held in memory -----------------------------------------------------------------------
 
     bool musicOn = false;

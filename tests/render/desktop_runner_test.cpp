@@ -197,10 +197,13 @@ GameLayer* runningMatch() {
     return nullptr;
 }
 
-MenuItem* firstMenuItem(Node* node) {
-    if (auto* item = dynamic_cast<MenuItem*>(node); item != nullptr && item->isVisible()) return item;
+// The visible menu item named `name` below node, or null.
+MenuItem* menuItemNamed(Node* node, const std::string& name) {
+    if (auto* item = dynamic_cast<MenuItem*>(node);
+        item != nullptr && item->isVisible() && item->getName() == name)
+        return item;
     for (Node* child : node->getChildren()) {
-        if (MenuItem* item = firstMenuItem(child)) return item;
+        if (MenuItem* item = menuItemNamed(child, name)) return item;
     }
     return nullptr;
 }
@@ -222,9 +225,10 @@ TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
     options.maxFrames = 400;
     options.stopRequested = [&] {
         GLView* view = director->getOpenGLView();
-        if (!clickedMenu && director->getTotalFrames() == 60) {
+        // The menu's buttons appear after 0.5 s and slide in for 1 s.
+        if (!clickedMenu && director->getTotalFrames() == 120) {
             // Where the engine put the menu's button, in window pixels.
-            MenuItem* item = firstMenuItem(director->getRunningScene());
+            MenuItem* item = menuItemNamed(director->getRunningScene(), "freeplay");
             if (item == nullptr) return true;
             const Size size = item->getContentSize();
             const Vec2 centre =

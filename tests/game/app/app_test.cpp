@@ -174,19 +174,20 @@ TEST_F(AppTest, FreePlayStartsAnInningsOnlyWithEnergyForIt) {
     gm->setGameDataInt("EnergyRefillSecondsV19", 120);
     Main_Cric_Menu* menu = runningLayer<Main_Cric_Menu>();
     ASSERT_NE(menu, nullptr);
-    engine::Node* freePlay = menu->getButtonGroup()->getChildren().front();
+    // The buttons appear after 0.5 s and slide in for 1 s.
+    platform().stepSeconds(1.6);
+    engine::Node* freePlay = menu->getButton("freeplay");
+    ASSERT_NE(freePlay, nullptr);
 
-    // Too little energy: the menu stays and nothing is charged.
+    // Too little energy: the energy overlay opens, the menu stays and nothing is charged.
     gm->setGameDataInt("GDS_TR_LIVES2V19", 29);
-    {
-        LogCapture log;
-        platform().tap(screenPointOf(freePlay));
-        platform().stepSeconds(0.6);
-        EXPECT_TRUE(log.contains("not enough energy"));
-    }
+    platform().tap(screenPointOf(freePlay));
+    platform().stepSeconds(0.6);
+    EXPECT_TRUE(menu->getEnergyOverlay().isOpen());
     EXPECT_EQ(runningLayer<Main_Cric_Menu>(), menu);
     EXPECT_EQ(gm->getEnergy(), 29);
     EXPECT_NE(gm->gameMode, MODE_ENDLESS);
+    menu->resumeGame(nullptr);
 
     // Exactly the cost: the innings starts in free play.
     gm->setGameDataInt("GDS_TR_LIVES2V19", 30);
