@@ -23,6 +23,8 @@ class FrontendFixture : public StateFixture {
         ASSERT_TRUE(TestJvm::start());
         TestJvm::reset();
         GameManager::resetForTesting([] { return new RecordingGameManager(); });
+        // A returning player: the main menu's first-start bonus would add its coins to what a test sets.
+        engine::KeyValueStore::getInstance().setBoolForKey("firsttime", true);
         ASSERT_TRUE(platform().launch(app_));
         useDesktopSettings();
         GameManager::GetGM()->musicOn = false;
