@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,9 +24,11 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/jni_service.h"
+#include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "engine/notification_center.h"
 #include "engine/store.h"
+#include "engine/toast.h"
 #include "test_jvm.h"
 
 namespace {
@@ -402,6 +405,30 @@ TEST_F(DesktopJavaSideTest, AnOfferWallClosedEarlyPaysNothing) {
     engine::MainThreadQueue::getInstance().drain();
     EXPECT_EQ(seen_, std::vector<std::string>{"onVideoPlayed"});
     EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), 10);
+}
+
+// Keeps what the Java side asked to show, as a backend's display would.
+class RecordingToastDisplay : public engine::ToastDisplay {
+  public:
+    explicit RecordingToastDisplay(std::vector<std::string>& shown) : shown_(shown) {}
+    void show(const std::string& text) override { shown_.push_back(text); }
+
+  private:
+    std::vector<std::string>& shown_;
+};
+
+TEST_F(DesktopJavaSideTest, ShortMessagesGoToTheInstalledDisplayAndAreLoggedWithoutOne) {
+    startJavaSide();
+    std::vector<std::string> shown;
+    engine::ToastDisplay::install(std::make_unique<RecordingToastDisplay>(shown));
+    ASSERT_TRUE(callReal(NU, "showFullScreenAd", "(I)V", {intArg(1)}));
+    EXPECT_EQ(shown, std::vector<std::string>{"Advertisement"});
+
+    engine::ToastDisplay::install(nullptr);
+    engine::LogCapture log;
+    ASSERT_TRUE(callReal(NU, "showFullScreenAd", "(I)V", {intArg(1)}));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(log.contains("[toast] Advertisement"));
 }
 
 TEST_F(DesktopJavaSideTest, ExitGameEndsTheGameAfterTheFrame) {
