@@ -57,6 +57,11 @@ std::set<std::string>& reportedNames() {
     return names;
 }
 
+std::set<std::string>& reportedMissing() {
+    static std::set<std::string> names;
+    return names;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -113,6 +118,15 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
     return std::string();
 }
 
+bool FileUtils::logMissingOnce(const char* tag, const std::string& filename) const {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!reportedMissing().insert(filename).second) return false;
+    }
+    logLine(tag, "file not found: " + filename);
+    return true;
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
@@ -120,7 +134,7 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) {
-        logLine("files", "file not found: " + filename);
+        logMissingOnce("files", filename);
         return std::string();
     }
     std::ifstream in(path, std::ios::binary);

@@ -195,7 +195,7 @@ PlistResult readPlistFile(const std::string& filename) {
     PlistResult result;
     if (path.empty()) {
         result.error = "file not found: " + filename;
-        logLine("plist", result.error);
+        files.logMissingOnce("plist", filename);
         return result;
     }
     std::string xml = files.getStringFromFile(path);

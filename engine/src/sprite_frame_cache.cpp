@@ -1,6 +1,7 @@
 #include "engine/sprite_frame_cache.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "engine/log.h"
@@ -11,23 +12,25 @@ namespace engine {
 
 namespace {
 
-// The numbers of an atlas string such as "{{1,2},{3,4}}" or "{5,6}", in order.
+// The numbers of an atlas string such as "{{1,2},{3,4}}" or "{5,6}", in order. Braces, commas and
+// spaces separate them; each must be a finite decimal number, else the whole string is refused (empty).
 std::vector<float> numbersIn(const std::string& text) {
     std::vector<float> numbers;
     const char* p = text.c_str();
-    while (*p) {
-        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
-            char* end = nullptr;
-            const float v = std::strtof(p, &end);
-            if (end == p) {
-                ++p;
-                continue;
-            }
-            numbers.push_back(v);
-            p = end;
-        } else {
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t') {
             ++p;
+            continue;
         }
+        const char* token = p;
+        while (p < end && *p != '{' && *p != '}' && *p != ',' && *p != ' ' && *p != '\t') ++p;
+        if (*token == '+') ++token;  // from_chars takes no plus sign
+        float v = 0.0f;
+        const auto [last, error] =
+            std::from_chars(token, p, v, std::chars_format::fixed | std::chars_format::scientific);
+        if (token == p || error != std::errc() || last != p || !std::isfinite(v)) return {};
+        numbers.push_back(v);
     }
     return numbers;
 }
@@ -139,6 +142,11 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
                 ok = ok && parsePair(*v, original.width, original.height);
             }
             if (const Value* v = member(f, modern ? "textureRotated" : "rotated")) rotated = v->asBool();
+        }
+        // Format 0 takes its numbers as the list holds them; a text such as "nan" is no number here.
+        for (float v : {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, offset.x, offset.y,
+                        original.width, original.height}) {
+            ok = ok && std::isfinite(v);
         }
         const float usedW = rotated ? rect.size.height : rect.size.width;
         const float usedH = rotated ? rect.size.width : rect.size.height;

@@ -2,6 +2,9 @@
 
 #include "match/game_layer.h"
 
+#include <set>
+#include <string>
+
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
@@ -48,14 +51,17 @@ constexpr float PTM = MatchRules::PTM_RATIO;
 void loadMatchData() {
     gbox2d::GB2ShapeCache* shapes = gbox2d::GB2ShapeCache::sharedGB2ShapeCache();
     if (!shapes->bodyDef("stance_1") || !shapes->bodyDef("loft_17_3")) {
-        for (const char* file : SHAPE_FILES) shapes->addShapesWithFile(file);
+        // A file that could not be loaded is not looked for again in this run: it was logged once.
+        static std::set<std::string> unusable;
+        for (const char* file : SHAPE_FILES) {
+            if (!unusable.count(file) && !shapes->addShapesWithFile(file)) unusable.insert(file);
+        }
     }
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (!frames->hasSpriteFrame("normal_stance_1.png") || !frames->hasSpriteFrame("normal_loft_1.png")) {
         for (const auto& atlas : ATLASES) frames->addSpriteFramesWithFile(atlas[0], atlas[1]);
     }
 }
-
 
 // The match whose bought power-ups the switches hold. A match that replaces another reads the switches
 // before the old one leaves, so only their holder may clear them.
@@ -181,7 +187,6 @@ void GameLayer::openbee7Wall() {}
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
 }
-
 
 void GameLayer::onExit() {
     onDeliveryDone = nullptr;

@@ -32,7 +32,11 @@ class FileUtils {
     // True when fullPathForFilename finds the file.
     bool isFileExist(const std::string& filename) const;
 
-    // The whole file as text / bytes; empty (and one log line) when it cannot be found or read.
+    // Logs "file not found: <filename>" under tag the first time this process misses that name; a
+    // game that asks again each scene says it once. Returns whether it logged.
+    bool logMissingOnce(const char* tag, const std::string& filename) const;
+
+    // The whole file as text / bytes; empty when it cannot be found (logged once per name) or read.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 

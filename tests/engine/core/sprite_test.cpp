@@ -130,6 +130,36 @@ TEST_F(SpriteTest, AtlasFramesOfFormatZeroWithANegativeSizeAreRefused) {
     EXPECT_EQ(Sprite::createWithSpriteFrameName("stump.png")->getContentSize(), Size(12.f, 10.f));
 }
 
+// Numbers in an atlas are plain decimals: NaN, infinities, hexadecimal and stray text refuse the frame.
+TEST_F(SpriteTest, AtlasFramesWithNumbersThatAreNotFiniteDecimalsAreRefused) {
+    addPicture("odd.png", 64, 64);
+    auto frame = [](const std::string& name, const std::string& rect, const std::string& offset) {
+        return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>offset</key><string>" + offset +
+               "</string><key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>";
+    };
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"{{0,0},{nan,8}}", "{0,0}"},  {"{{0,0},{8,-nan}}", "{0,0}"}, {"{{0,0},{inf,8}}", "{0,0}"},
+        {"{{0x10,0},{8,8}}", "{0,0}"}, {"{{0,0},{8,8}}", "{1e99,0}"}, {"{{0,0},{8,8}}", "{0x1p3,0}"},
+        {"{{0,0},{8,8px}}", "{0,0}"},  {"{{0,0},{8,8}}", "{+inf,0}"},
+    };
+    std::string frames = frame("good.png", "{{0,0},{ 8, +8}}", "{-1.5,2e0}");
+    for (size_t i = 0; i < bad.size(); ++i)
+        frames += frame("bad" + std::to_string(i) + ".png", bad[i].first, bad[i].second);
+    addFile(
+        "odd.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+            frames +
+            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n");
+    LogCapture capture;
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("odd.plist", "odd.png");
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 1u);
+    for (size_t i = 0; i < bad.size(); ++i)
+        EXPECT_EQ(capture.count("bad" + std::to_string(i) + ".png is malformed"), 1u)
+            << bad[i].first << bad[i].second;
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("good.png")->getContentSize(), Size(8.f, 8.f));
+}
+
 TEST_F(SpriteTest, TrimmedAndRotatedFramesDrawInPlace) {
     addPicture("sheet.png", 64, 64);
     addFile("sheet.plist", atlasPlist(2, "sheet.png"));

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "engine/plist.h"
 #include "temp_dir.h"
 
 using engine::FileUtils;
@@ -116,10 +117,13 @@ TEST_F(FileUtilsTest, ReadsTextAndBytesAndLogsMissingFiles) {
     EXPECT_EQ(files().getDataFromFile("data.bin"), (std::vector<uint8_t>{'a', 0, 'b', '\n', 'c'}));
     EXPECT_EQ(files().getStringFromFile(root_.file("iphonehd/data.bin")), bytes);
 
+    // A missing file is logged once per run however often it is asked for (a scene asks each time).
     engine::LogCapture capture;
     EXPECT_EQ(files().getStringFromFile("nope.txt"), "");
     EXPECT_TRUE(files().getDataFromFile("nope.txt").empty());
-    EXPECT_EQ(capture.count("nope.txt"), 2u);
+    for (int scene = 0; scene < 3; ++scene) EXPECT_FALSE(engine::readPlistFile("nope.plist").ok());
+    EXPECT_EQ(capture.count("file not found: nope.txt"), 1u);
+    EXPECT_EQ(capture.count("file not found: nope.plist"), 1u);
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsOverrideThenXdgThenHome) {
