@@ -24,6 +24,7 @@
 #include "match/match_rules.h"
 #include "match/my_ball.h"
 #include "state/game_manager.h"
+#include "temp_dir_cleanup.h"
 
 namespace autoplay {
 
@@ -191,8 +192,14 @@ struct BattingBot::Impl {
 
 BattingBot::BattingBot(uint64_t seed) : impl_(std::make_unique<Impl>()) {
     impl_->seed = seed;
-    char pattern[] = "/tmp/cricket-autoplay-XXXXXX";
-    if (const char* dir = mkdtemp(pattern)) impl_->dataDir = dir;
+    std::error_code noTemp;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);  // $TMPDIR first
+    std::string pattern =
+        ((noTemp ? std::filesystem::path("/tmp") : temp) / "cricket-autoplay-XXXXXX").string();
+    if (const char* dir = mkdtemp(pattern.data())) {
+        impl_->dataDir = dir;
+        registerTempDir(dir);
+    }
     engine::HeadlessPlatform::Options options;
     options.resourceRoot = CRICKET_RESOURCE_ROOT;
     options.render = false;
@@ -217,7 +224,10 @@ BattingBot::~BattingBot() {
     impl_->platform.reset();
     engine::KeyValueStore::getInstance().close();
     std::error_code ignored;
-    if (!impl_->dataDir.empty()) std::filesystem::remove_all(impl_->dataDir, ignored);
+    if (!impl_->dataDir.empty()) {
+        std::filesystem::remove_all(impl_->dataDir, ignored);
+        unregisterTempDir(impl_->dataDir.string());
+    }
 }
 
 SweepPoint BattingBot::tryTouch(int row, bool drive, int tMs) {
@@ -322,6 +332,12 @@ std::pair<int, int> widestWindow(const SweepSeries& series, int aim, int* bestRu
 }  // namespace
 
 std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
+    std::vector<InningsLog> played;
+    play(options, [&played](const InningsLog& innings) { played.push_back(innings); });
+    return played;
+}
+
+int BattingBot::play(const BotOptions& options, const std::function<void(const InningsLog&)>& onInnings) {
     Impl& m = *impl_;
     // Calibrate once: for each row and shot, the middle of the widest scoring window and what it
     // scores, and the widest window of each aim.
@@ -339,7 +355,7 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     }
 
     engine::random().seed(options.seed);
-    std::vector<InningsLog> played;
+    int played = 0;
     GameLayer* layer = m.newMatch(options.challenge, options.challengeIndex);
     if (!layer) return played;
     InningsLog current;
@@ -398,7 +414,8 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
             }
         }
         decided = false;
-        played.push_back(current);
+        ++played;
+        onInnings(current);
         current = InningsLog{};
     };
 
@@ -406,13 +423,12 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     int touchAt = -1;  // frames from now; -1 none pending
     bool touchDrive = true;
     const long long frameLimit = static_cast<long long>(options.innings) * ballCap * 400;
-    for (long long frame = 0; frame < frameLimit && static_cast<int>(played.size()) < options.innings;
-         ++frame) {
+    for (long long frame = 0; frame < frameLimit && played < options.innings; ++frame) {
         if (layer->currentPopup != POPUP_NONE || layer->innings.ballsFaced >= ballCap) {
             // Let the last delivery report itself, then start the next innings.
             m.platform->stepFrame();
             finishInnings();
-            if (static_cast<int>(played.size()) >= options.innings) break;
+            if (played >= options.innings) break;
             layer->restartInnings();
             lastBalls = layer->innings.ballsFaced;
             touchAt = -1;

@@ -5,6 +5,7 @@
 // challenge it plays for the goal: sixes, fours or safe runs as the challenge asks.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ class BattingBot {
     // Plays `options.innings` innings; after a wicket or a decided challenge the bot starts the next
     // innings itself.
     std::vector<InningsLog> play(const BotOptions& options);
+    // The same, handing each innings to `onInnings` as it ends instead of keeping them (long runs);
+    // returns how many were played.
+    int play(const BotOptions& options, const std::function<void(const InningsLog&)>& onInnings);
     // Plays `inningsEach` innings of each of the 25 challenges with touches spread by `noiseMs`; the
     // win rate of each, in index order.
     std::vector<ChallengeRate> playChallenges(int inningsEach, float noiseMs = 8.0f);

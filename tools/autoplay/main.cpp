@@ -9,6 +9,7 @@
 #include "batting_bot.h"
 #include "command_line.h"
 #include "state/game_manager.h"
+#include "temp_dir_cleanup.h"
 
 namespace {
 
@@ -95,10 +96,10 @@ int runChallenges(autoplay::BattingBot& bot, const CommandLine& line) {
 }
 
 int runInnings(autoplay::BattingBot& bot, const CommandLine& line) {
-    const std::vector<autoplay::InningsLog> played = bot.play(line.bot);
     int scoring = 0;
     int won = 0;
-    for (const autoplay::InningsLog& innings : played) {
+    // Each innings is printed as it ends and then forgotten, so a long run keeps its memory flat.
+    const int played = bot.play(line.bot, [&](const autoplay::InningsLog& innings) {
         if (innings.runs > 0) ++scoring;
         if (innings.result == "won") ++won;
         if (line.json) {
@@ -111,12 +112,13 @@ int runInnings(autoplay::BattingBot& bot, const CommandLine& line) {
                 std::printf(": %s (%s)", innings.result.c_str(), innings.reason.c_str());
             std::printf("\n");
         }
-    }
+        std::fflush(stdout);
+    });
     if (line.json) return 0;
     if (line.bot.challenge) {
-        std::printf("challenge %d won %d of %zu\n", line.challengeNumber, won, played.size());
+        std::printf("challenge %d won %d of %d\n", line.challengeNumber, won, played);
     } else {
-        std::printf("innings with runs: %d of %zu\n", scoring, played.size());
+        std::printf("innings with runs: %d of %d\n", scoring, played);
     }
     return 0;
 }
@@ -124,6 +126,8 @@ int runInnings(autoplay::BattingBot& bot, const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, before any thread: an interrupted run removes its temporary data folder.
+    autoplay::installTempDirCleanup();
     CLI::App app(
         "The batting bot: plays innings of the real match scene headless, with a seeded random "
         "source. Challenges are numbered 1 to 25, as on the ladder.",
