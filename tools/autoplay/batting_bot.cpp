@@ -529,6 +529,80 @@ std::string BattingBot::sweepJson(const std::vector<SweepSeries>& sweep) {
     return engine::jsonLine({{"sweep", all}});
 }
 
+namespace {
+
+// A run of consecutive touch times with the same outcome and runs.
+struct SweepSegment {
+    int fromMs = 0;
+    int toMs = 0;
+    std::string outcome;
+    int runs = 0;
+    bool scores() const { return outcome == "runs" && runs > 0; }
+};
+
+std::vector<SweepSegment> segments(const SweepSeries& series) {
+    std::vector<SweepSegment> out;
+    for (const SweepPoint& p : series.results) {
+        if (!out.empty() && out.back().outcome == p.outcome && out.back().runs == p.runs &&
+            p.tMs - out.back().toMs == SWEEP_STEP_MS) {
+            out.back().toMs = p.tMs;
+        } else {
+            out.push_back({p.tMs, p.tMs, p.outcome, p.runs});
+        }
+    }
+    return out;
+}
+
+std::string timeRange(const SweepSegment& s) {
+    return s.fromMs == s.toMs ? std::to_string(s.fromMs)
+                              : std::to_string(s.fromMs) + "-" + std::to_string(s.toMs);
+}
+
+}  // namespace
+
+std::string BattingBot::sweepSummary(const std::vector<SweepSeries>& sweep) {
+    std::string out = "sweep: touch times in ms after the release, in " + std::to_string(SWEEP_STEP_MS) +
+                      " ms steps (a-b: every step from a to b)\n";
+    for (const SweepSeries& series : sweep) {
+        const std::vector<SweepSegment> all = segments(series);
+        char head[64];
+        std::snprintf(head, sizeof head, "row %d %-5s  ", series.row, series.drive ? "drive" : "loft");
+        out += head;
+        const auto first =
+            std::find_if(all.begin(), all.end(), [](const SweepSegment& s) { return s.scores(); });
+        if (first == all.end()) {
+            out += "no touch scores\n";
+            continue;
+        }
+        const auto last =
+            std::find_if(all.rbegin(), all.rend(), [](const SweepSegment& s) { return s.scores(); });
+        out += "scores " + std::to_string(first->fromMs) + "-" + std::to_string(last->toMs) +
+               " (widest run " + std::to_string(longestScoringWindowMs(series)) + " ms)\n";
+        // Every run value the game awards, and any other one the sweep met.
+        std::vector<int> values = {1, 2, 4, 6};
+        for (const SweepSegment& s : all) {
+            if (s.scores() && std::find(values.begin(), values.end(), s.runs) == values.end())
+                values.push_back(s.runs);
+        }
+        std::sort(values.begin(), values.end());
+        for (const int runs : values) {
+            std::string windows;
+            for (const SweepSegment& s : all) {
+                if (s.scores() && s.runs == runs) windows += (windows.empty() ? "" : ", ") + timeRange(s);
+            }
+            char label[32];
+            std::snprintf(label, sizeof label, "  %d run%s ", runs, runs == 1 ? " " : "s");
+            out += label + (windows.empty() ? std::string("-") : windows) + "\n";
+        }
+        std::string holes;
+        for (auto s = first; s != last.base(); ++s) {
+            if (!s->scores()) holes += (holes.empty() ? "" : ", ") + timeRange(*s) + " " + s->outcome;
+        }
+        out += "  holes  " + (holes.empty() ? std::string("none") : holes) + "\n";
+    }
+    return out;
+}
+
 std::string BattingBot::inningsJson(const InningsLog& innings) {
     Json deliveries = Json::array();
     for (const DeliveryLog& d : innings.deliveries) {

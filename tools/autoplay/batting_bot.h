@@ -102,6 +102,9 @@ class BattingBot {
     static int longestScoringWindowMs(const SweepSeries& series);
 
     static std::string sweepJson(const std::vector<SweepSeries>& sweep);
+    // The sweep for a person: per row and shot, the span of touch times that score, the windows of each
+    // run value and the holes inside the span (misses and wickets), one block of lines per series.
+    static std::string sweepSummary(const std::vector<SweepSeries>& sweep);
     static std::string inningsJson(const InningsLog& innings);
     // {"challenges": [{"index": I, "played": P, "won": W, "winRate": R}, ...]}
     static std::string challengesJson(const std::vector<ChallengeRate>& rates);

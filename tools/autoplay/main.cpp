@@ -66,8 +66,8 @@ void addOptions(CLI::App& app, CommandLine& line) {
     app.add_flag("--json", line.json, "One JSON object per innings (with --challenges: one report)");
     CLI::Option* sweep = app.add_flag(
         "--sweep", line.sweep,
-        "Try every delivery row with both shots at touch times from the release in 5 ms steps and print "
-        "what came of each touch as one JSON document");
+        "Try every delivery row with both shots at touch times from the release in 5 ms steps: what came of "
+        "each touch as one JSON document on standard output, a summary per row and shot on standard error");
     CLI::Option* challenges =
         app.add_flag("--challenges", line.allChallenges,
                      "Play --innings innings of each of the 25 challenges and report the win rate of each");
@@ -76,7 +76,10 @@ void addOptions(CLI::App& app, CommandLine& line) {
 }
 
 int runSweep(autoplay::BattingBot& bot) {
-    std::printf("%s\n", autoplay::BattingBot::sweepJson(bot.sweep()).c_str());
+    const std::vector<autoplay::SweepSeries> sweep = bot.sweep();
+    std::printf("%s\n", autoplay::BattingBot::sweepJson(sweep).c_str());
+    std::fflush(stdout);
+    std::fputs(autoplay::BattingBot::sweepSummary(sweep).c_str(), stderr);
     return 0;
 }
 

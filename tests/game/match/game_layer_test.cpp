@@ -155,8 +155,9 @@ TEST_F(MatchScene, ScorePanelDigitsAndTags) {
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(d.base + i);
             EXPECT_EQ(childrenTagged(layer->stageLayer, d.base + i), i < d.count ? 1 : 0);
-            if (i < d.count)
+            if (i < d.count) {
                 EXPECT_FLOAT_EQ(layer->stageLayer->getChildByTag(d.base + i)->getScale(), d.scale);
+            }
         }
     }
     // Units sit right of thousands, all on the runs line.

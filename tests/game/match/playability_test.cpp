@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "batting_bot.h"
 
@@ -85,6 +88,32 @@ TEST(ScoringWindow, CountsTheWidestContinuousRun) {
     EXPECT_EQ(autoplay::BattingBot::longestScoringWindowMs(series), 15);
     series.results.clear();
     EXPECT_EQ(autoplay::BattingBot::longestScoringWindowMs(series), 0);
+}
+
+TEST(SweepSummary, ShowsTheSpanTheWindowsOfEachRunValueAndTheHoles) {
+    // Touch times 100, 105, ...: early wicket, 2, 2, 4, miss, miss, 1, 6, 6, wicket (a hole), 1, late miss.
+    const std::vector<std::pair<std::string, int>> outcomes = {
+        {"wicket", 0}, {"runs", 2}, {"runs", 2}, {"runs", 4},   {"miss", 0}, {"miss", 0},
+        {"runs", 1},   {"runs", 6}, {"runs", 6}, {"wicket", 0}, {"runs", 1}, {"miss", 0}};
+    autoplay::SweepSeries scoring;
+    scoring.row = 3;
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        scoring.results.push_back({100 + 5 * static_cast<int>(i), outcomes[i].first, outcomes[i].second});
+    autoplay::SweepSeries never;
+    never.row = 3;
+    never.drive = false;
+    never.results = {{0, "miss", 0}, {5, "wicket", 0}};
+
+    const std::string summary = autoplay::BattingBot::sweepSummary({scoring, never});
+    EXPECT_NE(summary.find("row 3 drive  scores 105-150 (widest run 15 ms)\n"
+                           "  1 run  130, 150\n"
+                           "  2 runs 105-110\n"
+                           "  4 runs 115\n"
+                           "  6 runs 135-140\n"
+                           "  holes  120-125 miss, 145 wicket\n"
+                           "row 3 loft   no touch scores\n"),
+              std::string::npos)
+        << summary;
 }
 
 }  // namespace

@@ -161,7 +161,9 @@ TEST_F(GameManagerTest, PowerUpFlagsUseTheirOwnKeys) {
         (gm->*flag.set)(true);
         EXPECT_TRUE(gm->getGameDataBOOL(flag.key)) << flag.key;
         for (const Flag& other : flags) {
-            if (&other != &flag) EXPECT_FALSE((gm->*other.get)()) << flag.key << " set " << other.key;
+            if (&other != &flag) {
+                EXPECT_FALSE((gm->*other.get)()) << flag.key << " set " << other.key;
+            }
         }
         (gm->*flag.set)(false);
         EXPECT_FALSE((gm->*flag.get)()) << flag.key;
