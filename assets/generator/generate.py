@@ -26,6 +26,8 @@ import sounds           # noqa: E402
 import ui_pictures      # noqa: E402
 
 CJPEG = "/usr/bin/cjpeg"
+# Written last: the game checks for it (and the files it lists) before it opens a window.
+MANIFEST = "manifest.txt"
 
 # Free Debian fonts under the two names the game asks for.
 FONT_SOURCES = {
@@ -88,6 +90,14 @@ def check_complete(out, reg):
         raise SystemExit("game data incomplete:\n  " + "\n  ".join(problems))
 
 
+def write_manifest(out):
+    """Lists every file the game opens by name, so the game can tell a folder of game data at start."""
+    with open(os.path.join(out, MANIFEST), "w", encoding="utf-8", newline="\n") as f:
+        f.write("# The game data: every file the game opens by name, one a line.\n")
+        for name in manifest.FILES:
+            f.write(name + "\n")
+
+
 def generate(out):
     reg = registry.Registry()
     ui_pictures.build(reg)
@@ -112,6 +122,7 @@ def generate(out):
     copy_fonts(out)
     sounds.write_all(out)
     check_complete(out, reg)
+    write_manifest(out)
 
 
 def main():

@@ -242,6 +242,6 @@ std::string JniService::toString(JNIEnv* env, jstring text) {
 // The start hook: the Java side's System.loadLibrary runs this before anything else of the library.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::JniService::setJavaVM(vm);
-    engine::log("jni", "JNI_OnLoad: native library loaded by the Java VM, VM kept");
+    engine::logInfo("jni", "JNI_OnLoad: native library loaded by the Java VM, VM kept");
     return JNI_VERSION_1_6;
 }

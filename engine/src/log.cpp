@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,13 +14,28 @@ std::mutex& sinkMutex() {
     return mutex;
 }
 
+std::atomic<bool> gVerbose{false};
+
 LogSink& currentSink() {
     static LogSink sink;
     return sink;
 }
 
-void emit(const std::string& line) {
+// True while the sink is a capture, which takes information lines even when the log is not verbose.
+bool& sinkTakesAll() {
+    static bool all = false;
+    return all;
+}
+
+void emit(bool information, std::string_view tag, std::string_view message) {
+    std::string line;
+    line.reserve(tag.size() + message.size() + 3);
+    line += '[';
+    line += tag;
+    line += "] ";
+    line += message;
     std::lock_guard<std::mutex> lock(sinkMutex());
+    if (information && !gVerbose.load() && !(currentSink() && sinkTakesAll())) return;
     if (currentSink()) {
         currentSink()(line);
     } else {
@@ -27,33 +43,57 @@ void emit(const std::string& line) {
     }
 }
 
+void emitFormatted(bool information, const char* tag, const char* format, va_list args) {
+    char buffer[2048];
+    const int written = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    if (written < 0) buffer[0] = '\0';
+    emit(information, tag ? tag : "", buffer);
+}
+
+LogSink replaceSink(LogSink sink, bool takesAll, bool* previousTakesAll) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    LogSink previous = std::move(currentSink());
+    if (previousTakesAll) *previousTakesAll = sinkTakesAll();
+    currentSink() = std::move(sink);
+    sinkTakesAll() = takesAll && currentSink();
+    return previous;
+}
+
 }  // namespace
 
 void log(const char* tag, const char* format, ...) {
-    char buffer[2048];
     va_list args;
     va_start(args, format);
-    int written = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    emitFormatted(false, tag, format, args);
     va_end(args);
-    if (written < 0) buffer[0] = '\0';
-    logLine(tag ? tag : "", buffer);
 }
 
 void logLine(std::string_view tag, std::string_view message) {
-    std::string line;
-    line.reserve(tag.size() + message.size() + 3);
-    line += '[';
-    line += tag;
-    line += "] ";
-    line += message;
-    emit(line);
+    emit(false, tag, message);
+}
+
+void logInfo(const char* tag, const char* format, ...) {
+    if (!gVerbose.load()) {
+        // Cheap exit unless a capture wants every line.
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        if (!(currentSink() && sinkTakesAll())) return;
+    }
+    va_list args;
+    va_start(args, format);
+    emitFormatted(true, tag, format, args);
+    va_end(args);
+}
+
+void setLogVerbose(bool verbose) {
+    gVerbose.store(verbose);
+}
+
+bool isLogVerbose() {
+    return gVerbose.load();
 }
 
 LogSink setLogSink(LogSink sink) {
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    LogSink previous = std::move(currentSink());
-    currentSink() = std::move(sink);
-    return previous;
+    return replaceSink(std::move(sink), false, nullptr);
 }
 
 struct LogCapture::Buffer {
@@ -64,16 +104,18 @@ struct LogCapture::Buffer {
 LogCapture::LogCapture() : buffer_(std::make_shared<Buffer>()) {
     std::weak_ptr<Buffer> weak = buffer_;
     // The sink is called with the sink mutex held, so it must not log itself.
-    previous_ = setLogSink([weak](const std::string& line) {
-        if (auto buffer = weak.lock()) {
-            std::lock_guard<std::mutex> lock(buffer->mutex);
-            buffer->lines.push_back(line);
-        }
-    });
+    previous_ = replaceSink(
+        [weak](const std::string& line) {
+            if (auto buffer = weak.lock()) {
+                std::lock_guard<std::mutex> lock(buffer->mutex);
+                buffer->lines.push_back(line);
+            }
+        },
+        true, &previousTakesAll_);
 }
 
 LogCapture::~LogCapture() {
-    setLogSink(std::move(previous_));
+    replaceSink(std::move(previous_), previousTakesAll_, nullptr);
 }
 
 std::vector<std::string> LogCapture::lines() const {

@@ -51,7 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     registerSceneMakers();
     engine::Scene* scene = Main_Cric_Menu::scene();
-    engine::log("app", "scene created main menu........");
+    engine::logInfo("app", "scene created main menu........");
     director->runWithScene(scene);
     return true;
 }

@@ -50,11 +50,11 @@ void GameManager::flurryLogEvent(const char* event) {
 }
 
 void GameManager::flurryLogEventParam(const char* event, const char* key, int value) {
-    engine::log("analytics", "flurryLogEventParam called");
+    engine::logInfo("analytics", "flurryLogEventParam called");
     NativeUtils::LogFlurryEventParam(event, key, value);
 }
 
 void GameManager::flurryLogEventParamString(const char* event, const char* key, const char* value) {
-    engine::log("analytics", "flurryLogEventParamString called");
+    engine::logInfo("analytics", "flurryLogEventParamString called");
     NativeUtils::LogFlurryEventParamString(event, key, value);
 }

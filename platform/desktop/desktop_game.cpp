@@ -23,16 +23,6 @@ void requestStop(int) {
     stopRequested = true;
 }
 
-// The folder holding "iphonehd": the option, then $CRICKET_RESOURCE_ROOT, then the build's own data.
-std::string resourceRootFor(const LaunchOptions& options) {
-    if (!options.resourceRoot.empty()) return options.resourceRoot;
-    if (const char* fromEnvironment = std::getenv("CRICKET_RESOURCE_ROOT");
-        fromEnvironment && *fromEnvironment) {
-        return fromEnvironment;
-    }
-    return CRICKET_RESOURCE_ROOT;
-}
-
 // Headless: with a frame limit frames run as fast as they can; without one the game keeps real time,
 // so a headless game behaves like a windowed one for anything that watches it.
 int runHeadless(AppDelegate& app, const LaunchOptions& options) {
@@ -55,8 +45,8 @@ int runHeadless(AppDelegate& app, const LaunchOptions& options) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    engine::log("app", "stopped after %llu frames",
-                static_cast<unsigned long long>(director->getTotalFrames()));
+    engine::logInfo("app", "stopped after %llu frames",
+                    static_cast<unsigned long long>(director->getTotalFrames()));
     return 0;
 }
 
@@ -70,6 +60,15 @@ int runWindowed(AppDelegate& app, const LaunchOptions& options) {
 }
 
 }  // namespace
+
+std::string resourceRootFor(const LaunchOptions& options) {
+    if (!options.resourceRoot.empty()) return options.resourceRoot;
+    if (const char* fromEnvironment = std::getenv("CRICKET_RESOURCE_ROOT");
+        fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+    return CRICKET_RESOURCE_ROOT;
+}
 
 int runDesktopGame(const LaunchOptions& options) {
     std::signal(SIGINT, requestStop);

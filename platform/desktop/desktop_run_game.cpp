@@ -44,11 +44,12 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* en
     }
     // As an activity's start does on a phone, the Java side writes its configuration into the store
     // before the first frame: the store opens in the data directory the game is about to use.
+    engine::setLogVerbose(options->verbose);
     engine::MainThreadQueue::getInstance().setMainThread();
     if (!options->dataDir.empty()) {
         engine::FileUtils::getInstance().setWritablePath(options->dataDir);
     }
-    engine::log("bridge", "the game runs inside the Java VM; the Java side starts");
+    engine::logInfo("bridge", "the game runs inside the Java VM; the Java side starts");
     bridge::callStatic<void>(UTIL_ACTIVITY_CLASS, "onStart", "()V");
     return runDesktopGame(*options);
 }

@@ -123,23 +123,25 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
 
     std::string classPath = "-Djava.class.path=" + jar;
     std::string libraryPath = "-Djava.library.path=" + libDir;
-    JavaVMOption vmOptions[] = {
+    std::vector<JavaVMOption> vmOptions = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>(libraryPath.c_str()), nullptr},
         // The game, not the VM, decides what Ctrl+C and termination signals do.
         {const_cast<char*>("-Xrs"), nullptr},
     };
+    // The Java side's information lines follow the game's log.
+    if (engine::isLogVerbose()) vmOptions.push_back({const_cast<char*>("-Dcricket.verbose=true"), nullptr});
     JavaVMInitArgs vmArgs{};
     vmArgs.version = JNI_VERSION_1_8;
-    vmArgs.nOptions = static_cast<jint>(std::size(vmOptions));
-    vmArgs.options = vmOptions;
+    vmArgs.nOptions = static_cast<jint>(vmOptions.size());
+    vmArgs.options = vmOptions.data();
     vmArgs.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
     if (create(&vm, reinterpret_cast<void**>(&env), &vmArgs) != JNI_OK || env == nullptr) {
         return runWithoutJava(options, "JNI_CreateJavaVM failed");
     }
-    engine::log("bridge", "Java VM started from %s", javaHome.c_str());
+    engine::logInfo("bridge", "Java VM started from %s", javaHome.c_str());
 
     // The desktop natives live in this program, not in the library the Java side loads: bind them first.
     jclass desktopNative = env->FindClass(DESKTOP_NATIVE_CLASS);

@@ -1,85 +1,106 @@
 #include "desktop/launch_options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 
 namespace {
 
+// A whole number of at least 0 that fits T (the parser alone would wrap "-1" into an unsigned value).
 template <typename T>
-bool parseNumber(const std::string& text, T& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && !text.empty();
+CLI::Validator wholeNumber() {
+    return CLI::Validator(
+        [](std::string& text) {
+            T value = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (!text.empty() && text.front() != '-' && ec == std::errc() && ptr == end) return std::string();
+            return "needs a whole number of at least 0, not \"" + text + "\"";
+        },
+        "");
+}
+
+CLI::Validator notEmpty(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& text) { return text.empty() ? "needs " + what : std::string(); }, "");
+}
+
+// The option table, one entry per option, writing into `options`.
+void addOptions(CLI::App& app, LaunchOptions& options, int64_t& frames, uint64_t& seed) {
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", launchVersion(), "Print the version and exit");
+    app.add_flag("--headless", options.headless,
+                 "Run without a window; frames are stepped as fast as they run");
+    app.add_option("--frames", frames,
+                   "Stop after N frames (as fast as they run; without it a headless game keeps real time "
+                   "until it ends or is interrupted)")
+        ->type_name("N")
+        ->check(wholeNumber<int64_t>());
+    app.add_option("--data-dir", options.dataDir,
+                   "Keep the player's data (store.sqlite3) in DIR (default: $XDG_DATA_HOME/cricket)")
+        ->type_name("DIR")
+        ->check(notEmpty("a folder"));
+    app.add_option("--seed", seed, "Seed the random source, for repeatable runs")
+        ->type_name("S")
+        ->check(wholeNumber<uint64_t>());
+    app.add_option("--resource-root", options.resourceRoot,
+                   "Folder that holds the game data \"iphonehd\" (default: $CRICKET_RESOURCE_ROOT, else the "
+                   "build's resources/)")
+        ->type_name("DIR")
+        ->check(notEmpty("a folder"));
+    app.add_option("--screenshot", options.screenshotPath,
+                   "Draw frame N of --frames N (default 1) into FILE as a PNG and exit")
+        ->type_name("FILE")
+        ->check(notEmpty("a file name"));
+    app.add_flag("--verbose", options.verbose,
+                 "Log everything (scene creation, analytics calls, the Java side's start), not only warnings "
+                 "and errors");
+}
+
+CLI::App makeApp() {
+    return CLI::App(
+        "A side-on cricket batting game: touch the upper half of the screen for a lofted shot, "
+        "the lower half for a ground drive.",
+        "cricket");
 }
 
 }  // namespace
 
-const char* launchUsage() {
-    return "usage: cricket [options]\n"
-           "  --headless          run without a window\n"
-           "  --frames N          stop after N frames\n"
-           "  --data-dir DIR      keep the player's data (store.sqlite3) in DIR\n"
-           "  --seed S            seed the random source (repeatable runs)\n"
-           "  --resource-root DIR folder that holds the game data \"iphonehd\"\n"
-           "  --screenshot FILE   write frame N of --frames N (default 1) as PNG and exit\n"
-           "  --help              show this text\n";
+const char* launchVersion() {
+    return CRICKET_VERSION;
+}
+
+std::string launchUsage() {
+    CLI::App app = makeApp();
+    LaunchOptions options;
+    int64_t frames = 0;
+    uint64_t seed = 0;
+    addOptions(app, options, frames, seed);
+    return app.help();
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error) {
+    CLI::App app = makeApp();
     LaunchOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto takeValue = [&](std::string& value) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        std::string value;
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.showHelp = true;
-        } else if (arg == "--frames") {
-            if (!takeValue(value)) return std::nullopt;
-            int64_t frames = 0;
-            if (!parseNumber(value, frames) || frames < 0) {
-                error = "--frames needs a whole number of at least 0, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            options.frames = frames;
-        } else if (arg == "--seed") {
-            if (!takeValue(value)) return std::nullopt;
-            uint64_t seed = 0;
-            if (!parseNumber(value, seed)) {
-                error = "--seed needs a whole number of at least 0, not \"" + value + "\"";
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (arg == "--data-dir") {
-            if (!takeValue(options.dataDir)) return std::nullopt;
-            if (options.dataDir.empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-        } else if (arg == "--resource-root") {
-            if (!takeValue(options.resourceRoot)) return std::nullopt;
-            if (options.resourceRoot.empty()) {
-                error = "--resource-root needs a folder";
-                return std::nullopt;
-            }
-        } else if (arg == "--screenshot") {
-            if (!takeValue(options.screenshotPath)) return std::nullopt;
-            if (options.screenshotPath.empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option \"" + arg + "\"";
-            return std::nullopt;
-        }
+    int64_t frames = 0;
+    uint64_t seed = 0;
+    addOptions(app, options, frames, seed);
+    std::vector<const char*> argv = {"cricket"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        options.showHelp = true;
+        return options;
+    } catch (const CLI::CallForVersion&) {
+        options.showVersion = true;
+        return options;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
     }
+    if (app.count("--frames")) options.frames = frames;
+    if (app.count("--seed")) options.seed = seed;
     if (options.headless && !options.screenshotPath.empty()) {
         error = "--screenshot draws in a window and cannot be used with --headless";
         return std::nullopt;

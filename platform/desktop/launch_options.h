@@ -13,12 +13,17 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;   // seeded random source; unset = the system's strong source
     std::string resourceRoot;       // folder holding "iphonehd"; empty = the build's resources
     std::string screenshotPath;     // write frame `frames` (at least the first) as PNG and exit
+    bool verbose = false;           // log information lines too, not only warnings and errors
     bool showHelp = false;          // print the usage and exit
+    bool showVersion = false;       // print the version and exit
 };
 
 // Parses the launcher's arguments (argv[0] excluded). On a malformed or unknown option the result is
-// empty and `error` says what is wrong.
+// empty and `error` says what is wrong, naming the option.
 std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& args, std::string& error);
 
-// One line per option, for --help and for errors.
-const char* launchUsage();
+// The --help text: what the game is and one entry per option.
+std::string launchUsage();
+
+// The game's version, for --version.
+const char* launchVersion();

@@ -1,25 +1,38 @@
-// The desktop launcher: reads the command line, then starts the game the way a phone does: an
-// embedded Java VM runs the app's Java side, which loads the game library and hands it the frame
-// loop. Without a usable Java VM the game runs on its own (one log line says so).
+// The desktop launcher: reads the command line, checks the game data, then starts the game the way a
+// phone does: an embedded Java VM runs the app's Java side, which loads the game library and hands it
+// the frame loop. Without a usable Java VM the game runs on its own (one log line says so).
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "desktop/desktop_game.h"
+#include "desktop/game_data_check.h"
 #include "desktop/java_launcher.h"
 #include "desktop/launch_options.h"
+#include "engine/log.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = parseLaunchOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "cricket: %s\n%s", error.c_str(), launchUsage());
+        std::fprintf(stderr, "cricket: %s\nRun with --help for more information.\n", error.c_str());
         return 2;
     }
     if (options->showHelp) {
-        std::fputs(launchUsage(), stdout);
+        std::fputs(launchUsage().c_str(), stdout);
         return 0;
+    }
+    if (options->showVersion) {
+        std::printf("%s\n", launchVersion());
+        return 0;
+    }
+    engine::setLogVerbose(options->verbose);
+    // Before any window or VM: a wrong folder is one clear line, not a black window.
+    if (const std::string problem = checkGameData(resourceRootFor(*options)); !problem.empty()) {
+        std::fprintf(stderr, "cricket: %s\n", problem.c_str());
+        return 2;
     }
     return JavaLauncher::run(*options, args);
 }

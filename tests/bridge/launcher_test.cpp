@@ -100,7 +100,7 @@ class LauncherTest : public ::testing::Test {
 };
 
 TEST_F(LauncherTest, HeadlessRunStartsTheJvmWhoseJavaSideWritesTheSettings) {
-    const LaunchRun run = runLauncher({"--headless", "--frames", "600", "--data-dir", dir_});
+    const LaunchRun run = runLauncher({"--headless", "--frames", "600", "--data-dir", dir_, "--verbose"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The start hook ran because the Java side loaded the library, and the game ran inside the VM.
     EXPECT_EQ(countOf(run.output, "JNI_OnLoad"), 1u) << run.output;
@@ -153,6 +153,51 @@ TEST_F(LauncherTest, AStoreThatCannotBeWrittenIsReadAndNoOneClaimsToHaveWrittenI
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 4321);
     EXPECT_FALSE(store.hasKey("BallsForEasyMode"));
+}
+
+TEST_F(LauncherTest, TheCommandLineAndTheGameDataAreCheckedBeforeAnythingOpens) {
+    fs::create_directories(dir_ + "/no-manifest/iphonehd");
+    const std::string usage = "Run with --help for more information.";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, {"Usage: cricket", "--resource-root DIR", "--frames N", "--verbose"}},
+        {{"--version"}, 0, {"1."}},
+        // A usage error: the option named, then the pointer to --help.
+        {{"--window-size", "3"},
+         2,
+         {"cricket: The following arguments were not expected: ", "--window-size", usage}},
+        {{"--frames", "ten"},
+         2,
+         {"cricket: --frames: needs a whole number of at least 0, not \"ten\"\n" + usage}},
+        {{"--seed", "-4"}, 2, {"cricket: --seed: needs a whole number of at least 0, not \"-4\"\n" + usage}},
+        // A resource root without the game data: one line naming the folder and what is missing.
+        {{"--headless", "--resource-root", dir_},
+         2,
+         {"cricket: no game data in " + dir_ + ": the folder iphonehd is missing"}},
+        {{"--headless", "--resource-root", dir_ + "/no-manifest"},
+         2,
+         {"cricket: no game data in " + dir_ + "/no-manifest/iphonehd: manifest.txt is missing"}},
+    };
+    for (const Case& c : cases) {
+        const LaunchRun run = runLauncher(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << "\n" << run.output;
+        for (const std::string& text : c.said) {
+            EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+        }
+        // Nothing started: no Java VM, no game.
+        EXPECT_EQ(run.output.find("[bridge]"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("[app]"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(LauncherTest, ByDefaultAHeadlessRunSaysNothingButWarnings) {
+    const LaunchRun run = runLauncher({"--headless", "--frames", "60", "--data-dir", dir_});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "") << run.output;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "batting_bot.h"
 #include "command_line.h"
+#include "engine/log.h"
 #include "state/game_manager.h"
 #include "temp_dir_cleanup.h"
 
@@ -20,6 +21,7 @@ struct CommandLine {
     bool json = false;
     bool sweep = false;
     bool allChallenges = false;
+    bool verbose = false;
 };
 
 // The option table: one entry per option.
@@ -71,6 +73,8 @@ void addOptions(CLI::App& app, CommandLine& line) {
     CLI::Option* challenges =
         app.add_flag("--challenges", line.allChallenges,
                      "Play --innings innings of each of the 25 challenges and report the win rate of each");
+    app.add_flag("--verbose", line.verbose,
+                 "Log everything (analytics calls, scene creation, ...), not only warnings");
     sweep->excludes(challenges)->excludes("--mode");
     challenges->excludes("--mode")->excludes("--challenge");
 }
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
     CommandLine line;
     addOptions(app, line);
     if (const int code = command_line::parse(app, argc, argv); code >= 0) return code;
+    engine::setLogVerbose(line.verbose);
     line.bot.challengeIndex = line.challengeNumber - 1;
     line.bot.timingNoiseMs = static_cast<float>(line.noiseMs);
 

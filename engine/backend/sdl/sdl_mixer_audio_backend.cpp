@@ -1,9 +1,12 @@
 #include "sdl_mixer_audio_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/log.h"
 
@@ -16,22 +19,58 @@ constexpr int MAX_CHANNELS = 64;
 float finiteOr(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
 }
-}  // namespace
 
-std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
+// Standard error goes to /dev/null while it lives: the sound libraries under SDL (ALSA, PulseAudio)
+// print their own lines there when there is no sound card, and our one log line says it better.
+// A verbose log keeps them for whoever is chasing a sound problem.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        if (engine::isLogVerbose()) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+// Opens the audio subsystem and the mixer's device; what went wrong in `error` otherwise.
+bool openAudio(std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log("audio", "no audio: %s", SDL_GetError());
-        return nullptr;
+        error = std::string("no audio: ") + SDL_GetError();
+        return false;
     }
     const int wanted = MIX_INIT_OGG | MIX_INIT_MP3;
     if ((Mix_Init(wanted) & wanted) != wanted)
-        engine::log("audio", "ogg or mp3 decoding missing: %s", Mix_GetError());
+        error = std::string("ogg or mp3 decoding missing: ") + Mix_GetError();
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::log("audio", "no audio device: %s", Mix_GetError());
+        error = std::string("no audio device: ") + Mix_GetError() + "; the game plays without sound";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+}  // namespace
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
+    std::string error;
+    const bool opened = openAudio(error);
+    if (!error.empty()) engine::logLine("audio", error);
+    if (!opened) return nullptr;
     std::unique_ptr<SdlMixerAudioBackend> self(new SdlMixerAudioBackend());
     self->channelIds_.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
     return self;

@@ -62,7 +62,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowConfig& config) {
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     }
     self->stencilBits_ = stencil;
-    engine::log("window", "%s on %s, stencil %d",
+    engine::logInfo("window", "%s on %s, stencil %d",
                 reinterpret_cast<const char*>(self->gl_.glGetString(GL_VERSION)),
                 reinterpret_cast<const char*>(self->gl_.glGetString(GL_RENDERER)), stencil);
     return self;

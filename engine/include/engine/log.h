@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: one line per call, "[tag] message", to stderr or to a sink set by a test.
-// Thread-safe: any thread may log.
+// Two levels: warnings (and errors), always written, and information (scene creation, analytics calls,
+// what was started), written only when the log is verbose. Thread-safe: any thread may log.
 
 #include <cstddef>
 #include <functional>
@@ -14,16 +15,25 @@ namespace engine {
 // Receives each finished line ("[tag] message", no trailing newline).
 using LogSink = std::function<void(const std::string& line)>;
 
-// Writes one line "[tag] message" with a printf-style message. Never throws; an overlong message is cut.
+// Writes a warning "[tag] message" with a printf-style message. Never throws; an overlong message is cut.
 void log(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Writes one line "[tag] message" with a ready-made message.
+// Writes a warning "[tag] message" with a ready-made message.
 void logLine(std::string_view tag, std::string_view message);
 
-// Sends every line to sink instead of stderr; an empty sink restores stderr. Returns the previous sink.
+// Writes an information line "[tag] message"; dropped unless the log is verbose.
+void logInfo(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Verbose: information lines are written too. Off by default; programs turn it on with --verbose.
+void setLogVerbose(bool verbose);
+bool isLogVerbose();
+
+// Sends every written line to sink instead of stderr; an empty sink restores stderr. Returns the
+// previous sink.
 LogSink setLogSink(LogSink sink);
 
-// Collects every line logged while it lives (on any thread), then restores the previous sink.
+// Collects every line logged while it lives (on any thread), information lines included whether or not
+// the log is verbose, then restores the previous sink.
 // Lines are not written to stderr meanwhile. Captures nest (the innermost one gets the lines);
 // create and destroy them on one thread. A sink must not log itself.
 class LogCapture {
@@ -46,6 +56,7 @@ class LogCapture {
     struct Buffer;
     std::shared_ptr<Buffer> buffer_;
     LogSink previous_;
+    bool previousTakesAll_ = false;
 };
 
 }  // namespace engine

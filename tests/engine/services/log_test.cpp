@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(Log, LinesAreTaggedAndCapturedThenTheSinkIsRestored) {
     std::vector<std::string> outer;
@@ -35,4 +36,24 @@ TEST(Log, OverlongMessagesAreCutNotOverflowed) {
     EXPECT_EQ(line.rfind("[big] xxx", 0), 0u);
     EXPECT_LT(line.size(), huge.size());
     EXPECT_GT(line.size(), 1000u);
+}
+
+TEST(Log, InformationIsWrittenOnlyWhenVerboseAndAlwaysCaptured) {
+    std::vector<std::string> written;
+    engine::LogSink previous = engine::setLogSink([&](const std::string& line) { written.push_back(line); });
+    ASSERT_FALSE(engine::isLogVerbose());
+    engine::logInfo("app", "scene created");
+    engine::log("files", "file not found: %s", "ball.png");
+    {
+        engine::LogCapture capture;
+        engine::logInfo("analytics", "event %d", 7);
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"[analytics] event 7"});
+    }
+    // The capture has gone: the plain sink again takes warnings only.
+    engine::logInfo("app", "dropped again");
+    engine::setLogVerbose(true);
+    engine::logInfo("app", "verbose %s", "now");
+    engine::setLogVerbose(false);
+    engine::setLogSink(std::move(previous));
+    EXPECT_EQ(written, (std::vector<std::string>{"[files] file not found: ball.png", "[app] verbose now"}));
 }

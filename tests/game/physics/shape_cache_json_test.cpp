@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "shape_file_fixtures.h"
@@ -42,6 +43,20 @@ TEST(ShapeCacheJsonTest, ShowsEveryFixtureInMetresInListOrder) {
     for (const char* vertex : {"[0, 0]", "[2, 0]", "[0, 1]"}) {
         EXPECT_NE(json.find(vertex, polygon), std::string::npos) << vertex << "\n" << json;
     }
+}
+
+TEST(ShapeCacheJsonTest, AnyBodyNameGivesAJsonDocument) {
+    // Quotes, a tab, a control character and a byte that is not UTF-8: all escaped or replaced.
+    LogLines log;
+    const std::string path = writeTestFile(
+        "names.plist",
+        shapeFileXml(
+            bodyXml("a\tb\x01c\xff\"d", polygonFixture({{{0, 0}, {64, 0}, {0, 32}}}, 0.25, ""), "{0, 0}")));
+    GB2ShapeCache cache;
+    ASSERT_TRUE(cache.addShapesWithFile(path));
+    const std::string json = gbox2d::shapeCacheToJson(cache);
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    EXPECT_EQ(parsed["bodies"][0]["name"], "a\tb\x01c\xef\xbf\xbd\"d") << json;
 }
 
 TEST(ShapeCacheJsonTest, AnEmptyCacheIsAnEmptyList) {

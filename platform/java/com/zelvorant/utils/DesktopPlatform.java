@@ -76,6 +76,11 @@ final class DesktopPlatform {
         System.out.flush();
     }
 
+    /** An information line: on the console only when the game runs with --verbose. */
+    static void info(String text) {
+        if (Boolean.getBoolean("cricket.verbose")) log(text);
+    }
+
     /** Loads a properties file of the data directory; empty when it is absent or unreadable. */
     static Properties loadProperties(String name) {
         Properties p = new Properties();

@@ -44,7 +44,7 @@ public final class UtilActivity {
         int kept = Settings.writeToStore(settings);
         CrossPromoCounters.update(LocalDate.now());
         if (kept == settings.size()) {
-            DesktopPlatform.log("settings written to the store: " + kept + " keys");
+            DesktopPlatform.info("settings written to the store: " + kept + " keys");
         } else {
             DesktopPlatform.log("settings set for this run only: " + (settings.size() - kept) + " of "
                     + settings.size() + " keys not kept (the store cannot be written)");

@@ -1,0 +1,8 @@
+#pragma once
+// The check the launcher makes before anything opens: does the resource root hold the game data?
+
+#include <string>
+
+// Empty when `resourceRoot`/iphonehd holds the manifest the game data generator writes and every file
+// it lists; otherwise one line naming the folder and what is missing.
+std::string checkGameData(const std::string& resourceRoot);

@@ -1,0 +1,116 @@
+// The tools' command lines as a developer types them: help, usage errors and the output they promise.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;  // standard output
+    std::string all;  // standard output, then standard error
+};
+
+// Runs `program` with `args` (plain words, no shell quoting needed); standard error goes to a file.
+ToolRun runTool(const std::string& program, const std::vector<std::string>& args) {
+    const std::string errFile = ::testing::TempDir() + "tool-stderr.txt";
+    std::string command = program;
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " 2>" + errFile;
+    ToolRun run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    run.all = run.out;
+    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) run.all.append(buffer, n);
+        std::fclose(err);
+    }
+    return run;
+}
+
+TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {AUTOPLAY,
+         {"--help"},
+         0,
+         {"Usage: autoplay", "--mode endless|challenge [N]", "--challenge N", "--innings K", "--seed S",
+          "--noise MS", "--json", "--sweep", "--challenges", "--verbose"}},
+        {AUTOPLAY, {"--version"}, 0, {"1."}},
+        {AUTOPLAY, {"--bogus"}, 2, {"autoplay: The following argument was not expected: --bogus"}},
+        {AUTOPLAY, {"--innings", "0"}, 2, {"autoplay: --innings: "}},
+        {AUTOPLAY, {"--innings", "many"}, 2, {"autoplay: --innings: "}},
+        {AUTOPLAY, {"--noise", "1001"}, 2, {"autoplay: --noise: "}},
+        {AUTOPLAY, {"--seed", "-1"}, 2, {"autoplay: --seed: needs a whole number"}},
+        {AUTOPLAY, {"--challenge", "0"}, 2, {"autoplay: --challenge: "}},
+        {AUTOPLAY,
+         {"--mode", "challenge", "26"},
+         2,
+         {"autoplay: --mode: challenge number 26 is not in 1 to 25"}},
+        {AUTOPLAY, {"--mode", "fast"}, 2, {"autoplay: --mode: "}},
+        {AUTOPLAY, {"--sweep", "--challenges"}, 2, {"autoplay: --sweep excludes --challenges"}},
+        {SHAPES, {"--help"}, 0, {"Usage: shapes", "FILE"}},
+        {SHAPES, {}, 2, {"shapes: FILE is required"}},
+        {SHAPES, {"--json", "a.plist"}, 2, {"shapes: The following argument was not expected: --json"}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.program, c.args);
+        const std::string shown = std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]);
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown << "\n" << run.all;
+        for (const std::string& text : c.said)
+            EXPECT_NE(run.all.find(text), std::string::npos) << text << "\n" << run.all;
+        // Help goes to standard output; errors to standard error, with the pointer to --help.
+        if (c.exitCode == 0) {
+            EXPECT_FALSE(run.out.empty()) << shown;
+        } else {
+            EXPECT_TRUE(run.out.empty()) << shown << "\n" << run.out;
+            EXPECT_NE(run.all.find("Run with --help for more information."), std::string::npos)
+                << run.all;
+        }
+    }
+}
+
+TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
+    const ToolRun json = runTool(AUTOPLAY, {"--mode", "challenge", "1", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.all;
+    const nlohmann::json innings = nlohmann::json::parse(json.out);
+    EXPECT_EQ(innings["index"], 0);
+    EXPECT_EQ(innings["challenge"], 1);
+    EXPECT_EQ(innings["result"], "won");
+
+    const ToolRun text = runTool(AUTOPLAY, {"--mode", "challenge", "1"});
+    ASSERT_EQ(text.exitCode, 0) << text.all;
+    EXPECT_NE(text.out.find("(goal met: SCORE 10 RUNS)\nchallenge 1 won 1 of 1\n"), std::string::npos)
+        << text.out;
+}
+
+TEST(ToolCommandLines, ShapesPrintsAJsonDocumentOfTheFiles) {
+    const std::string data = std::string(CRICKET_RESOURCE_ROOT) + "/iphonehd/";
+    const ToolRun run = runTool(SHAPES, {data + "stance1_2.plist", data + "drive1_2.plist"});
+    ASSERT_EQ(run.exitCode, 0) << run.all;
+    const nlohmann::json shapes = nlohmann::json::parse(run.out);
+    EXPECT_GT(shapes["ptmRatio"].get<double>(), 0.0);
+    ASSERT_FALSE(shapes["bodies"].empty());
+    EXPECT_FALSE(shapes["bodies"][0]["fixtures"].empty());
+    // A file that cannot be loaded: exit 1, and the JSON still shows the others.
+    const ToolRun missing = runTool(SHAPES, {data + "stance1_2.plist", data + "no-such-file.plist"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_FALSE(nlohmann::json::parse(missing.out)["bodies"].empty());
+}
+
+}  // namespace
