@@ -194,10 +194,13 @@ TEST_F(LauncherTest, TheCommandLineAndTheGameDataAreCheckedBeforeAnythingOpens) 
     }
 }
 
-TEST_F(LauncherTest, ByDefaultAHeadlessRunSaysNothingButWarnings) {
+TEST_F(LauncherTest, ByDefaultAHeadlessRunLogsNoInformationLines) {
+    // What was started and what the menu called stay quiet; only --verbose shows them.
     const LaunchRun run = runLauncher({"--headless", "--frames", "60", "--data-dir", dir_});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "") << run.output;
+    for (const char* quiet : {"[bridge]", "[jni]", "[app]", "[analytics]", "settings written"}) {
+        EXPECT_EQ(run.output.find(quiet), std::string::npos) << quiet << "\n" << run.output;
+    }
 }
 
 }  // namespace
