@@ -38,11 +38,10 @@ bool CoinShop::open() {
     GameManager* gm = GameManager::GetGM();
     const float w = gm->visibleSize.width;
     const float h = gm->visibleSize.height;
-    if (hooks_.prepare) hooks_.prepare();
-
     auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
     panel->setPosition(engine::Vec2::ZERO);
     if (!hooks_.stack->push(NAME, panel, overlay_ui::PANEL_DEPTH, [this] { close(); })) return false;
+    if (hooks_.prepare) hooks_.prepare();
     auto* background = engine::Sprite::create("SHOP_bg.png");
     background->setPosition(engine::Vec2(w / 2, h / 2));
     panel->addChild(background);

@@ -13,7 +13,7 @@ class OverlayStack;
 // What the scene hands the shop.
 struct CoinShopHooks {
     OverlayStack* stack = nullptr;  // the scene's overlay stack
-    std::function<void()> prepare;  // hides or disables what lies beneath, before the panel opens
+    std::function<void()> prepare;  // hides or disables what lies beneath, once the panel is open
     std::function<void()> undo;     // undoes prepare after the shop closed
     std::function<void()> refresh;  // the scene's refreshLifeTimer
 };

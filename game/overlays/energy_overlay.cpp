@@ -46,13 +46,13 @@ bool EnergyOverlay::open() {
     GameManager* gm = GameManager::GetGM();
     const float w = gm->visibleSize.width;
     const float h = gm->visibleSize.height;
-    run(hooks_.prepare);
 
     auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
     panel->setPosition(engine::Vec2::ZERO);
     panel->setTag(TAG_PANEL);
     if (!hooks_.stack->push(NAME, panel, overlay_ui::PANEL_DEPTH, [this] { run(hooks_.close); }))
         return false;
+    run(hooks_.prepare);
 
     auto* patch = engine::Sprite::create("energy_patch.png");
     patch->setPosition(engine::Vec2(w / 2, 0.44f * h));

@@ -15,7 +15,7 @@ class OverlayStack;
 // What the scene hands the energy overlay.
 struct EnergyOverlayHooks {
     OverlayStack* stack = nullptr;    // the scene's overlay stack (the panel's host is the stack's)
-    std::function<void()> prepare;    // disables or hides what lies beneath, before the panel opens
+    std::function<void()> prepare;    // disables or hides what lies beneath, once the panel is open
     std::function<void()> afterOpen;  // after building (the ladder and the match show the bubble)
     std::function<void()> close;      // the scene's close: resumeGame, closeClicked, closeYesNoEnergy
     std::function<void()> refresh;    // the scene's refreshLifeTimer (coins and energy texts)

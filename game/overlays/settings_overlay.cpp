@@ -43,11 +43,10 @@ bool SettingsOverlay::open() {
     const float w = gm->visibleSize.width;
     const float h = gm->visibleSize.height;
     gm->playSoundEffect("click.mp3");
-    if (hooks_.prepare) hooks_.prepare();
-
     auto* layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
     layer->setPosition(engine::Vec2::ZERO);
     if (!hooks_.stack->push(NAME, layer, hooks_.settingsZ, [this] { close(); })) return false;
+    if (hooks_.prepare) hooks_.prepare();
     auto* background = engine::Sprite::create("setings_bg_Patch.png");
     background->setPosition(engine::Vec2(w / 2, h / 2));
     layer->addChild(background);

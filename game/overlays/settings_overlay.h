@@ -18,7 +18,7 @@ class OverlayStack;
 // What the scene hands the settings overlay. The defaults are the main menu's.
 struct SettingsOverlayHooks {
     OverlayStack* stack = nullptr;
-    std::function<void()> prepare;     // on opening settings (hide the bubble, disable the buttons, ...)
+    std::function<void()> prepare;     // once settings are open (hide the bubble, disable the buttons)
     std::function<void()> undo;        // on closing settings
     std::function<void()> startMusic;  // how the music starts again when switched on
     int settingsZ = 200;
