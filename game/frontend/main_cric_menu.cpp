@@ -74,7 +74,7 @@ Main_Cric_Menu::Main_Cric_Menu()
               GameManager::GetGM()->PlayMusicSeq(this, MENU_MUSIC_SEQUENCE);
           },
       }),
-      crossPromo_(CrossPromoHooks{&overlays_, nullptr}),
+      crossPromo_(CrossPromoHooks{&overlays_, nullptr, [this] { updateButtonGroup(); }}),
       exitConfirmation_(ConfirmationHooks{&overlays_, EXIT_NAME, "quit_game.png", EnergyOverlay::TAG_PANEL,
                                           [this] { exitYes(nullptr); }, [this] { resumeGame(nullptr); }}) {
     // The first GameManager of the run is made here, so the store and the sprite sheets are ready
@@ -499,9 +499,7 @@ bool Main_Cric_Menu::showCrossPromo(engine::Node*, const char* key, int tag) {
 }
 
 bool Main_Cric_Menu::onCPBackPressed() {
-    const bool closed = crossPromo_.onBackPressed();
-    if (closed) updateButtonGroup();
-    return closed;
+    return crossPromo_.onBackPressed();
 }
 
 void Main_Cric_Menu::createBubble(bool) {

@@ -66,6 +66,7 @@ bool CrossPromo::onBackPressed() {
     if (!banner) return false;
     const int tag = banner->getTag();
     hooks_.stack->pop(NAME);
+    if (hooks_.onClosed) hooks_.onClosed();
     GameManager::GetGM()->logCrossPromo("back_close");
     if (hooks_.carryOut) hooks_.carryOut(tag);
     return true;
@@ -75,6 +76,7 @@ void CrossPromo::leaveForStore(const char* action) {
     if (!getBanner()) return;
     GameManager* gm = GameManager::GetGM();
     hooks_.stack->pop(NAME);
+    if (hooks_.onClosed) hooks_.onClosed();
     gm->cpClicked = true;
     gm->logCrossPromo(action);
     gm->openCrossPromoLink(gm->cpUrl);

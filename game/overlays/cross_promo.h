@@ -25,6 +25,7 @@ enum CP_TRIGGERS : int {
 struct CrossPromoHooks {
     OverlayStack* stack = nullptr;          // the scene's overlay stack; the banner joins its host
     std::function<void(int tag)> carryOut;  // the interrupted action of trigger `tag`, after a close
+    std::function<void()> onClosed;         // after the banner went, whichever way (before carryOut)
 };
 
 class CrossPromo {

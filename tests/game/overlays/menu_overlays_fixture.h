@@ -10,6 +10,18 @@
 #include "frontend/main_cric_menu.h"
 
 class MenuOverlaysFixture : public FrontendFixture {
+  public:
+    // The menu item named `name` below node, or null.
+    static engine::MenuItem* item(engine::Node* node, const std::string& name) {
+        if (!node) return nullptr;
+        if (auto* found = dynamic_cast<engine::MenuItem*>(node); found && found->getName() == name)
+            return found;
+        for (engine::Node* child : node->getChildren()) {
+            if (engine::MenuItem* found = item(child, name)) return found;
+        }
+        return nullptr;
+    }
+
   protected:
     void SetUp() override {
         FrontendFixture::SetUp();
@@ -22,16 +34,6 @@ class MenuOverlaysFixture : public FrontendFixture {
         ASSERT_NE(menu_->getButton("freeplay"), nullptr);
     }
 
-    // The menu item named `name` below node, or null.
-    static engine::MenuItem* item(engine::Node* node, const std::string& name) {
-        if (!node) return nullptr;
-        if (auto* found = dynamic_cast<engine::MenuItem*>(node); found && found->getName() == name)
-            return found;
-        for (engine::Node* child : node->getChildren()) {
-            if (engine::MenuItem* found = item(child, name)) return found;
-        }
-        return nullptr;
-    }
     // Presses the item `name` inside `node`, and lets the press's consequences run.
     void pressItem(engine::Node* node, const std::string& name) {
         engine::MenuItem* found = item(node, name);
