@@ -84,5 +84,24 @@ TEST_F(LadderRender, ChallengesWonAndThePopupOfTheNext) {
     EXPECT_FALSE(ladder->getPowerUpButton(3)->isEnabled());
 }
 
+TEST_F(LadderRender, TheClosingScreenCoversTheLadderAfterTheLastChallenge) {
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataBOOL("firsttime", true);
+    for (int i = 0; i < CHALLENGE_COUNT; ++i) {
+        gm->setGameDataBOOL(("gamedata_dict_" + std::to_string(i)).c_str(), true);
+        gm->setGameDataBOOL(("gamedata_lock_" + std::to_string(i + 1)).c_str(), true);
+    }
+    gm->setGameDataBOOL("gamedata_lock_anim_25", true);
+    challengMenu* ladder = showLadder();
+    ASSERT_NE(ladder, nullptr);
+    stepFrames(30);
+    dump("ladder_complete.png");
+    ASSERT_TRUE(ladder->isLastLevelOpen());
+    // The message board sits right of the middle, on the dark panel: it is not the panel's black.
+    const Rgb board = at(0.6f * 1136, 0.45f * 640);
+    const Rgb panel = at(0.02f * 1136, 0.1f * 640);
+    EXPECT_GT(board.distance(panel), 60);
+}
+
 }  // namespace
 }  // namespace engine
