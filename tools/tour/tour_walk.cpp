@@ -1,0 +1,343 @@
+#include "tour_walk.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/app_delegate.h"
+#include "batting_bot.h"
+#include "engine/director.h"
+#include "engine/menu.h"
+#include "engine/menu_item.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/store.h"
+#include "engine/texture.h"
+#include "frontend/challeng_menu.h"
+#include "frontend/main_cric_menu.h"
+#include "headless/headless_platform.h"
+#include "match/game_layer.h"
+#include "match/match_rules.h"
+#include "state/game_manager.h"
+
+namespace tour {
+
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 60.0;
+constexpr int FIRST_START_BONUS = 500;
+constexpr int FIRST_WIN_REWARD = 300;
+// Where the player touches for a drive (lower half) and a loft (upper half).
+constexpr float DRIVE_Y = 120.0f;
+constexpr float LOFT_Y = 420.0f;
+constexpr float TOUCH_X = 560.0f;
+
+// The middle of the widest run of touch times that scored, and its width; (-1, 0) when none scored.
+std::pair<int, int> widestScoringWindow(const autoplay::SweepSeries& series) {
+    int best = -1, bestWidth = 0, start = -1, last = -1;
+    auto close = [&] {
+        if (start < 0) return;
+        const int width = last - start + 5;
+        if (width > bestWidth) {
+            bestWidth = width;
+            best = (start + last) / 2;
+        }
+        start = -1;
+    };
+    for (const autoplay::SweepPoint& point : series.results) {
+        if (point.outcome == "runs") {
+            if (start < 0) start = point.tMs;
+            last = point.tMs;
+        } else {
+            close();
+        }
+    }
+    close();
+    return {best, bestWidth};
+}
+
+// Whether `node` shows the picture `name`: an atlas frame of that name or a picture file of it.
+bool shows(engine::Node* node, const std::string& name) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    if (!sprite || !sprite->getSpriteFrame()) return false;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name)) return true;
+    engine::Texture2D* texture = sprite->getTexture();
+    if (!texture) return false;
+    const std::string& path = texture->getPath();
+    return path.size() >= name.size() + 1 && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+void collectButtons(engine::Node* node, const std::string& picture, std::vector<engine::MenuItemSprite*>& out) {
+    if (!node->isVisible()) return;
+    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
+        if (item->isEnabled() && shows(item->getNormalImage(), picture)) out.push_back(item);
+    }
+    for (engine::Node* child : node->getChildren()) collectButtons(child, picture, out);
+}
+
+// A short account of the player's purse: "coins 500, energy 100%".
+std::string purse() {
+    GameManager* gm = GameManager::GetGM();
+    char text[64];
+    std::snprintf(text, sizeof text, "coins %d, energy %d%%", gm->getCurrency(), gm->getEnergy());
+    return text;
+}
+
+bool stored(const char* format, int index) {
+    char key[40];
+    std::snprintf(key, sizeof key, format, index);
+    return GameManager::GetGM()->getGameDataBOOL(key);
+}
+
+// Collects what a step expected and did not see.
+class Expect {
+  public:
+    void that(bool condition, const std::string& what) {
+        if (!condition) failures_ += (failures_.empty() ? "" : "; ") + what;
+    }
+    bool passed() const { return failures_.empty(); }
+    const std::string& failures() const { return failures_; }
+
+  private:
+    std::string failures_;
+};
+
+}  // namespace
+
+StrikePlan measureStrikePlan(uint64_t seed) {
+    StrikePlan plan;
+    plan.touchMs.fill(-1);
+    std::array<int, 8> width{};
+    {
+        autoplay::BattingBot bot(seed);
+        for (const autoplay::SweepSeries& series : bot.sweep()) {
+            if (series.row < 0 || series.row >= 8) continue;
+            const auto [middle, w] = widestScoringWindow(series);
+            const auto row = static_cast<std::size_t>(series.row);
+            if (middle >= 0 && w > width[row]) {
+                width[row] = w;
+                plan.touchMs[row] = middle;
+                plan.drive[row] = series.drive;
+            }
+        }
+    }
+    // The bot's game state belonged to its engine: the walk's game starts with a state of its own.
+    GameManager::resetForTesting();
+    return plan;
+}
+
+bool writeJavaSettings(const std::string& propertiesPath) {
+    std::ifstream in(propertiesPath);
+    if (!in) return false;
+    // Straight into the store, as the Java side writes it: the game's own state is not made yet.
+    engine::KeyValueStore::Transaction writes;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (value == "true" || value == "false") {
+            writes.setBoolForKey(key, value == "true");
+        } else if (!value.empty() && value.size() < 10 &&
+                   value.find_first_not_of("0123456789") == std::string::npos) {
+            writes.setIntegerForKey(key, std::stoi(value));
+        } else {
+            writes.setStringForKey(key, value);
+        }
+    }
+    return engine::KeyValueStore::getInstance().commit(writes);
+}
+
+struct Walk::Impl {
+    engine::HeadlessPlatform& platform;
+    StrikePlan plan;
+    AppDelegate app;
+
+    Impl(engine::HeadlessPlatform& p, const StrikePlan& s) : platform(p), plan(s) {}
+
+    template <typename T>
+    static T* running() {
+        engine::Director* director = engine::Director::getInstance();
+        engine::Scene* scene = director->getRunningScene();
+        if (!scene || director->isInTransition()) return nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        }
+        return nullptr;
+    }
+
+    void wait(double seconds) { platform.stepSeconds(seconds); }
+
+    // Steps frames until `done` holds (true) or `seconds` have passed (false).
+    template <typename Done>
+    bool waitFor(Done done, double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            platform.stepFrame();
+        }
+        return done();
+    }
+
+    // The top-most enabled button on screen that shows `picture`, or null.
+    static engine::MenuItemSprite* button(const std::string& picture) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return nullptr;
+        std::vector<engine::MenuItemSprite*> found;
+        collectButtons(scene, picture, found);
+        return found.empty() ? nullptr : found.back();
+    }
+
+    void tap(engine::Node* node) { platform.tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
+
+    // Presses the button showing `picture`; false when there is none on screen.
+    bool press(const std::string& picture) {
+        engine::MenuItemSprite* item = button(picture);
+        if (!item) return false;
+        tap(item);
+        return true;
+    }
+
+    void back() { platform.pressKey(engine::EventKeyboard::KeyCode::KEY_BACK); }
+
+    // Bats in the running match with the plan's timing (or leaves every ball when `bat` is false) until
+    // `done` holds or `maxSeconds` have passed.
+    template <typename Done>
+    bool bat(GameLayer* layer, bool hit, Done done, double maxSeconds) {
+        int lastBalls = layer->innings.ballsFaced;
+        int touchIn = -1;
+        bool touchDrive = true;
+        const long frames = static_cast<long>(maxSeconds * 60.0);
+        for (long frame = 0; frame < frames; ++frame) {
+            if (done()) return true;
+            if (layer->innings.ballsFaced != lastBalls) {
+                lastBalls = layer->innings.ballsFaced;
+                touchIn = -1;
+                const int row = rowOfMarker(layer);
+                if (hit && row >= 0 && plan.touchMs[static_cast<std::size_t>(row)] >= 0) {
+                    touchIn = static_cast<int>(std::floor(plan.touchMs[static_cast<std::size_t>(row)] / FRAME_MS));
+                    touchDrive = plan.drive[static_cast<std::size_t>(row)];
+                }
+            }
+            if (touchIn == 0) {
+                const engine::Vec2 point(TOUCH_X, touchDrive ? DRIVE_Y : LOFT_Y);
+                platform.touchBegan(point);
+                platform.stepFrame();
+                platform.touchEnded(point);
+                touchIn = -1;
+                continue;
+            }
+            if (touchIn > 0) --touchIn;
+            platform.stepFrame();
+        }
+        return done();
+    }
+
+    // The delivery row a player reads off the target marker.
+    static int rowOfMarker(GameLayer* layer) {
+        if (!layer->crossHairSprite) return -1;
+        const engine::Vec2 marker = layer->crossHairSprite->getPosition();
+        int best = -1;
+        float bestDistance = 1e9f;
+        for (int row = 0; row < MatchRules::DELIVERY_ROWS; ++row) {
+            const DeliveryRow& d = MatchRules::deliveryRow(row);
+            const float distance = std::fabs(d.markerX - marker.x) + std::fabs(d.markerY - marker.y);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = row;
+            }
+        }
+        return best;
+    }
+
+    // ---- The steps ----------------------------------------------------------------------------------
+
+    StepReport mainMenu() {
+        StepReport report;
+        report.name = "main_menu";
+        Expect expect;
+        expect.that(platform.launch(app), "the application launched");
+        wait(2.0);
+        GameManager* gm = GameManager::GetGM();
+        expect.that(running<Main_Cric_Menu>() != nullptr, "the main menu is the running scene");
+        expect.that(gm->getGameDataBOOL("firsttime"), "the first-start bonus is marked given");
+        expect.that(gm->getCurrency() == FIRST_START_BONUS, "coins are the first-start bonus of 500");
+        expect.that(gm->getEnergy() == GameManager::GET_MAX_LIVES(), "energy is full");
+        report.passed = expect.passed();
+        report.detail = report.passed ? "main menu, " + purse() : expect.failures() + " (" + purse() + ")";
+        return report;
+    }
+
+    StepReport ladder() {
+        StepReport report;
+        report.name = "challenges";
+        Expect expect;
+        expect.that(press("challenge.png"), "the main menu shows the challenges button");
+        wait(1.0);
+        challengMenu* ladder = running<challengMenu>();
+        expect.that(ladder != nullptr, "the ladder is the running scene");
+        if (ladder) {
+            int locked = 0;
+            for (int n = 2; n <= challengMenu::CELL_COUNT; ++n) locked += ladder->getLock(n) != nullptr;
+            expect.that(ladder->getCell(1)->isEnabled() && !ladder->getLock(1), "cell 1 is open");
+            expect.that(locked == challengMenu::CELL_COUNT - 1, "cells 2 to 27 are locked");
+            expect.that(ladder->getOverlays().empty(), "nothing is open over the ladder");
+        }
+        report.passed = expect.passed();
+        report.detail = report.passed ? "ladder: cell 1 open, 26 locked" : expect.failures();
+        return report;
+    }
+
+    StepReport detailPopup() {
+        StepReport report;
+        report.name = "challenge_1";
+        Expect expect;
+        challengMenu* ladder = running<challengMenu>();
+        expect.that(ladder != nullptr, "the ladder is the running scene");
+        if (ladder) {
+            tap(ladder->getCell(1));
+            wait(0.4);
+            expect.that(ladder->isPopupOpen(), "the detail popup is open");
+            expect.that(GameManager::GetGM()->currentChallenge == 0, "challenge 1 is selected");
+            expect.that(ladder->getCoinsButton()->isVisible(), "the coins button shows");
+            expect.that(button("play_button.png") != nullptr, "the popup shows its play button");
+        }
+        report.passed = expect.passed();
+        report.detail = report.passed ? "detail popup of challenge 1, " + purse() : expect.failures();
+        return report;
+    }
+
+    std::vector<std::function<StepReport()>> steps() {
+        return {
+            [this] { return mainMenu(); },
+            [this] { return ladder(); },
+            [this] { return detailPopup(); },
+        };
+    }
+};
+
+Walk::Walk(engine::HeadlessPlatform& platform, const StrikePlan& plan)
+    : impl_(std::make_unique<Impl>(platform, plan)) {}
+
+Walk::~Walk() = default;
+
+std::vector<StepReport> Walk::run(const std::function<void(int, const StepReport&)>& afterStep) {
+    std::vector<StepReport> reports;
+    int number = 0;
+    for (const auto& step : impl_->steps()) {
+        reports.push_back(step());
+        ++number;
+        if (afterStep) afterStep(number, reports.back());
+        if (!reports.back().passed) break;
+    }
+    return reports;
+}
+
+}  // namespace tour

@@ -1,0 +1,63 @@
+#pragma once
+// One scripted walk through the whole game as a new player takes it: the main menu with its first-start
+// bonus, the challenge ladder, challenge 1 played and won with the batting bot's timing, the next
+// challenge unlocking, back home, a free-play innings lost to a wicket, its summary and home again.
+// Every step presses the real buttons (found by the pictures they show) or the back key, steps frames,
+// and checks what the player sees: the scene, the popup, coins, energy and the open cells.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class HeadlessPlatform;
+}  // namespace engine
+
+namespace tour {
+
+// When to touch for each delivery row: the shot and the time after the release (ms) in the middle of
+// its widest scoring window, as the batting bot's sweep measures them.
+struct StrikePlan {
+    std::array<bool, 8> drive{};
+    std::array<int, 8> touchMs{};  // -1: nothing scores off this row, leave it
+};
+
+// Measures the plan with the batting bot's sweep in an engine of its own. Call it before the walk's own
+// platform exists (the bot sets up and tears down the engine's singletons).
+StrikePlan measureStrikePlan(uint64_t seed = 1);
+
+// Writes the desktop Java side's built-in settings (its settings.properties: true/false, whole numbers
+// or text per key) into the open store, as the Java side does at every start. False when the file
+// cannot be read.
+bool writeJavaSettings(const std::string& propertiesPath);
+
+// What one step reached.
+struct StepReport {
+    std::string name;  // also the file name of its picture, without the number
+    bool passed = false;
+    std::string detail;  // what was seen, or what was expected and not seen
+};
+
+class Walk {
+  public:
+    // Walks the game on `platform`, whose store is open on a fresh data folder (with the Java side's
+    // settings written); the walk launches the application itself.
+    Walk(engine::HeadlessPlatform& platform, const StrikePlan& plan);
+    ~Walk();
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    // Runs the steps in order and stops at the first that fails. After each step `afterStep(number,
+    // report)` runs with the step's 1-based number while its last frame is still the latest (the tour
+    // draws it). Returns the reports of the steps run.
+    std::vector<StepReport> run(const std::function<void(int, const StepReport&)>& afterStep = {});
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tour
