@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -21,6 +22,9 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "overlays/bubble_component.h"
+#include "overlays/coins_energy_display.h"
+#include "overlays/overlay_ui.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -48,11 +52,9 @@ constexpr int DEPTH_SCROLL_VIEW = 40;
 constexpr int DEPTH_LOCK = 40;
 constexpr int DEPTH_TITLE = 50;
 constexpr int DEPTH_ENERGY_ICON = 104;
-constexpr int DEPTH_OVERLAY = 100;
 constexpr int DEPTH_LAST_LEVEL = 250;
 constexpr int DEPTH_LAST_LEVEL_PARTS = 200;
 constexpr int DEPTH_COINS_GROUP = 10000000;
-constexpr int DEPTH_COIN_TEXT = 667;
 
 // The three keys of challenge index i.
 std::string cellKey(const char* format, int index) {
@@ -69,15 +71,36 @@ constexpr const char* KEY_ANIMATION = "gamedata_lock_anim_%d";
 constexpr const char* OBSERVED[] = {"onVideoPlayed", "notifyOnEnergyUpdate", "onResultInAppRefillEnergy",
                                     "onCoinsUpdatedByBee7", "bee7BubbleTouched"};
 
-std::string percent(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%s", value, "%");
-    return text;
-}
-
 }  // namespace
 
-challengMenu::challengMenu() {
+challengMenu::challengMenu()
+    : energyOverlay_([this] {
+          EnergyOverlayHooks hooks;
+          hooks.stack = &overlays_;
+          hooks.prepare = [this] {
+              setCoinsButtonVisible(true);
+              if (ladderPanel_) ladderPanel_->setVisible(false);
+          };
+          hooks.afterOpen = [this] {
+              if (GameManager::GetGM()->isBee7Enabled() && !bubble_) {
+                  createBubble(true);
+                  if (bubble_) bubble_->setVisible(true);
+              }
+          };
+          hooks.close = [this] { closeClicked(nullptr); };
+          hooks.refresh = [this] { refreshLifeTimer(); };
+          hooks.openShop = [this] { openShop(); };
+          hooks.iconStartY = 0.45f;
+          hooks.timerPatchY = 0.45f;
+          hooks.logUsedCoins = true;
+          hooks.logShowInap = true;
+          return hooks;
+      }()),
+      shop_(CoinShopHooks{&overlays_, [this] { setCoinsButtonVisible(false); },
+                          [this] { setCoinsButtonVisible(true); }, [this] { refreshLifeTimer(); }}),
+      crossPromo_(CrossPromoHooks{&overlays_, [this](int tag) {
+                                      if (tag == CP_TRIGGER_LADDER_PLAY) startChallenge(false);
+                                  }}) {
     GameManager* gm = GameManager::GetGM();
     auto& centre = engine::NotificationCenter::getInstance();
     centre.addObserver(
@@ -146,7 +169,8 @@ void challengMenu::onExit() {
     ladderPanel_ = nullptr;
     scrollView_ = nullptr;
     ladderGroup_ = backGroup_ = coinsGroup_ = popupGroup_ = nullptr;
-    coinsButton_ = energyIcon_ = nullptr;
+    coinsButton_ = nullptr;
+    energyIcon_ = nullptr;
     lockPicture_ = nullptr;
     popupPanel_ = nullptr;
     for (auto*& button : powerUpButtons_) button = nullptr;
@@ -364,38 +388,19 @@ void challengMenu::buildCornerButtons() {
     backGroup_->setPosition(engine::Vec2::ZERO);
     addChild(backGroup_, DEPTH_BACK_GROUP);
 
-    auto* coins = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("Coins_plus.png"),
-                                                 gm->GetPressedSpriteFrame("Coins_plus.png"),
-                                                 [this](engine::Ref* sender) { tmkCoinsClicked(sender); });
-    const engine::Size coinsSize = coins->getContentSize();
-    coins->setPosition(engine::Vec2(W - 0.6f * coinsSize.width, H - 0.5f * coinsSize.height));
-    coins->setTag(TAG_COINS_BUTTON);
-    auto* coinText =
-        engine::Label::createWithTTF(std::to_string(gm->getCurrency()), "fonts/cricketbold.ttf", 25);
-    coinText->setTextColor(engine::Color4B(0, 0, 0, 255));
-    coinText->setRotation(-10);
-    coinText->setSkewX(5);
-    coinText->setPosition(engine::Vec2(70, 50));
-    coins->addChild(coinText, DEPTH_COIN_TEXT, TAG_COIN_TEXT);
-    coins->setVisible(false);
-    coinsButton_ = coins;
-    coinsGroup_ = engine::Menu::create(coins);
+    coinsButton_ =
+        CoinsEnergyDisplay::createCoinsButton([this](engine::Ref* sender) { tmkCoinsClicked(sender); });
+    coinsButton_->setPosition(engine::Vec2(W - 0.6f * coinsButton_->getContentSize().width,
+                                           H - 0.5f * coinsButton_->getContentSize().height));
+    coinsButton_->setVisible(false);
+    coinsGroup_ = engine::Menu::create(coinsButton_);
     coinsGroup_->setPosition(engine::Vec2::ZERO);
     addChild(coinsGroup_, DEPTH_COINS_GROUP);
 
     // The corner energy icon is kept hidden here; the energy overlay's own icon shows the energy.
-    auto* icon = engine::Sprite::createWithSpriteFrameName("Energy_icon.png");
-    const engine::Size iconSize = icon->getContentSize();
-    icon->setPosition(engine::Vec2(0.54f * iconSize.width, H - 0.5f * iconSize.height));
-    gm->checkMyDateTime();
-    auto* energyText = engine::Label::createWithTTF(percent(gm->getGameDataInt("GDS_TR_LIVES2V19")),
-                                                    "fonts/cricketbold.ttf", 20);
-    energyText->setTextColor(engine::Color4B(0, 0, 0, 255));
-    energyText->setPosition(engine::Vec2(0.65f * iconSize.width, 0.38f * iconSize.height));
-    icon->addChild(energyText, 1, TAG_ENERGY_TEXT);
-    icon->setVisible(false);
-    energyIcon_ = icon;
-    addChild(icon, DEPTH_ENERGY_ICON);
+    energyIcon_ = CoinsEnergyDisplay::createEnergyIcon();
+    energyIcon_->setVisible(false);
+    addChild(energyIcon_, DEPTH_ENERGY_ICON);
 }
 
 engine::MenuItemSprite* challengMenu::getCell(int n) const {
@@ -422,6 +427,7 @@ void challengMenu::backClicked(engine::Ref*) {
 void challengMenu::onBackKey() {
     // Nothing acts on a scene being left, nor while the lock is opening.
     if (leaving_ || unlockAnimating_) return;
+    if (onCPBackPressed()) return;
     GameManager* gm = GameManager::GetGM();
     if (gm->getGameDataBOOL("isBee7WallVisible")) {
         gm->_closeBee7Wall();
@@ -453,59 +459,76 @@ void challengMenu::setCoinsButtonVisible(bool visible) {
 }
 
 void challengMenu::refreshLifeTimer(int) {
-    GameManager* gm = GameManager::GetGM();
-    if (coinsButton_) {
-        if (auto* text = dynamic_cast<engine::Label*>(coinsButton_->getChildByTag(TAG_COIN_TEXT))) {
-            text->setString(std::to_string(gm->getCurrency()));
-        }
-    }
-    int energy = gm->getGameDataInt("GDS_TR_LIVES2V19");
-    if (energy > GameManager::GET_MAX_LIVES()) {
-        energy = GameManager::GET_MAX_LIVES();
-        gm->setGameDataInt("GDS_TR_LIVES2V19", energy);
-    }
-    if (energyIcon_) {
-        if (auto* text = dynamic_cast<engine::Label*>(energyIcon_->getChildByTag(TAG_ENERGY_TEXT))) {
-            text->setString(percent(energy));
-        }
-    }
+    CoinsEnergyDisplay::refresh(coinsButton_, energyIcon_, energyOverlay_.getPanel());
 }
 
 void challengMenu::noEnergy() {
-    GameManager* gm = GameManager::GetGM();
-    auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), gm->visibleSize.width,
-                                             gm->visibleSize.height);
-    panel->setTag(TAG_ENERGY_PANEL);
-    if (!overlays_.push(OVERLAY_ENERGY, panel, DEPTH_OVERLAY, [this] { closeClicked(nullptr); })) return;
-    setCoinsButtonVisible(true);
-    ladderPanel_->setVisible(false);
-    engine::log("ladder", "not enough energy for the challenge (%d%%)", gm->getEnergy());
+    energyOverlay_.open();
+}
+
+void challengMenu::timer(float dt) {
+    energyOverlay_.timer(dt);
+}
+
+void challengMenu::onCoinClicked(engine::Ref*) {
+    energyOverlay_.onCoinClicked();
+}
+
+void challengMenu::playVideoCalled(engine::Ref*) {
+    energyOverlay_.playVideoCalled();
 }
 
 void challengMenu::openShop() {
-    GameManager* gm = GameManager::GetGM();
-    auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), gm->visibleSize.width,
-                                             gm->visibleSize.height);
-    if (!overlays_.push(OVERLAY_SHOP, panel, DEPTH_OVERLAY, [this] { shopBackClicked(nullptr); })) return;
-    setCoinsButtonVisible(false);
+    shop_.open();
+}
+
+void challengMenu::tenClicked(engine::Ref*) {
+    shop_.buy(0);
+}
+
+void challengMenu::twentyClicked(engine::Ref*) {
+    shop_.buy(1);
+}
+
+void challengMenu::thirtyClicked(engine::Ref*) {
+    shop_.buy(2);
 }
 
 void challengMenu::shopBackClicked(engine::Ref*) {
-    if (!overlays_.pop(OVERLAY_SHOP)) return;
-    GameManager::GetGM()->playSoundEffect("click.mp3");
-    setCoinsButtonVisible(true);
+    shop_.close();
 }
 
-void challengMenu::createBubble(bool) {}
+bool challengMenu::showCrossPromo(const char* key, int tag) {
+    return crossPromo_.show(key, tag);
+}
+
+bool challengMenu::onCPBackPressed() {
+    return crossPromo_.onBackPressed();
+}
+
+void challengMenu::createBubble(bool) {
+    GameManager* gm = GameManager::GetGM();
+    if (!gm->isBee7Enabled()) return;
+    const float w = gm->visibleSize.width;
+    const float h = gm->visibleSize.height;
+    const std::vector<engine::Vec2> magnets = {engine::Vec2(0, 0.6f * h), engine::Vec2(w, 0.6f * h),
+                                               engine::Vec2(0.5f * w, h)};
+    BubbleComponent* bubble =
+        BubbleComponent::create(BubbleComponent::pictureName(), "bubble/bubble", magnets, true, 7, 0.8f, 1);
+    if (!bubble) return;
+    bubble->setPosition(engine::Vec2(0.2f * w, 0.2f * h));
+    addChild(bubble, BubbleComponent::Z_ORDER, BubbleComponent::TAG);
+    bubble_ = bubble;
+    bubble->doBezierAnimation();
+}
 
 void challengMenu::removeBubble() {
-    if (bubble_) {
-        bubble_->removeFromParent();
-        bubble_ = nullptr;
-    }
+    if (!GameManager::GetGM()->isBee7Enabled() || !getChildByTag(BubbleComponent::TAG)) return;
+    removeChildByTag(BubbleComponent::TAG);
+    bubble_ = nullptr;
 }
 
-void challengMenu::openbee7Wall(engine::Ref*) {
+void challengMenu::openbee7Wall(void*) {
     GameManager* gm = GameManager::GetGM();
     if (!gm->isBee7Enabled()) return;
     gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "BTN_BEE7");
@@ -513,12 +536,10 @@ void challengMenu::openbee7Wall(engine::Ref*) {
 }
 
 void challengMenu::onVideoPlayed(void*) {
-    GameManager* gm = GameManager::GetGM();
-    gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO());
-    refreshLifeTimer();
-    // A video is only offered by the energy overlay here: the reward closes that overlay, never the
-    // detail popup the player may be looking at.
-    if (isEnergyOverlayOpen()) closeClicked(nullptr);
+    // During a cross-fade both scenes observe; the reward is the incoming scene's alone. It closes the
+    // energy overlay when that is up, never the detail popup the player may be looking at.
+    if (!overlay_ui::isInActiveScene(this)) return;
+    energyOverlay_.grantVideoRefill();
 }
 
 void challengMenu::notifyOnEnergyUpdate(void*) {
@@ -529,12 +550,10 @@ void challengMenu::notifyOnEnergyUpdate(void*) {
 }
 
 void challengMenu::onInappDoneRefillEnergy(void*) {
-    GameManager::GetGM()->unlockAchievementOnce(ACH_THE_INVESTOR);
-    refreshLifeTimer();
-    shopBackClicked(nullptr);
+    shop_.onPurchaseDone();
 }
 
 void challengMenu::UpdateCurrencyBee7(void*) {
-    engine::log("ladder", "bee7 update currency completed");
+    engine::log("bee7", "bee7 update currency completed");
     refreshLifeTimer();
 }

@@ -8,6 +8,10 @@
 
 #include "engine/event.h"
 #include "engine/layer.h"
+#include "engine/menu_item.h"
+#include "overlays/coin_shop.h"
+#include "overlays/cross_promo.h"
+#include "overlays/energy_overlay.h"
 #include "overlays/overlay_stack.h"
 
 namespace engine {
@@ -22,6 +26,8 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 
+class BubbleComponent;
+
 class challengMenu : public engine::Layer {
   public:
     // Cells on the ladder: 25 challenges and two that announce more.
@@ -33,12 +39,12 @@ class challengMenu : public engine::Layer {
     static constexpr int TAG_ENERGY_TEXT = 3215;
     static constexpr int TAG_COIN_TEXT = 3216;
     static constexpr int TAG_COINS_BUTTON = 3217;
-    static constexpr int TAG_ENERGY_PANEL = 4000;
+    static constexpr int TAG_ENERGY_PANEL = EnergyOverlay::TAG_PANEL;
     // Names of the overlays on the scene's stack.
     static constexpr const char* OVERLAY_DETAIL = "challengeDetail";
     static constexpr const char* OVERLAY_LAST_LEVEL = "lastLevel";
-    static constexpr const char* OVERLAY_ENERGY = "energy";
-    static constexpr const char* OVERLAY_SHOP = "shop";
+    static constexpr const char* OVERLAY_ENERGY = EnergyOverlay::NAME;
+    static constexpr const char* OVERLAY_SHOP = CoinShop::NAME;
 
     // A new scene holding one new, built ladder (autoreleased).
     static engine::Scene* scene();
@@ -90,17 +96,28 @@ class challengMenu : public engine::Layer {
 
     // ---- Shared overlays ----------------------------------------------------------------------------
 
-    // Opens the energy overlay (the ladder hides and the coins button shows).
+    // The energy overlay (the ladder hides, the coins button shows, the bubble comes): opening, its
+    // countdown, the refill for coins and the video refill.
     void noEnergy();
-    // Opens / closes the coin shop, over the popup or the energy overlay if one is up.
+    void timer(float dt);
+    void onCoinClicked(engine::Ref* sender);
+    void playVideoCalled(engine::Ref* sender);
+    // The coin shop, over the popup or the energy overlay if one is up (the coins button hides).
     void openShop();
+    void tenClicked(engine::Ref* sender);
+    void twentyClicked(engine::Ref* sender);
+    void thirtyClicked(engine::Ref* sender);
     void shopBackClicked(engine::Ref* sender);
     // Rewrites the coin and energy texts.
     void refreshLifeTimer(int unused = 0);
-    // The offer-wall bubble (only with the offer wall on).
+    // The cross-promotion banner in front of playing a challenge; true when it shows.
+    bool showCrossPromo(const char* key, int tag);
+    // The back key's first stop: closes a banner that is up and plays the challenge; true when it did.
+    bool onCPBackPressed();
+    // The offer-wall bubble, shown only while the energy overlay is up (with the offer wall on).
     void createBubble(bool unused);
     void removeBubble();
-    void openbee7Wall(engine::Ref* sender);
+    void openbee7Wall(void* sender);
 
     // Notification handlers.
     void onVideoPlayed(void* object);
@@ -115,7 +132,7 @@ class challengMenu : public engine::Layer {
     engine::Menu* getLadderGroup() const { return ladderGroup_; }
     engine::Menu* getBackGroup() const { return backGroup_; }
     engine::Menu* getCoinsGroup() const { return coinsGroup_; }
-    engine::Node* getCoinsButton() const { return coinsButton_; }
+    engine::MenuItemSprite* getCoinsButton() const { return coinsButton_; }
     // The cell of number n (1..27), or null.
     engine::MenuItemSprite* getCell(int n) const;
     // The lock picture on cell n, or null when it has none.
@@ -129,8 +146,12 @@ class challengMenu : public engine::Layer {
     bool isEnergyOverlayOpen() const { return overlays_.isOpen(OVERLAY_ENERGY); }
     bool isShopOpen() const { return overlays_.isOpen(OVERLAY_SHOP); }
     bool isLastLevelOpen() const { return overlays_.isOpen(OVERLAY_LAST_LEVEL); }
-    // The scene's overlays, top-most last.
+    // The scene's overlays, top-most last, and the shared ones it hosts.
     const OverlayStack& getOverlays() const { return overlays_; }
+    EnergyOverlay& getEnergyOverlay() { return energyOverlay_; }
+    CoinShop& getShop() { return shop_; }
+    CrossPromo& getCrossPromo() { return crossPromo_; }
+    BubbleComponent* getBubble() const { return bubble_; }
     int getAnimatedLock() const { return animatedLock_; }
 
   protected:
@@ -158,21 +179,27 @@ class challengMenu : public engine::Layer {
     // Buying the popup's power-up of index 0..3 (order of getPowerUpButton).
     void buyPowerUp(int index);
     void setCoinsButtonVisible(bool visible);
+    // Plays the selected challenge once the banner (or nothing) stood in front: the click, the analytics,
+    // the ad before every challenge but the first (`withAd`), then the energy rule.
+    void startChallenge(bool withAd);
 
     engine::Node* ladderPanel_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;
     engine::Menu* ladderGroup_ = nullptr;
     engine::Menu* backGroup_ = nullptr;
     engine::Menu* coinsGroup_ = nullptr;
-    engine::Node* coinsButton_ = nullptr;
-    engine::Node* energyIcon_ = nullptr;
+    engine::MenuItemSprite* coinsButton_ = nullptr;
+    engine::Sprite* energyIcon_ = nullptr;
     engine::Sprite* lockPicture_ = nullptr;
     engine::LayerColor* popupPanel_ = nullptr;
     engine::Menu* popupGroup_ = nullptr;
     engine::MenuItemSprite* powerUpButtons_[4] = {};
-    engine::Node* bubble_ = nullptr;
+    BubbleComponent* bubble_ = nullptr;
 
     OverlayStack overlays_{this};
+    EnergyOverlay energyOverlay_;
+    CoinShop shop_;
+    CrossPromo crossPromo_;
     int animatedLock_ = 0;
     int cellCounter_ = 0;
     int pendingAnimation_ = 0;

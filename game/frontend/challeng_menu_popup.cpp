@@ -145,11 +145,24 @@ engine::MenuItemSprite* challengMenu::getPowerUpButton(int index) const {
 void challengMenu::playClicked(engine::Ref*) {
     if (isShopOpen() || leaving_ || !isPopupOpen()) return;
     GameManager* gm = GameManager::GetGM();
+    // The cross-promotion banner may stand in front of the challenge; closing it plays it, without the ad.
+    if (gm->gameMode == MODE_CHALLENGE &&
+        gm->getGameDataInt("cross_promo_day") == gm->getGameDataInt("installed_day") &&
+        gm->getGameDataInt("user_session") >= 2 &&
+        showCrossPromo("cp_enable_retry", CP_TRIGGER_LADDER_PLAY)) {
+        return;
+    }
+    startChallenge(true);
+}
+
+void challengMenu::startChallenge(bool withAd) {
+    if (leaving_) return;
+    GameManager* gm = GameManager::GetGM();
     gm->playSoundEffect("click.mp3");
     gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Play");
     if (gm->currentChallenge != FIRST_CHALLENGE) {
-        popupGroup_->setEnabled(false);
-        gm->_showFullScreenAd(0);
+        if (popupGroup_) popupGroup_->setEnabled(false);
+        if (withAd) gm->_showFullScreenAd(0);
     }
     goToGameLayer();
 }
@@ -173,10 +186,9 @@ void challengMenu::closeClicked(engine::Ref*) {
     GameManager* gm = GameManager::GetGM();
     setCoinsButtonVisible(false);
     gm->playSoundEffect("click.mp3");
-    if (isScheduled("timer")) unschedule("timer");
     gm->flurryLogEventParamString("CHALLENGE SELECTION", "Challenge_Name_Button", "Close button");
-    // The energy overlay closes first when it is up; otherwise the popup.
-    if (!overlays_.pop(OVERLAY_ENERGY) && overlays_.pop(OVERLAY_DETAIL)) {
+    // The energy overlay (its countdown stops with its panel) closes first when it is up; else the popup.
+    if (!energyOverlay_.close() && overlays_.pop(OVERLAY_DETAIL)) {
         popupPanel_ = nullptr;
         popupGroup_ = nullptr;
         for (auto*& button : powerUpButtons_) button = nullptr;

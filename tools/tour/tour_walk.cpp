@@ -64,15 +64,18 @@ bool shows(engine::Node* node, const std::string& name) {
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
     if (!sprite || !sprite->getSpriteFrame()) return false;
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name)) return true;
+    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name))
+        return true;
     engine::Texture2D* texture = sprite->getTexture();
     if (!texture) return false;
     const std::string& path = texture->getPath();
-    return path.size() >= name.size() + 1 && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+    return path.size() >= name.size() + 1 &&
+           path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';
 }
 
-void collectButtons(engine::Node* node, const std::string& picture, std::vector<engine::MenuItemSprite*>& out) {
+void collectButtons(engine::Node* node, const std::string& picture,
+                    std::vector<engine::MenuItemSprite*>& out) {
     if (!node->isVisible()) return;
     if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
         if (item->isEnabled() && shows(item->getNormalImage(), picture)) out.push_back(item);
@@ -195,7 +198,9 @@ struct Walk::Impl {
         return found.empty() ? nullptr : found.back();
     }
 
-    void tap(engine::Node* node) { platform.tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
+    void tap(engine::Node* node) {
+        platform.tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+    }
 
     // Presses the button showing `picture`; false when there is none on screen.
     bool press(const std::string& picture) {
@@ -222,7 +227,8 @@ struct Walk::Impl {
                 touchIn = -1;
                 const int row = rowOfMarker(layer);
                 if (hit && row >= 0 && plan.touchMs[static_cast<std::size_t>(row)] >= 0) {
-                    touchIn = static_cast<int>(std::floor(plan.touchMs[static_cast<std::size_t>(row)] / FRAME_MS));
+                    touchIn =
+                        static_cast<int>(std::floor(plan.touchMs[static_cast<std::size_t>(row)] / FRAME_MS));
                     touchDrive = plan.drive[static_cast<std::size_t>(row)];
                 }
             }

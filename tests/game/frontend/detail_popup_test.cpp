@@ -8,6 +8,7 @@
 #include "engine/scroll_view.h"
 #include "frontend_fixture.h"
 #include "match/game_layer.h"
+#include "overlays/bubble_component.h"
 #include "overlays/power_up_button.h"
 
 namespace {
@@ -210,6 +211,54 @@ TEST_F(DetailPopup, BoughtPowerUpsReachTheirMatchAndAreClearedWhenItIsLeft) {
     EXPECT_FALSE(gm->isEasyBallsEnabled());
     EXPECT_FALSE(gm->isAllFoursEnabled());
     EXPECT_FALSE(gm->isExtraWicketEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DetailPopup, TheLadderHooksTheSharedEnergyOverlayBubbleAndCrossPromotion) {
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataBOOL("isBee7SDKOn", true);
+    challengMenu* ladder = openPopup(2, 2);
+    ASSERT_NE(ladder, nullptr);
+    // Too little energy: the energy overlay comes with the offer-wall bubble and the coins button.
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 0);
+    press(playButton(ladder));
+    ASSERT_TRUE(ladder->isEnergyOverlayOpen());
+    EXPECT_NE(ladder->getChildByTag(BubbleComponent::TAG), nullptr);
+    EXPECT_TRUE(ladder->getCoinsButton()->isVisible());
+    engine::Node* panel = ladder->getEnergyOverlay().getPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isScheduled(EnergyOverlay::TIMER_KEY));
+    // Its close is the ladder's: the overlay, the bubble and the coins button go, the ladder shows.
+    platform().stepSeconds(0.3);
+    press(panel->getChildByName("buttons")->getChildByName("close"));
+    EXPECT_FALSE(ladder->isEnergyOverlayOpen());
+    EXPECT_EQ(ladder->getChildByTag(BubbleComponent::TAG), nullptr);
+    EXPECT_FALSE(ladder->getCoinsButton()->isVisible());
+    EXPECT_TRUE(ladder->getLadderPanel()->isVisible());
+
+    // The cross-promotion banner stands in front of play; the back key closes it and plays the
+    // challenge, without the ad the plain play asks for.
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 100);
+    gm->setGameDataInt("user_session", 2);
+    gm->setGameDataInt("cross_promo_day", 7);
+    gm->setGameDataInt("installed_day", 7);
+    gm->gameMode = MODE_CHALLENGE;
+    press(ladder->getCell(2));
+    platform().stepSeconds(0.2);
+    TestJvm::reset();
+    press(playButton(ladder));
+    ASSERT_NE(ladder->getCrossPromo().getBanner(), nullptr);
+    EXPECT_EQ(ladder->getCrossPromo().getBanner()->getTag(), CP_TRIGGER_LADDER_PLAY);
+    EXPECT_EQ(gm->getEnergy(), 100);
+    pressBack();
+    EXPECT_EQ(ladder->getCrossPromo().getBanner(), nullptr);
+    EXPECT_EQ(gm->getEnergy(), 100 - gm->GET_ENERGY_PER_LIFE_CH());
+    EXPECT_TRUE(javaCalls("showFullScreenAd").empty());
+    platform().stepSeconds(0.6);
+    EXPECT_NE(running<GameLayer>(), nullptr);
 }
 
 }  // namespace
