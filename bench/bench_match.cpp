@@ -50,12 +50,15 @@ struct MatchWorld {
         for (engine::Node* child : scene->getChildren()) {
             if (auto* found = dynamic_cast<GameLayer*>(child)) layer = found;
         }
-        // Past the countdown, with play settled at three sub-steps and no popup, whatever the first
-        // ball did.
+        // Past the power-up board, the level information and the countdown, with play settled at
+        // three sub-steps and no ball bowled yet.
         layer->setForcedDeliveryRow(0);
+        layer->playClicked(nullptr);
+        layer->removeLevelInfo();
+        platform->stepFrames(40);
+        layer->deliveryTimer = -100.0f;
         platform->stepFrames(150);
         layer->physicsSubSteps = 3;
-        layer->restartInnings();
         layer->countdownRunning = false;
     }
 

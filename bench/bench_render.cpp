@@ -146,8 +146,18 @@ GameLayer* startMatch(Stage& stage) {
     return nullptr;
 }
 
-void keepPlaying(GameLayer* layer) {
-    if (layer->playHalted || layer->currentPopup != POPUP_NONE) layer->restartInnings();
+// Through the match's own screens: the power-up board, the level information, the save-me offer
+// (declined) and retry on the end screen, with no energy charged; then past the countdown.
+void keepPlaying(Stage& stage, GameLayer* layer) {
+    GameManager::GetGM()->setGameDataInt("EnergylossperplayV19_el", 0);
+    if (layer->powerUpsScreenOpen) layer->playClicked(nullptr);
+    if (layer->preInningsPhase && layer->preInningsStep == 2) layer->removeLevelInfo();
+    for (int i = 0; i < 120 && layer->preInningsPhase; ++i) stage.frame(false);
+    if (layer->saveMeOpen) layer->closeSaveMe(nullptr);
+    const POPUP_SCREEN_IDS popup = layer->currentPopup;
+    if (popup == POPUP_CHALLENGE_WON || popup == POPUP_CHALLENGE_LOST || popup == POPUP_INNINGS_OVER) {
+        layer->replay(nullptr);
+    }
     layer->countdownRunning = false;
     layer->playHalted = false;
 }
@@ -157,14 +167,14 @@ void runMatch(benchmark::State& state, bool draw) {
     if (!stage.ready()) return state.SkipWithError("no offscreen GL window");
     GameLayer* layer = startMatch(stage);
     if (layer == nullptr) return state.SkipWithError("no match layer");
-    keepPlaying(layer);
+    keepPlaying(stage, layer);
     int64_t balls = 0;
     for (auto _ : state) {
         stage.frame(draw);
         if (layer->playHalted || layer->currentPopup != POPUP_NONE) {
             state.PauseTiming();
             balls += layer->innings.ballsFaced;
-            keepPlaying(layer);
+            keepPlaying(stage, layer);
             state.ResumeTiming();
         }
     }

@@ -117,6 +117,8 @@ bool GameLayer::init() {
     countdownRunning = powerUpIntroPending = powerUpsScreenOpen = quitConfirmOpen = leavingMatch = false;
     fasterShown = hyperShown = extraLifeAnimating = shopOpen = settingsOpen = helpOpen = false;
     saveMeOpen = energyPromptOpen = false;
+    overlayStack_ = std::make_unique<OverlayStack>(this);
+    registerObservers();
 
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
@@ -151,10 +153,6 @@ bool GameLayer::init() {
     drawScoreBoard();
     SuperOverSetup();
 
-    // The pre-innings screens hold play while the scene settles; until they exist, the match goes
-    // straight on to the countdown as closing the level information does.
-    preInningsPhase = true;
-
     switchesHolder = this;
     if (gm->isEasyBallsEnabled()) easyBallsLeft = 7;
     if (gm->isAllFoursEnabled()) {
@@ -166,17 +164,13 @@ bool GameLayer::init() {
         StartPowerEffect();
     }
     updateHUDPowerUp();
-    // Closing the power-up board marks a single bought power-up for its introduction after the Go.
-    powerUpIntroPending = (gm->isEasyBallsEnabled() + gm->isAllFoursEnabled() + gm->isAllSixesEnabled()) == 1;
 
+    // Settle the batsman and the boards before the first screen; the step does nothing meanwhile.
+    preInningsPhase = true;
     for (int i = 0; i < 10; ++i) tick(0.1f * static_cast<float>(i));
-
-    preInningsPhase = false;
-    scheduleOnce([this](float dt) { tapTap(dt); }, "tapTap", 0.2f);
-    showReadyGo();
-    playHalted = false;
-    currentPopup = POPUP_NONE;
     resetCurrentInningsData();
+    playHalted = true;
+    showInningsStart();
     return true;
 }
 
@@ -186,6 +180,13 @@ void GameLayer::openbee7Wall() {}
 
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
+    // The back key reaches the match once it is on screen.
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
+        if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+        MyBackKey();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
 void GameLayer::onExit() {
@@ -197,6 +198,11 @@ void GameLayer::onExit() {
         bubble = nullptr;
     }
     engine::Layer::onExit();
+    if (overlayStack_) overlayStack_->popAll();
+    popupLayer = nullptr;
+    popupPanel = nullptr;
+    popupMenu = nullptr;
+    powerUpsScreenLayer = nullptr;
     stopAllActions();
     unscheduleAllCallbacks();
     // The balls' pictures go with the children; drop the balls first so nothing points at them.
@@ -207,6 +213,7 @@ void GameLayer::onExit() {
 }
 
 GameLayer::~GameLayer() {
+    removeObservers();
     onDeliveryDone = nullptr;
     onGoalDecided = nullptr;
     clearBoughtPowerUps(this);
@@ -236,13 +243,13 @@ void GameLayer::setCurrentStadiumBg() {
     if (!topMenu) {
         pauseButton = engine::MenuItemSprite::create(MatchSprites::make("pause_button.png"),
                                                      gm->GetPressedSpriteFrame("pause_button.png"), nullptr,
-                                                     [](engine::Ref*) {});
+                                                     [this](engine::Ref* sender) { goPauseButton(sender); });
         pauseButton->setPosition(engine::Vec2(pauseButton->getContentSize().width, height - 50));
         pauseButton->setVisible(false);
 
         coinsButton = engine::MenuItemSprite::create(MatchSprites::make("Coins_plus.png"),
                                                      gm->GetPressedSpriteFrame("Coins_plus.png"), nullptr,
-                                                     [](engine::Ref*) {});
+                                                     [this](engine::Ref* sender) { tmkCoinsClicked(sender); });
         const engine::Size coinsSize = coinsButton->getContentSize();
         coinsButton->setPosition(engine::Vec2(gm->visibleSize.width - coinsSize.width,
                                               gm->visibleSize.height - coinsSize.height / 2));
@@ -324,7 +331,8 @@ void GameLayer::setupGround() {
 }
 
 void GameLayer::doreset() {
-    playHalted = false;
+    // A popup or the scene change keeps play halted; the step is scheduled all the same and waits.
+    if (!isPlayBlocked()) playHalted = false;
     startGame();
 }
 
@@ -386,51 +394,13 @@ void GameLayer::resumeCurrentInningsData() {
     updateScorePanel();
 }
 
-void GameLayer::showPopup(POPUP_SCREEN_IDS id) {
-    if (currentPopup != POPUP_NONE) return;
-    currentPopup = id;
-    if (id != POPUP_OUT) {
-        const bool countdownUp =
-            stageLayer->getChildByTag(2115) || stageLayer->getChildByTag(2116) || isScheduled("showGo");
-        if (countdownUp) {
-            currentPopup = POPUP_NONE;
-            return;
-        }
-    }
-    if (topMenu && !topMenu->getChildren().empty() && pauseButton) pauseButton->setVisible(false);
-    if (powerUpHudMenu) powerUpHudMenu->setVisible(false);
-    playHalted = true;
-
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
-    if (popupLayer) popupLayer->removeFromParent();
-    popupLayer = engine::LayerColor::create(engine::Color4B(255, 255, 255, 75));
-    popupLayer->setPosition(engine::Vec2(0, 0));
-    popupLayer->setVisible(false);
-    stageLayer->addChild(popupLayer, 50);
-    engine::LayerColor* strip =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), 1.5f * w, 0.64f * h);
-    strip->setPosition(engine::Vec2(-20, h / 4));
-    strip->setRotation(-5.0f);
-    popupLayer->addChild(strip);
-}
-
-void GameLayer::restartInnings() {
-    if (popupLayer) {
-        popupLayer->removeFromParent();
-        popupLayer = nullptr;
-    }
-    playHalted = false;
-    currentPopup = POPUP_NONE;
-    preInningsPhase = false;
-    resetCurrentInningsData();
-    doreset();
-}
-
 void GameLayer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (touches.empty() || shopOpen) return;
-    // The pre-innings screens take their own taps; none are built yet.
-    if (preInningsPhase) return;
+    if (touches.empty() || shopOpen || isPlayBlocked()) return;
+    if (preInningsPhase) {
+        // The level information closes on a tap; the in-game help ignores touches.
+        if (preInningsStep == 2) removeLevelInfo();
+        return;
+    }
     if (playHalted) return;
     if (touches.front()->getLocation().y > GameManager::GetGM()->visibleSize.height / 2) {
         loft(nullptr);

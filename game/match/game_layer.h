@@ -15,6 +15,9 @@
 #include "match/challenge_goals.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
+#include "overlays/overlay_stack.h"
+#include "overlays/power_up_button.h"
+#include "state/game_manager.h"
 
 namespace engine {
 class ClippingNode;
@@ -27,6 +30,7 @@ class Scene;
 class Sprite;
 class Touch;
 class Event;
+class Ref;
 }  // namespace engine
 
 class MyBall;
@@ -79,16 +83,115 @@ class GameLayer : public engine::Layer {
     void resetCurrentInningsData();
     // Continues the current innings after an interruption; the next ball comes 2 s after play restarts.
     void resumeCurrentInningsData();
-    // The single-popup frame: refuses a second popup and (except the out popup) any during the
-    // countdown; otherwise records `id`, halts play and lays the translucent popup layer.
-    void showPopup(POPUP_SCREEN_IDS id);
-    // Takes down the recorded popup and starts a fresh innings, as the end of an innings leads to
-    // until the end screens exist. Used by the batting bot.
-    void restartInnings();
     // Touch phases: a touch's beginning plays a shot (upper half loft, lower half drive).
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+
+    // ---- Popups (game_layer_popups.cpp) ----
+    // Names of the match's own entries on its overlay stack.
+    static constexpr const char* POPUP_OVERLAY = "popup";
+    static constexpr const char* POWER_UP_BOARD_OVERLAY = "powerUpBoard";
+    // The single-popup frame: refuses a second popup and (except the out popup) any during the
+    // countdown; otherwise records `id`, halts play, lays the translucent popup layer on the overlay
+    // stack and builds the popup of `id` on it.
+    void showPopup(POPUP_SCREEN_IDS id);
+    // Takes the popup down (its layer leaves the stack and is forgotten) and resumes as the popup asks.
+    void hidePopup();
+    // The resume step that follows every popup and the level information.
+    void popupHideAnimationOver();
+    // (Re)creates popupPanel, the board of the level information, on stageLayer.
+    void AddPopupLayer();
+    // True while a popup, an overlay or the scene change holds play: the frame step, touches and
+    // deliveries do nothing, and nothing may restart play.
+    bool isPlayBlocked() const;
+    // The scene's overlay stack: popups, the power-up board and the shared overlays (shop, energy,
+    // settings, help) push onto it; the top-most takes touches and the back key.
+    OverlayStack& overlays() { return *overlayStack_; }
+
+    // ---- Innings start (game_layer_start.cpp) ----
+    // Tags: the in-game help layer and the tap-to-continue picture on stageLayer, the power-up board
+    // layer on the scene layer.
+    static constexpr int INGAME_HELP_TAG = 600000;
+    static constexpr int TAP_TO_CONTINUE_TAG = 500000;
+    static constexpr int POWER_UP_BOARD_TAG = 121465;
+    // The first screen of a new match: the in-game help on the very first match, else the power-up
+    // board in free play or the level information in a challenge.
+    void showInningsStart();
+    void showIngameHelp();
+    void showAnimationPowerups();
+    void showLevelInfo();
+    // Closes the level information and starts the countdown and the innings; once, however often asked.
+    void removeLevelInfo();
+    // The power-up board's play and close buttons (also its back key and a tap on the board).
+    void playClicked(engine::Ref* sender);
+    void closeClicked(engine::Ref* sender);
+    // Purchases from the power-up board and the pause popup; `sender` is the pressed button.
+    void extraLifeClicked(engine::Ref* sender);
+    void scoreMultClicked(engine::Ref* sender);
+    void easyBallsClicked(engine::Ref* sender);
+    void allFoursClicked(engine::Ref* sender);
+    void allSixesClicked(engine::Ref* sender);
+    // The five power-up buttons at the given points (null point: not shown), in menu order extra
+    // wicket, easy balls, score doubler, all fours, all sixes.
+    std::vector<engine::MenuItem*> powerUpButtons(const engine::Vec2* points[5]);
+
+    // ---- Pause, exit, back key and navigation (game_layer_flow.cpp) ----
+    void tmkCoinsClicked(engine::Ref* sender);
+    void goPauseButton(engine::Ref* sender);
+    void resumeGame(engine::Ref* sender);
+    void gotoExit(engine::Ref* sender);
+    void gotoMenu(engine::Ref* sender);
+    void exitYes(engine::Ref* sender);
+    void closeConfirm(engine::Ref* sender);
+    // End screens: retry (the cross promotion, the ad counter, the energy rule, the countdown).
+    void replay(engine::Ref* sender);
+    void homeClicked(engine::Ref* sender);
+    void gotoChallenge(engine::Ref* sender);
+    void settingClick(engine::Ref* sender);
+    // The back key's last resort, and the back key itself.
+    void exitClicked(engine::Ref* sender);
+    void MyBackKey();
+    void RemovePowerText(float dt);
+    // Switches to `state` once; later requests and the frame step wait for the cross-fade.
+    void leaveMatch(STATE_IDS state);
+    bool isLeaving() const { return leavingScene_; }
+    // Full-screen ads asked for by retry and home (tests read it).
+    int adRequests() const { return adRequests_; }
+
+    // ---- Save-me and energy (game_layer_saveme.cpp) ----
+    // Tags of the save-me offer's nodes inside popupLayer.
+    static constexpr int OVERLAY_PANEL_TAG = 4000;
+    static constexpr int SAVE_ME_TAG = 1000;
+    // The last wicket without an extra wicket: the offer when one is due, else the innings ends.
+    void applySaveMeRule();
+    void playVideoCalled(engine::Ref* sender);
+    void onVideoPlayed(void* object);
+    void onCoinClickedSaveme(engine::Ref* sender);
+    void closeSaveMe(engine::Ref* sender);
+    void resumeSaveMe();
+    void onCoinClicked(engine::Ref* sender);
+    void closeYesNoEnergy(engine::Ref* sender);
+    void onEnterForeGround(void* object);
+    void notifyOnEnergyUpdate(void* object);
+    void onInappDoneRefillEnergy(void* object);
+    void UpdateCurrencyBee7(void* object);
+    // Redraws the coin count (tag 3216) and the energy text (tag 3215); the argument is unused.
+    void refreshLifeTimer(int unused);
+    // The coin shop and the energy overlay of the match (shared overlays).
+    void openShop();
+    void noEnergy();
+    void openSettings();
+    // Offers the cross promotion from `source` (1 ladder, 2 and 3 retry, 4 home); true when it shows.
+    bool showCrossPromo(const char* key, int source);
+
+    // ---- End screens (game_layer_end.cpp) ----
+    static constexpr int CELEBRATION_TAG = 112;
+    void showInningsSummary();
+    void showChallengeComplete();
+    void showChallengeFailed();
+    void showPopUpSuccess(engine::Node* layer, int reward);
+    void showPopUpFail(engine::Node* layer);
 
     // ---- Delivery (game_layer_delivery.cpp) ----
     void throwBall();
@@ -246,6 +349,10 @@ class GameLayer : public engine::Layer {
     std::vector<MyBall*> balls;  // retained while listed
     MyBall* currentBall = nullptr;
     MyBall* pendingBall = nullptr;
+    // Ball pictures are tagged BALL_TAG_BASE + ballTagCounter % BALL_TAG_SPAN, a range no other node
+    // of the match uses.
+    static constexpr int BALL_TAG_BASE = 1000000;
+    static constexpr int BALL_TAG_SPAN = 1000000;
     int ballTagCounter = 0;
     float deliveryTimer = 0.0f;
     bool firstDeliveryPending = false;
@@ -360,4 +467,31 @@ class GameLayer : public engine::Layer {
     bool lastShotDrive_ = true;
     bool lastShotPlayed_ = false;
     bool restitutionRandomised_ = true;
+
+    // Flow helpers.
+    engine::MenuItemSprite* frameButton(const char* frame, const char* pressedFrame,
+                                        void (GameLayer::*handler)(engine::Ref*));
+    void slideIn(engine::Node* node, engine::Vec2 from, engine::Vec2 to, bool bounce);
+    void removeDimStrip();
+    void buildPausePopup();
+    void buildQuitConfirm();
+    void buildLastWicket();
+    void buildSaveMeOffer();
+    void challengeReport(const char* event);
+    void challengeReportRest(const char* event);
+    void addScoreBox(int coins, int z);
+    void duckRule();
+    // Restarts play one frame later unless a popup or the scene change holds it by then.
+    void doresetLater();
+    void popupBack();
+    void registerObservers();
+    void removeObservers();
+    PowerUpPurchaseHooks purchaseHooks();
+
+    std::unique_ptr<OverlayStack> overlayStack_;
+    engine::Node* dimStrip_ = nullptr;
+    bool levelInfoOpen_ = false;
+    bool leavingScene_ = false;
+    bool sceneSwitchAsked_ = false;
+    int adRequests_ = 0;
 };

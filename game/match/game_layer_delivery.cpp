@@ -36,8 +36,8 @@ void GameLayer::createBall(MyBall* ball) {
     ball->ballSprite->setUserData(ball);
     ball->ballSprite->setVisible(false);
     ball->ballSprite->setPosition(engine::Vec2(gm->visibleSize.width, 300));
-    ball->ballSprite->setTag(ballTagCounter);
-    ballTagCounter += 1;
+    ball->ballSprite->setTag(BALL_TAG_BASE + ballTagCounter % BALL_TAG_SPAN);
+    ballTagCounter = (ballTagCounter + 1) % BALL_TAG_SPAN;
     stageLayer->addChild(ball->ballSprite, 20);
 
     setBallDeliveryData(ball);

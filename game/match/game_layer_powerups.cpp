@@ -222,6 +222,8 @@ void GameLayer::updateHUDPowerUp() {
     menu->setPosition(engine::Vec2(0, 0));
     addChild(menu, 50, POWER_UP_HUD_TAG);
     powerUpHudMenu = menu;
+    // The icons sit above the stage, so a popup or overlay up now keeps them hidden until it closes.
+    menu->setVisible(!popupLayer && !(overlayStack_ && !overlayStack_->empty()));
     const float screenW = gm->visibleSize.width;
     const float screenH = gm->visibleSize.height;
 
@@ -254,17 +256,6 @@ void GameLayer::updateHUDPowerUp() {
 }
 
 void GameLayer::PowerUpExtraLifeUsed() {
-    GameManager* gm = GameManager::GetGM();
-    gm->_showCustomAlert("Hey! You have an extra chance!");
-    // Back to play as the pause popup's play button does: the innings goes on where it stopped.
-    deliveryTimer = 0.0f;
-    gm->playSoundEffect("click.mp3");
-    if (popupLayer) {
-        popupLayer->removeFromParent();
-        popupLayer = nullptr;
-    }
-    extraLifeAnimating = false;
-    resumeCurrentInningsData();
-    if (pauseButton) pauseButton->setVisible(true);
-    if (powerUpHudMenu) powerUpHudMenu->setVisible(true);
+    GameManager::GetGM()->_showCustomAlert("Hey! You have an extra chance!");
+    resumeGame(nullptr);
 }

@@ -237,6 +237,7 @@ void GameLayer::showGo(float) {
 
 void GameLayer::goDoneEnablePause() {
     countdownRunning = false;
+    if (isPlayBlocked()) return;
     playHalted = false;
     if (pauseButton) {
         pauseButton->setEnabled(true);

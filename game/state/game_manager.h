@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -152,6 +153,10 @@ class GameManager {
     int getCurrency();
     // Adds n coins (saturating) and shows "%d Coins added".
     void updateCurrencyIncrease(int n);
+    // Adds n coins (saturating) and sets every key of `flags` true in the same store transaction, so a
+    // reward and the flags that pay it once land together or not at all; then shows "%d Coins added".
+    // False (logged, nothing written or shown) when the commit fails.
+    bool updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags);
     // Removes n coins, never below 0, and shows "%d Coins consumed". Callers check the balance first.
     void updateCurrencyDecrease(int n);
     // Stored energy clamped to 0..100.

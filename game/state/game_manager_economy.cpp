@@ -10,6 +10,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/store.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -72,6 +73,20 @@ void GameManager::updateCurrencyIncrease(int n) {
     char text[64];
     std::snprintf(text, sizeof text, "%d Coins added", n);
     _showCustomAlert(text);
+}
+
+bool GameManager::updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags) {
+    engine::KeyValueStore::Transaction writes;
+    writes.setIntegerForKey(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) + n));
+    for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
+    if (!engine::KeyValueStore::getInstance().commit(writes)) {
+        engine::log("coins", "%d coins and %zu flags were not stored", n, flags.size());
+        return false;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%d Coins added", n);
+    _showCustomAlert(text);
+    return true;
 }
 
 void GameManager::updateCurrencyDecrease(int n) {

@@ -214,6 +214,8 @@ TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
     const std::string dir = pattern;
     FileUtils::getInstance().setWritablePath(dir);
     KeyValueStore::getInstance().open(dir + "/store.sqlite3");
+    // A player who has seen the in-game help.
+    KeyValueStore::getInstance().setBoolForKey("tutorial", true);
     GameManager::resetForTesting();
     AppDelegate app;
     Director* director = Director::getInstance();
@@ -238,6 +240,15 @@ TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
             clickedMenu = true;
         }
         GameLayer* match = runningMatch();
+        if (match != nullptr && match->preInningsPhase && !director->isInTransition()) {
+            // Play on from the power-up board and the level information.
+            if (match->powerUpsScreenOpen) {
+                match->playClicked(nullptr);
+            } else if (match->preInningsStep == 2) {
+                match->removeLevelInfo();
+            }
+            return false;
+        }
         if (match != nullptr && !clickedShot && !director->isInTransition()) {
             // Straight into play, then a click in the upper half of the window.
             match->countdownRunning = false;

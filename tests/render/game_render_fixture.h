@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/director.h"
 #include "engine/random.h"
+#include "engine/scene.h"
 #include "engine/store.h"
+#include "match/game_layer.h"
 #include "render_fixture.h"
 #include "sdl/png_writer.h"
 #include "state/game_manager.h"
@@ -44,6 +47,28 @@ class GameRenderFixture : public RenderFixture {
         if (const char* folder = std::getenv("CRICKET_RENDER_DUMP")) {
             writePng(std::string(folder) + "/" + name, pixels_, width_, height_);
         }
+    }
+
+    // Runs a new match scene and plays on from its first screens (no in-game help, the power-up board
+    // closed, the level information tapped away); null without a match layer.
+    GameLayer* startMatch() {
+        GameManager::GetGM()->setGameDataBOOL("tutorial", true);
+        Scene* scene = GameLayer::scene();
+        Director::getInstance()->runWithScene(scene);
+        GameLayer* layer = nullptr;
+        for (Node* child : scene->getChildren()) {
+            if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;
+        }
+        if (!layer) return nullptr;
+        for (int frame = 0; frame < 900 && layer->preInningsPhase; ++frame) {
+            if (layer->powerUpsScreenOpen) {
+                layer->playClicked(nullptr);
+            } else if (layer->preInningsStep == 2) {
+                layer->removeLevelInfo();
+            }
+            stepFrames(1);
+        }
+        return layer;
     }
 
     std::string dir_;

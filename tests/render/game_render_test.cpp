@@ -111,12 +111,7 @@ TEST_F(GameRender, MatchShowsBatsmanScoreBoardAndRunBoardsAfterAFour) {
     gm->resetJsonForiOS();
     gm->musicOn = false;
     gm->gameMode = MODE_ENDLESS;
-    Scene* scene = GameLayer::scene();
-    Director::getInstance()->runWithScene(scene);
-    GameLayer* layer = nullptr;
-    for (Node* child : scene->getChildren()) {
-        if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;
-    }
+    GameLayer* layer = startMatch();
     ASSERT_NE(layer, nullptr);
     stepFrames(200);
     dump("match.png");
@@ -147,7 +142,7 @@ TEST_F(GameRender, MatchShowsBatsmanScoreBoardAndRunBoardsAfterAFour) {
     ASSERT_NE(layer->scoreBoardSprite, nullptr);
     EXPECT_GT(drawnBy(layer->scoreBoardSprite).share(), 0.5f);
     for (const char* name : {"1R", "2R", "4R", "6R"}) {
-        Node* board = findByName(scene, name);
+        Node* board = findByName(Director::getInstance()->getRunningScene(), name);
         ASSERT_NE(board, nullptr) << name;
         EXPECT_GT(drawnBy(board).share(), 0.5f) << name;
     }

@@ -55,12 +55,7 @@ TEST_F(PowerUpRender, HudIconsAndAFieldPickupAreOnScreen) {
     gm->gameMode = MODE_ENDLESS;
     gm->setExtraWicketEnable(true);
     gm->setAllFoursEnable(true);
-    Scene* scene = GameLayer::scene();
-    Director::getInstance()->runWithScene(scene);
-    GameLayer* layer = nullptr;
-    for (Node* child : scene->getChildren()) {
-        if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;
-    }
+    GameLayer* layer = startMatch();
     ASSERT_NE(layer, nullptr);
     stepFrames(150);
 

@@ -13,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/json_line.h"
+#include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -40,6 +41,17 @@ GameManager* prepareHeadlessGame() {
     gm->setGameDataInt("TimeForHardMode", 2);
     gm->musicOn = false;
     return gm;
+}
+
+void prepareBotSettings(GameManager* gm) {
+    // Innings after innings: no energy charged, no in-game help, no cross promotion between innings.
+    gm->setGameDataBOOL("tutorial", true);
+    gm->setGameDataInt("EnergylossperplayV19_el", 0);
+    gm->setGameDataInt("EnergylossperplayV19_ch", 0);
+    gm->setGameDataBOOL("enableCrossPromoGames", false);
+    gm->setGameDataBOOL("cp_enable_retry", false);
+    gm->setGameDataInt("cross_promo_day", -1);
+    gm->setGameDataInt("installed_day", -2);
 }
 
 namespace {
@@ -158,7 +170,57 @@ struct BattingBot::Impl {
             director->runWithScene(scene);
         }
         layer = findLayer(scene);
+        if (layer && !passInningsStart()) layer = nullptr;
         return layer;
+    }
+
+    // Whether `menu` has slid into place and can be pressed.
+    static bool menuReady(engine::Node* menu) {
+        return menu && menu->getParent() && menu->getNumberOfRunningActions() == 0 &&
+               menu->getPosition().x == 0.0f;
+    }
+
+    // Presses `item` as a player does: a touch on its centre, lifted a frame later.
+    void press(engine::Node* item) {
+        if (!item || !item->getParent()) return;
+        const engine::Vec2 point = item->getParent()->convertToWorldSpace(item->getPosition());
+        platform->touchBegan(point);
+        platform->stepFrame();
+        platform->touchEnded(point);
+        platform->stepFrame();
+    }
+
+    // The `index`-th button of `menu` (negative: from the end), or null.
+    static engine::Node* button(engine::Node* menu, int index) {
+        if (!menu) return nullptr;
+        const auto& items = menu->getChildren();
+        const int n = static_cast<int>(items.size());
+        const int i = index < 0 ? n + index : index;
+        return i >= 0 && i < n ? items[static_cast<size_t>(i)] : nullptr;
+    }
+
+    // The first screens of a match: play on from the power-up board, tap the level information away
+    // and wait until it has closed; false when the match never got there.
+    bool passInningsStart() {
+        for (int frame = 0; frame < 900; ++frame) {
+            if (!layer->preInningsPhase) return true;
+            if (layer->powerUpsScreenOpen && layer->powerUpsScreenLayer) {
+                engine::Node* menu = nullptr;
+                for (engine::Node* child : layer->powerUpsScreenLayer->getChildren()) {
+                    if (dynamic_cast<engine::Menu*>(child)) menu = child;
+                }
+                if (menuReady(menu)) {
+                    press(button(menu, 1));  // play
+                    continue;
+                }
+            } else if (layer->preInningsStep == 2 && layer->stageLayer &&
+                       layer->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG)) {
+                press(layer->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG));
+                continue;
+            }
+            platform->stepFrame();
+        }
+        return false;
     }
 
     // Ends the countdown and the first-ball wait of a fresh scene and settles the sub-steps, so the
@@ -207,7 +269,7 @@ BattingBot::BattingBot(uint64_t seed) : impl_(std::make_unique<Impl>()) {
     engine::FileUtils::getInstance().setWritablePath(impl_->dataDir.string());
     engine::KeyValueStore::getInstance().open((impl_->dataDir / "store.sqlite3").string());
     GameManager* gm = prepareHeadlessGame();
-    gm->setGameDataBOOL("tutorial", true);
+    prepareBotSettings(gm);
     // The sweep measures the common ball: pick a seed whose first draw keeps restitution at 0.5.
     for (uint64_t s = 1; s < 1000; ++s) {
         engine::random().seed(s);
@@ -360,27 +422,31 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
     if (!layer) return played;
     InningsLog current;
     bool decided = false;
+    bool inningsRecorded = false;
     GoalVerdict verdict = GoalVerdict::PLAY_ON;
     InningsData decidedInnings;
-    layer->onGoalDecided = [&](GoalVerdict v, const InningsData& in) {
-        decided = true;
-        verdict = v;
-        decidedInnings = in;
-    };
     const int challenge = options.challenge ? options.challengeIndex : -1;
     const ChallengeGoal goals = ChallengeGoals::forChallenge(challenge);
     const int ballCap = options.challenge ? MAX_BALLS_PER_CHALLENGE : MAX_BALLS_PER_INNINGS;
     const std::string* shotName = nullptr;
     static const std::string DRIVE = "drive", LOFT = "loft", NONE = "none";
-    layer->onDeliveryDone = [&](const GameLayer::DeliveryRecord& record) {
-        DeliveryLog log;
-        log.row = record.row;
-        log.shot = shotName ? *shotName : NONE;
-        log.batFrame = record.batFrame;
-        log.exitHeight = record.exitHeight;
-        log.runs = record.runs;
-        current.deliveries.push_back(log);
+    auto attach = [&](GameLayer* match) {
+        match->onGoalDecided = [&](GoalVerdict v, const InningsData& in) {
+            decided = true;
+            verdict = v;
+            decidedInnings = in;
+        };
+        match->onDeliveryDone = [&](const GameLayer::DeliveryRecord& record) {
+            DeliveryLog log;
+            log.row = record.row;
+            log.shot = shotName ? *shotName : NONE;
+            log.batFrame = record.batFrame;
+            log.exitHeight = record.exitHeight;
+            log.runs = record.runs;
+            current.deliveries.push_back(log);
+        };
     };
+    attach(layer);
 
     // A small pseudo-random source of the bot's own for its noise and shot choice, so the game's draws
     // are the game's alone.
@@ -424,12 +490,51 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
     bool touchDrive = true;
     const long long frameLimit = static_cast<long long>(options.innings) * ballCap * 400;
     for (long long frame = 0; frame < frameLimit && played < options.innings; ++frame) {
-        if (layer->currentPopup != POPUP_NONE || layer->innings.ballsFaced >= ballCap) {
-            // Let the last delivery report itself, then start the next innings.
+        const POPUP_SCREEN_IDS popup = layer->currentPopup;
+        const bool endScreen =
+            popup == POPUP_CHALLENGE_WON || popup == POPUP_CHALLENGE_LOST || popup == POPUP_INNINGS_OVER;
+        if (popup == POPUP_OUT && layer->saveMeOpen) {
+            // The save-me offer: pay to go on, or decline for the end screen.
             m.platform->stepFrame();
+            if (Impl::menuReady(layer->popupMenu)) {
+                if (options.takeSaveMe) {
+                    GameManager* gm = GameManager::GetGM();
+                    if (gm->getCurrency() < gm->GET_COINS_FOR_SAVE_ME()) gm->updateCurrencyIncrease(1000);
+                    m.press(Impl::button(layer->popupMenu, -2));  // coins
+                    ++current.saveMesTaken;
+                } else {
+                    m.press(Impl::button(layer->popupMenu, -1));  // close
+                }
+            }
+            touchAt = -1;
+            continue;
+        }
+        if (endScreen) {
+            if (!inningsRecorded) {
+                // Let the last delivery report itself, then record the innings as it ended.
+                m.platform->stepFrame();
+                finishInnings();
+                inningsRecorded = true;
+                if (played >= options.innings) break;
+            }
+            m.platform->stepFrame();
+            if (layer->currentPopup == popup && Impl::menuReady(layer->popupMenu)) {
+                m.press(Impl::button(layer->popupMenu, 0));  // retry
+                inningsRecorded = false;
+                lastBalls = layer->innings.ballsFaced;
+            }
+            touchAt = -1;
+            continue;
+        }
+        if (popup == POPUP_NONE && layer->innings.ballsFaced >= ballCap) {
+            // An innings that never ends is closed by starting a new match, as the menu does.
             finishInnings();
             if (played >= options.innings) break;
-            layer->restartInnings();
+            layer->onDeliveryDone = nullptr;
+            layer->onGoalDecided = nullptr;
+            layer = m.newMatch(options.challenge, options.challengeIndex);
+            if (!layer) break;
+            attach(layer);
             lastBalls = layer->innings.ballsFaced;
             touchAt = -1;
             continue;

@@ -17,6 +17,8 @@ namespace autoplay {
 // A fresh GameManager for a headless match on the open store: built-in settings, the bowling pace the
 // desktop Java side writes at start, and no sound. Tests, the bot and the benchmarks share it.
 GameManager* prepareHeadlessGame();
+// The bot's settings on top: no energy charged per innings, no in-game help, no cross promotion.
+void prepareBotSettings(GameManager* gm);
 
 // What came of one touch time: "miss" (nothing scored, no wicket), "wicket" or "runs".
 struct SweepPoint {
@@ -56,6 +58,8 @@ struct InningsLog {
     int challenge = -1;
     std::string result;
     std::string reason;
+    // Save-me offers the bot paid for in this innings.
+    int saveMesTaken = 0;
 };
 
 // Outcome of the innings played in one challenge.
@@ -72,6 +76,7 @@ struct BotOptions {
     int innings = 1;
     uint64_t seed = 1;
     float timingNoiseMs = 8.0f;  // spread of the bot's touch time around its chosen moment
+    bool takeSaveMe = false;     // pay the save-me offer with coins instead of declining it
 };
 
 class BattingBot {
@@ -87,8 +92,9 @@ class BattingBot {
     // The outcome of a touch `tMs` after the release of a `row` ball (tMs < 0: the ball is left alone).
     SweepPoint tryTouch(int row, bool drive, int tMs);
 
-    // Plays `options.innings` innings; after a wicket or a decided challenge the bot starts the next
-    // innings itself.
+    // Plays `options.innings` innings through the match's own screens: it plays on from the power-up
+    // board, taps the level information away, declines (or pays) the save-me offer and presses retry
+    // on each end screen.
     std::vector<InningsLog> play(const BotOptions& options);
     // The same, handing each innings to `onInnings` as it ends instead of keeping them (long runs);
     // returns how many were played.

@@ -363,10 +363,12 @@ int effectCount(engine::HeadlessPlatform& platform, const std::string& file) {
 
 TEST_F(MatchScene, TwoIdleCyclesEachThumpOnceThenTheReadyPose) {
     gm_->musicOn = true;
-    GameLayer* layer = startMatch();
+    GameLayer* layer = showMatch();
     ASSERT_NE(layer, nullptr);
     platform_->getAudio()->clearCalls();
-    stepFrames(240);
+    // The idle cycles start as the level information is tapped away.
+    passInningsStart();
+    stepFrames(210);
     EXPECT_EQ(effectCount(*platform_, "ztc_sfx_creasethump.ogg"), 2);
     EXPECT_TRUE(layer->idleCycleRepeated);
     EXPECT_FALSE(layer->isScheduled("tapTap"));
@@ -559,7 +561,7 @@ TEST_F(MatchScene, ChallengeGoalTestInTheFrameStep) {
         bool freshInnings;
     };
     const GoalCase cases[] = {
-        {0, 10, 3, 0, POPUP_CHALLENGE_WON, false},   // "SCORE 10 RUNS"
+        {0, 10, 3, 0, POPUP_CHALLENGE_WON, true},    // "SCORE 10 RUNS"; the success screen clears it
         {12, 0, 31, 0, POPUP_CHALLENGE_LOST, true},  // 50 in 30 balls, ball 31 without them
         {9, 12, 5, 3, POPUP_CHALLENGE_WON, true},    // three consecutive fours
         {12, 10, 5, 0, POPUP_NONE, false},           // still on course
@@ -578,6 +580,13 @@ TEST_F(MatchScene, ChallengeGoalTestInTheFrameStep) {
         stepFrames(2);
         EXPECT_EQ(layer->currentPopup, c.popup);
         EXPECT_EQ(layer->innings.ballsFaced, c.freshInnings ? 0 : c.balls);
+        // A fresh record waits under the end screen: play stays halted until the player leaves it.
+        const long steps = layer->frameStepCount();
+        stepFrames(60);
+        EXPECT_EQ(layer->playHalted, c.popup != POPUP_NONE);
+        if (c.popup != POPUP_NONE) {
+            EXPECT_EQ(layer->frameStepCount(), steps);
+        }
     }
 }
 

@@ -35,6 +35,8 @@ class MatchFixture : public ::testing::Test {
         gm_ = autoplay::prepareHeadlessGame();
         gm_->gameMode = MODE_ENDLESS;
         gm_->currentChallenge = 5;
+        // The in-game help of the very first match has tests of its own.
+        gm_->setGameDataBOOL("tutorial", true);
     }
 
     void TearDown() override {
@@ -49,8 +51,29 @@ class MatchFixture : public ::testing::Test {
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    // Builds a match scene and runs it; the layer stays valid until the scene is replaced.
+    // Builds a match scene, runs it and plays on from its first screens (the power-up board and the
+    // level information) as a player does; the layer stays valid until the scene is replaced.
     GameLayer* startMatch() {
+        if (!showMatch()) return nullptr;
+        passInningsStart();
+        return layer_;
+    }
+
+    // Plays on from the power-up board and taps the level information away, then waits until it has
+    // closed (the countdown then runs).
+    void passInningsStart() {
+        for (int frame = 0; frame < 900 && layer_->preInningsPhase; ++frame) {
+            if (layer_->powerUpsScreenOpen) {
+                layer_->playClicked(nullptr);
+            } else if (layer_->preInningsStep == 2) {
+                layer_->removeLevelInfo();
+            }
+            platform_->stepFrame();
+        }
+    }
+
+    // Builds a match scene and runs it, left on its first screen.
+    GameLayer* showMatch() {
         engine::Scene* scene = GameLayer::scene();
         engine::Director* director = engine::Director::getInstance();
         if (director->getRunningScene()) {

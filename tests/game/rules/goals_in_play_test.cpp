@@ -24,13 +24,14 @@ TEST_F(GoalsInPlay, TheFrameStepShowsTheOutcomeAndStartsAFreshInningsWhereItMust
         bool freshInnings;
     };
     const Case cases[] = {
-        {1, 4, 10, 1, 0, 0, POPUP_CHALLENGE_WON, false},  // the four on ball 10 counts
+        // A won innings is cleared by the success screen, ready for a retry.
+        {1, 4, 10, 1, 0, 0, POPUP_CHALLENGE_WON, true},  // the four on ball 10 counts
         {1, 0, 11, 0, 0, 0, POPUP_CHALLENGE_LOST, true},  // the 11th delivery without one fails
         {9, 12, 6, 3, 0, 3, POPUP_CHALLENGE_WON, true},   // three fours in a row: won, and again at once
-        {12, 50, 30, 0, 0, 0, POPUP_CHALLENGE_WON, false},
+        {12, 50, 30, 0, 0, 0, POPUP_CHALLENGE_WON, true},
         {12, 49, 31, 0, 0, 0, POPUP_CHALLENGE_LOST, true},
         {20, 150, 40, 0, 0, 0, POPUP_CHALLENGE_LOST, true},
-        {20, 149, 90, 0, 0, 0, POPUP_CHALLENGE_WON, false},
+        {20, 149, 90, 0, 0, 0, POPUP_CHALLENGE_WON, true},
         {22, 4, 3, 1, 0, 0, POPUP_CHALLENGE_LOST, true},  // one boundary is enough to fail
         {4, 30, 30, 0, 4, 0, POPUP_NONE, false},          // sixes only: nothing settles it yet
     };
@@ -81,15 +82,16 @@ TEST_F(GoalsInPlay, FaceHundredBallsClearsAsTheHundredAndFirstIsReleased) {
     GameLayer* layer = startMatch();
     ASSERT_NE(layer, nullptr);
     skipCountdown();
+    InningsData judged;
+    layer->onGoalDecided = [&](GoalVerdict, const InningsData& in) { judged = in; };
     layer->innings.ballsFaced = 99;
     ASSERT_NE(release(0), nullptr);
     stepFrames(10);
     EXPECT_EQ(layer->currentPopup, POPUP_NONE);  // 100 faced: not yet
     ASSERT_NE(release(0), nullptr);
     stepFrames(4);
-    EXPECT_EQ(layer->innings.ballsFaced, 101);
+    EXPECT_EQ(judged.ballsFaced, 101);
     EXPECT_EQ(layer->currentPopup, POPUP_CHALLENGE_WON);
-    EXPECT_TRUE(layer->CheckLevelClear());
 }
 
 TEST_F(GoalsInPlay, FreePlayIsNeverClearedButEarnsAchievements) {
