@@ -554,6 +554,6 @@ void challengMenu::onInappDoneRefillEnergy(void*) {
 }
 
 void challengMenu::UpdateCurrencyBee7(void*) {
-    engine::log("bee7", "bee7 update currency completed");
+    engine::logInfo("bee7", "bee7 update currency completed");
     refreshLifeTimer();
 }

@@ -50,7 +50,7 @@ void challengMenu::challengeClicked(engine::Ref* sender) {
         if (!cell) return;
         gm->playSoundEffect("click.mp3");
         index = cell->getTag();
-        engine::log("ladder", "challenge %d selected", index);
+        engine::logInfo("ladder", "challenge %d selected", index);
         // The two "coming soon" cells open nothing, and the selection keeps naming a real challenge.
         if (index < 0 || index >= CHALLENGE_COUNT) return;
     }
@@ -117,7 +117,7 @@ void challengMenu::buyPowerUp(int index) {
         gm->flurryLogEventParamString("POWERUP_START", "Powerup_purchased_ChallengeNo.", name);
     };
     hooks.openShop = [this] {
-        engine::log("ladder", "show inap");
+        engine::logInfo("ladder", "show inap");
         openShop();
     };
     hooks.refreshCoins = [this] { refreshLifeTimer(); };

@@ -307,7 +307,7 @@ void Main_Cric_Menu::updateSignIn() {
 }
 
 void Main_Cric_Menu::googleSignedin(void*) {
-    engine::log("menu", "google play sign in is done completed");
+    engine::logInfo("menu", "google play sign in is done completed");
     if (submitOnSignIn_ && NativeUtils::isSignedIn()) submitBestScore();
     updateSignIn();
 }
@@ -532,6 +532,6 @@ void Main_Cric_Menu::openbee7Wall(void*) {
 }
 
 void Main_Cric_Menu::UpdateCurrencyBee7(void*) {
-    engine::log("bee7", "bee7 update currency completed");
+    engine::logInfo("bee7", "bee7 update currency completed");
     refreshLifeTimer(0);
 }

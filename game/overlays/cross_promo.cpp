@@ -94,7 +94,7 @@ void CrossPromo::getLaterClicked() {
     GameManager* gm = GameManager::GetGM();
     gm->cpClicked = false;
     onBackPressed();
-    engine::log("crosspromo", "==== btn_close clicked");
+    engine::logInfo("crosspromo", "==== btn_close clicked");
     gm->logCrossPromo("btn_close");
 }
 
@@ -104,7 +104,7 @@ void CrossPromo::startAtMenu() {
     const int installedDay = gm->getGameDataInt("installed_day");
     const int session = gm->getGameDataInt("user_session");
     const int startSession = gm->getGameDataInt("cp_start_session");
-    engine::log(
+    engine::logInfo(
         "crosspromo",
         "===== startCrossPromo cross_promo_day= %d installed_day= %d user_session= %d cp_start_session= %d",
         promoDay, installedDay, session, startSession);

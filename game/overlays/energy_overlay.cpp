@@ -161,7 +161,7 @@ void EnergyOverlay::onCoinClicked() {
     }
     const int price = gm->GET_COINS_FOR_FULL_ENERGY();
     if (gm->getCurrency() < price) {
-        if (hooks_.logShowInap) engine::log("energy", "show inap");
+        if (hooks_.logShowInap) engine::logInfo("energy", "show inap");
         run(hooks_.openShop);
         return;
     }

@@ -29,23 +29,19 @@ CLI::Validator notEmpty(const std::string& what) {
 void addOptions(CLI::App& app, LaunchOptions& options, int64_t& frames, uint64_t& seed) {
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", launchVersion(), "Print the version and exit");
-    app.add_flag("--headless", options.headless,
-                 "Run without a window; frames are stepped as fast as they run");
-    app.add_option("--frames", frames,
-                   "Stop after N frames (as fast as they run; without it a headless game keeps real time "
-                   "until it ends or is interrupted)")
+    app.add_flag("--headless", options.headless, "Run without a window");
+    app.add_option("--frames", frames, "Stop after N frames, run as fast as they can (else real time)")
         ->type_name("N")
         ->check(wholeNumber<int64_t>());
-    app.add_option("--data-dir", options.dataDir,
-                   "Keep the player's data (store.sqlite3) in DIR (default: $XDG_DATA_HOME/cricket)")
+    app.add_option("--data-dir", options.dataDir, "Keep the player's data (store.sqlite3) in DIR")
         ->type_name("DIR")
         ->check(notEmpty("a folder"));
     app.add_option("--seed", seed, "Seed the random source, for repeatable runs")
         ->type_name("S")
         ->check(wholeNumber<uint64_t>());
     app.add_option("--resource-root", options.resourceRoot,
-                   "Folder that holds the game data \"iphonehd\" (default: $CRICKET_RESOURCE_ROOT, else the "
-                   "build's resources/)")
+                   "Folder holding the game data \"iphonehd\" (default: $CRICKET_RESOURCE_ROOT, else the "
+                   "build's)")
         ->type_name("DIR")
         ->check(notEmpty("a folder"));
     app.add_option("--screenshot", options.screenshotPath,
@@ -53,14 +49,13 @@ void addOptions(CLI::App& app, LaunchOptions& options, int64_t& frames, uint64_t
         ->type_name("FILE")
         ->check(notEmpty("a file name"));
     app.add_flag("--verbose", options.verbose,
-                 "Log everything (scene creation, analytics calls, the Java side's start), not only warnings "
-                 "and errors");
+                 "Log everything (scenes, analytics calls, start-up), not only warnings");
 }
 
 CLI::App makeApp() {
     return CLI::App(
-        "A side-on cricket batting game: touch the upper half of the screen for a lofted shot, "
-        "the lower half for a ground drive.",
+        "A side-on cricket batting game. The player's data lives in $XDG_DATA_HOME/cricket\n"
+        "unless --data-dir says otherwise.",
         "cricket");
 }
 

@@ -40,13 +40,12 @@ void addOptions(CLI::App& app, CommandLine& line) {
                                                             std::to_string(CHALLENGE_COUNT));
                }
            },
-           "Free play (endless, the default) or a challenge; \"challenge N\" also names the challenge (1-25)")
+           "Free play (endless, the default) or a challenge; \"challenge N\" names it (1-25)")
         ->expected(1, 2)
         ->type_name("endless|challenge [N]")
         ->check(CLI::IsMember({"endless", "challenge"}).application_index(0).description(""));
     app.add_option("--challenge", line.challengeNumber,
-                   "Challenge played in challenge mode, and the ladder position in free play (1-25; the "
-                   "default bowls all eight rows)")
+                   "Challenge played (1-25); in free play the ladder position (6: all rows bowled)")
         ->type_name("N")
         ->check(CLI::Range(1, CHALLENGE_COUNT).description(""))
         ->capture_default_str();
@@ -55,26 +54,24 @@ void addOptions(CLI::App& app, CommandLine& line) {
         ->type_name("K")
         ->check(CLI::Range(1, 100000).description(""))
         ->capture_default_str();
-    app.add_option("--seed", line.bot.seed, "Seed of the random source, a whole number of at least 0")
+    app.add_option("--seed", line.bot.seed, "Seed of the random source (a whole number of at least 0)")
         ->type_name("S")
         ->check(command_line::WHOLE_NUMBER)
         ->capture_default_str();
     app.add_option("--noise", line.noiseMs,
-                   "Spread of the bot's touches around its chosen moment, 0-1000 ms (30 or more plays like "
-                   "a less precise player)")
+                   "Spread of the touches around the chosen moment, 0-1000 ms (30+: a sloppy player)")
         ->type_name("MS")
         ->check(CLI::Range(0, 1000).description(""))
         ->capture_default_str();
     app.add_flag("--json", line.json, "One JSON object per innings (with --challenges: one report)");
-    CLI::Option* sweep = app.add_flag(
-        "--sweep", line.sweep,
-        "Try every delivery row with both shots at touch times from the release in 5 ms steps: what came of "
-        "each touch as one JSON document on standard output, a summary per row and shot on standard error");
+    CLI::Option* sweep =
+        app.add_flag("--sweep", line.sweep,
+                     "Every row and shot at touch times in 5 ms steps: JSON out, a summary on stderr");
     CLI::Option* challenges =
         app.add_flag("--challenges", line.allChallenges,
-                     "Play --innings innings of each of the 25 challenges and report the win rate of each");
+                     "Play --innings innings of each of the 25 challenges: the win rate of each");
     app.add_flag("--verbose", line.verbose,
-                 "Log everything (analytics calls, scene creation, ...), not only warnings");
+                 "Log everything (scenes, analytics calls, ...), not only warnings");
     sweep->excludes(challenges)->excludes("--mode");
     challenges->excludes("--mode")->excludes("--challenge");
 }
@@ -136,7 +133,7 @@ int main(int argc, char** argv) {
     // First, before any thread: an interrupted run removes its temporary data folder.
     autoplay::installTempDirCleanup();
     CLI::App app(
-        "The batting bot: plays innings of the real match scene headless, with a seeded random "
+        "The batting bot: plays innings of the real match scene headless, with a seeded random\n"
         "source. Challenges are numbered 1 to 25, as on the ladder.",
         "autoplay");
     command_line::setUp(app);
