@@ -100,7 +100,8 @@ challengMenu::challengMenu()
                           [this] { setCoinsButtonVisible(true); }, [this] { refreshLifeTimer(); }}),
       crossPromo_(CrossPromoHooks{&overlays_, [this](int tag) {
                                       if (tag == CP_TRIGGER_LADDER_PLAY) startChallenge(false);
-                                  }}) {
+                                  },
+                                  {}}) {
     GameManager* gm = GameManager::GetGM();
     auto& centre = engine::NotificationCenter::getInstance();
     centre.addObserver(

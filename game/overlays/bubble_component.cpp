@@ -235,5 +235,5 @@ void BubbleComponent::postBee7Notification() {
     attachBubbleToAMagnetPoint();
     isAnimating_ = false;
     engine::NotificationCenter::getInstance().postNotification("bee7BubbleTouched");
-    engine::log("bubble", "Bee7 postBee7Notification bee7BubbleTouched");
+    engine::logInfo("bubble", "Bee7 postBee7Notification bee7BubbleTouched");
 }

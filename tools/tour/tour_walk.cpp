@@ -91,12 +91,6 @@ std::string purse() {
     return text;
 }
 
-bool stored(const char* format, int index) {
-    char key[40];
-    std::snprintf(key, sizeof key, format, index);
-    return GameManager::GetGM()->getGameDataBOOL(key);
-}
-
 // Collects what a step expected and did not see.
 class Expect {
   public:
