@@ -21,6 +21,7 @@ import batsman          # noqa: E402
 import ladder_pictures  # noqa: E402
 import manifest         # noqa: E402
 import match_pictures   # noqa: E402
+import overlay_pictures  # noqa: E402
 import registry         # noqa: E402
 import sounds           # noqa: E402
 import ui_pictures      # noqa: E402
@@ -104,6 +105,7 @@ def generate(out):
     match_pictures.build(reg)
     batsman.build_pictures(reg)
     ladder_pictures.build(reg)
+    overlay_pictures.build(reg)
 
     for name in reg.files():
         path = os.path.join(out, name)

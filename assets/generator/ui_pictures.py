@@ -459,19 +459,6 @@ def energy_icon(w, h):
     return p
 
 
-def coins_plus(w, h):
-    """The coins button; the game writes the balance at (70, 50) from the bottom left."""
-    p = Picture(w, h)
-    c = p.ctx
-    cv.rounded_rect(c, h * 0.25, h * 0.2, w - h * 0.55, h * 0.6, h * 0.3)
-    cv.fill_stroke(c, cv.CREAM, cv.INK, 4)
-    coin_glyph(c, h * 0.42, h / 2, h * 0.38)
-    cv.circle(c, w - h * 0.32, h / 2, h * 0.28)
-    cv.fill_stroke(c, cv.GREEN, cv.INK, 4)
-    cv.text(c, "+", w - h * 0.32, h / 2, h * 0.5, cv.WHITE)
-    return p
-
-
 # Ladder cells: the ladder places column c at 1.5 c w and row r at 2.6 H - r h inside a content 3.3 x
 # 0.75 H tall, so 189 x 166 centres the three columns and fits the nine rows.
 CELL_W, CELL_H = 189, 166
@@ -655,7 +642,6 @@ def build(reg):
     add("games_controller_icon.png", round_button(96, cv.GREEN, icon_pad), MENU)
     add("challenge.png", caption_button(250, 96, "CHALLENGES", cv.ORANGE), MENU)
     add("freeplay.png", caption_button(250, 96, "FREE PLAY", cv.GREEN), MENU)
-    add("Coins_plus.png", coins_plus(190, 80), MENU)
     add("Energy_icon.png", energy_icon(160, 74), MENU)
     add("quit_game.png", quit_card("QUIT GAME?"), None)
     add("yes.png", caption_button(130, 84, "YES", cv.GREEN), MENU)
@@ -678,12 +664,7 @@ def build(reg):
     add("arrow.png", arrow, MENU)
 
     # Energy overlay and coin shop.
-    add("energy_patch.png", board(820, 420, cv.NAVY, "OUT OF ENERGY"), None)
     add("Energy_icon_popup.png", energy_icon(220, 96), POPUPS)
-    timer = Picture(320, 84)
-    cv.panel(timer.ctx, 3, 3, 314, 78, cv.CREAM, radius=30, width=4)
-    cv.text(timer.ctx, "NEXT", 60, 42, 26, cv.ORANGE)
-    add("timer_patch.png", timer, POPUPS)
     add("exit_button.png", round_button(84, cv.RED, icon_cross), POPUPS)
     add("exit_button_pressed.png", round_button(84, cv.CRIMSON, icon_cross), POPUPS)
     add("energy_box_coins.png", energy_offer(True), POPUPS)

@@ -116,6 +116,9 @@ TEST_F(LauncherTest, HeadlessRunStartsTheJvmWhoseJavaSideWritesTheSettings) {
     EXPECT_TRUE(store.getBoolForKey("isAdsFirstTimeOff"));
     EXPECT_FALSE(store.getBoolForKey("isLBShowAllTime", true));
     EXPECT_EQ(store.getIntegerForKey("user_session"), 1);
+    // The main menu's first-start bonus, written with its flag.
+    EXPECT_TRUE(store.getBoolForKey("firsttime"));
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 500);
 }
 
 TEST_F(LauncherTest, WithoutAJavaHomeTheGameStillRunsAndSaysSoOnce) {
