@@ -463,6 +463,10 @@ class GameLayer : public engine::Layer {
 
     int forcedDeliveryRow_ = -1;
     long frameStepCount_ = 0;
+    // World steps run so far, and the count when the bat's swept shapes were last cleared: the shot's
+    // sub-steps keep adding shapes until the world has stepped over them.
+    long worldStepCount_ = 0;
+    long batSweepClearedAt_ = -1;
     // Shot played on the ball in flight (for the delivery record).
     bool lastShotDrive_ = true;
     bool lastShotPlayed_ = false;

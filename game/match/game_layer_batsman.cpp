@@ -123,6 +123,7 @@ void GameLayer::frontShot() {
     batFrame = 1;
     pictureFrame = 1;
     subStep = 0;
+    batSweepClearedAt_ = -1;  // the first shape replaces the resting bat
     for (int i = 1; i <= DRIVE_STEPS; ++i) {
         runAfter(animClock, [this] { frontAnimRunning(); });
         animClock += shotStepGap(true, i);
@@ -134,6 +135,7 @@ void GameLayer::loftShot() {
     batFrame = 1;
     pictureFrame = 1;
     subStep = 0;
+    batSweepClearedAt_ = -1;  // the first shape replaces the resting bat
     for (int i = 1; i <= LOFT_STEPS; ++i) {
         runAfter(animClock, [this] { loftAnimRunning(); });
         animClock += shotStepGap(false, i);
@@ -181,7 +183,13 @@ void GameLayer::loftAnimExtraFrame() {
 }
 
 void GameLayer::playShotSubStep(bool drive) {
-    destroyBatFixtures();
+    // The world steps every second frame while the shot changes shape every 5 ms, so several shapes
+    // come and go between two steps. The bat keeps all of them until the world has stepped: it then
+    // covers the arc it swung through since the last step and cannot jump past a ball in one step.
+    if (batSweepClearedAt_ != worldStepCount_) {
+        destroyBatFixtures();
+        batSweepClearedAt_ = worldStepCount_;
+    }
     const char* kind = drive ? "drive" : "loft";
     char bigName[100];
     snprintf(frameNameBuffer, sizeof frameNameBuffer, "normal_%s_%d.png", kind, pictureFrame);

@@ -39,6 +39,7 @@ void GameLayer::SetSpriteAsPerBodyPosition(float dt) {
     const size_t n = balls.size();
     for (int i = 0; i < physicsSubSteps; ++i) {
         world->Step(h, 8, 1);
+        worldStepCount_ += 1;
         for (size_t k = 0; k < n && k < balls.size(); ++k) {
             MyBall* ball = balls[k];
             if (ball->ballState != BALL_STRUCK && ball->ballState != BALL_FINISHED)
