@@ -14,7 +14,9 @@ from the hands along the handle to the toe. The blade is the part of the bat fro
 HANDLE_LEN + BLADE_LEN from the hands, BLADE_W wide; its rectangle is the bat's polygon.
 
 To tune the swing, edit the rows of DRIVE and LOFT (one row per picture) and rerun the build; the
-generator validates every polygon for Box2D and `sweep.py` prints the timing window of each delivery.
+generator validates every polygon for Box2D, `sweep.py` estimates the timing window of each delivery,
+and `build/bin/autoplay --sweep` measures the real match (its summary shows each row's holes and the
+windows of each run value). The playability tests hold the swing to those measures.
 """
 
 import math
@@ -51,9 +53,10 @@ READY = [
     (0, -27, -88),
 ]
 # Ground drive, pictures 1..20: a quick backlift (1-4) and downswing (5-7) to a near-vertical bat
-# over the batting line (8), then a slow sweep forward through the band where the ball arrives, up
-# to a level bat at hip height (9-16); 17-20 follow through and have no shapes. The sweep turns about
-# 13 degrees a picture: faster and the bat could pass the ball between two physics steps.
+# over the batting line (8), then a slow sweep forward through the band where the ball arrives (9-16)
+# with the hands at chest height, so a high ball cannot pass between the hands and the blade; the
+# bat ends a little below level, where it stays through the pause before the follow-through and
+# still meets the full ball dipping in front. 17-20 follow through and have no shapes.
 DRIVE = [
     (0, -34, -95),
     (-8, -24, -135),
@@ -62,23 +65,25 @@ DRIVE = [
     (-12, 4, 168),
     (-10, -8, -150),
     (-2, -18, -122),
-    (4, -24, -100),
-    (9, -26, -86),
-    (13, -27, -73),
-    (16, -27, -60),
-    (18, -26, -47),
-    (19, -25, -34),
-    (19, -23, -21),
-    (18, -20, -8),
-    (16, -16, 6),
+    (4, -18, -100),
+    (9, -14, -86),
+    (13, -13, -73),
+    (16, -13, -60),
+    (18, -13, -47),
+    (19, -13, -34),
+    (19, -13, -25),
+    (18, -14, -19),
+    (17, -16, -14),
     (8, -6, 35),
     (0, 2, 65),
     (-8, 8, 95),
     (-12, 10, 112),
 ]
-# Lofted shot, pictures 1..21: a higher backlift, the bat vertical a picture later with the hands
-# higher (9), then the same slow sweep carried on upwards past level (10-17); 18-21 finish high and
-# have no shapes.
+# Lofted shot, pictures 1..21: a higher backlift, the bat vertical a picture later (9), then the
+# hands reach forward with the bat down the line of the ball (10-15), meeting the low deliveries far
+# in front, where the steep climb of the late bat steps (15 on) carries them for six; the bat then
+# rises past level (16-17) for the high balls. 18-21 finish high and have no shapes. Moving the hands
+# below chest height in 10-14 lets the balls at the stumps pass over the blade.
 LOFT = [
     (0, -34, -95),
     (-8, -22, -138),
@@ -90,13 +95,13 @@ LOFT = [
     (-2, -12, -135),
     (4, -18, -105),
     (9, -19, -90),
-    (13, -19, -75),
-    (17, -18, -60),
-    (20, -16, -45),
-    (22, -13, -30),
-    (23, -9, -15),
-    (22, -4, 0),
-    (20, 2, 15),
+    (14, -19, -76),
+    (19, -18, -61),
+    (24, -20, -51),
+    (30, -20, -36),
+    (30, -18, -27),
+    (26, -6, -8),
+    (22, 4, 13),
     (14, 10, 40),
     (6, 16, 65),
     (-2, 20, 88),
@@ -128,6 +133,9 @@ SHEET_DRIVE = "normalheadDrive"
 SHEET_LOFT = "normalheadLoft"
 SHEET_BIG = "BigHead_bigheadDrive"
 
+# The last picture of each shot with shapes; its shapes keep its pose through the follow-through.
+LAST_SHAPED = {"drive": 16, "loft": 17}
+
 MIN_POINT_DISTANCE_M = 0.0025
 MIN_AREA_M2 = 0.0005
 
@@ -145,7 +153,7 @@ def sub_step_pose(shot, picture, step):
     """Pose of shape (picture, step): a quarter `step` of the way towards the next picture."""
     rows = table(shot)
     a = rows[picture - 1]
-    if step == 0 or picture >= len(rows):
+    if step == 0 or picture >= len(rows) or picture == LAST_SHAPED.get(shot):
         return a
     return lerp_pose(a, rows[picture], step / 4.0)
 

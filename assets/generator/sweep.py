@@ -4,9 +4,10 @@ times that connect, as the game's 60 Hz frames, 0.02 s physics step and shot sch
 Usage: sweep.py            prints a table (tuning aid for the pose table in batsman.py)
 
 Model: the ball crosses the batsman's line (table x = 0) as estimated in ROWS, under gravity, with
-one bounce; the bat is the shape of the latest sub-step the frame loop has run; the physics step runs
-every second frame after the actions of the previous frame; a hit is the ball's path during one step
-passing within the ball's radius of the bat polygon. The window is the widest continuous run of touch
+one bounce; the bat is every sub-step shape the frame loop has run since the last physics step (the
+game keeps them until the world has stepped over them); the physics step runs every second frame
+after the actions of the previous frame; a hit is the ball's path during one step passing within the
+ball's radius of one of those polygons. The window is the widest continuous run of touch
 times, 5 ms apart, that strike the ball.
 """
 
@@ -143,23 +144,27 @@ def ball_path(row):
 
 def connects(shot, row, touch_time, timeline=None, path=None):
     """Whether a shot touched `touch_time` s after the ball crossed the line (negative: before)
-    strikes it. Frames run on one grid with the physics step on even frames, as in the game, so the
-    bat's shape jumps between steps and a fast bat can pass a ball between two steps. Returns the
-    picture that struck, or None."""
+    strikes it. Frames run on one grid with the physics step on even frames, as in the game; the bat
+    between two steps is every shape shown since the last one. Returns the picture that struck, or
+    None."""
     timeline = timeline or bat_timeline(shot)
     path = path or ball_path(row)
     touch_frame = int(math.ceil((CROSSING_FRAME + touch_time * FPS) - 1e-9))
-    poly, picture, event = None, None, 0
+    swept, picture, event, stepped = [], None, 0, True
     last_frame = touch_frame + timeline[-1][0] + 2
     for frame in range(touch_frame, last_frame + 1):
         if frame % 2 == 0:
             t_end = (frame - CROSSING_FRAME) / FPS
             t_start = t_end - 2.0 / FPS
             start, end = path(t_start), path(t_end)
-            if poly is not None and path_meets(poly, start, end, BALL_RADIUS):
+            if any(path_meets(poly, start, end, BALL_RADIUS) for poly in swept):
                 return picture
+            stepped = True
         while event < len(timeline) and timeline[event][0] <= frame - touch_frame:
-            poly = timeline[event][1]
+            if stepped:
+                swept, stepped = [], False
+            if timeline[event][1] is not None:
+                swept.append(timeline[event][1])
             picture = event // 4 + 1
             event += 1
     return None

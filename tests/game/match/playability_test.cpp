@@ -1,9 +1,11 @@
 // What a player must be able to do, shown by the batting bot's sweep over the real match: every row
-// can be hit with both shots over a humanly wide window, every run value can be scored, and the
-// deliveries at the stumps take the wicket when left alone.
+// can be hit with both shots over a humanly wide window with no wicket or miss inside it, every run
+// value can be scored, sixes have windows a person can learn, and the deliveries at the stumps take
+// the wicket when left alone.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +15,41 @@
 #include "batting_bot.h"
 
 namespace {
+
+std::string seriesName(const autoplay::SweepSeries& series) {
+    return "row " + std::to_string(series.row) + (series.drive ? " drive" : " loft");
+}
+
+// Widest continuous run of touch times (ms) scoring exactly `runs`.
+int widestWindowMs(const autoplay::SweepSeries& series, int runs) {
+    int best = 0;
+    int width = 0;
+    for (const autoplay::SweepPoint& point : series.results) {
+        width = point.outcome == "runs" && point.runs == runs ? width + 5 : 0;
+        best = std::max(best, width);
+    }
+    return best;
+}
+
+// Each stretch of touch times that does not score between the first and the last one that does:
+// {first ms, width ms}.
+std::vector<std::pair<int, int>> holesInsideTheScoringSpan(const autoplay::SweepSeries& series) {
+    const std::vector<autoplay::SweepPoint>& r = series.results;
+    auto scores = [](const autoplay::SweepPoint& p) { return p.outcome == "runs" && p.runs > 0; };
+    const auto first = std::find_if(r.begin(), r.end(), scores);
+    const auto last = std::find_if(r.rbegin(), r.rend(), scores);
+    std::vector<std::pair<int, int>> holes;
+    if (first == r.end()) return holes;
+    for (auto p = first; p != last.base(); ++p) {
+        if (scores(*p)) continue;
+        if (!holes.empty() && holes.back().first + holes.back().second == p->tMs) {
+            holes.back().second += 5;
+        } else {
+            holes.push_back({p->tMs, 5});
+        }
+    }
+    return holes;
+}
 
 class Playability : public ::testing::Test {
   protected:
@@ -34,6 +71,56 @@ TEST_F(Playability, EveryRowAndShotHasAScoringWindowOfSixtyMilliseconds) {
         EXPECT_GE(autoplay::BattingBot::longestScoringWindowMs(series), 60)
             << "row " << series.row << (series.drive ? " drive" : " loft");
     }
+}
+
+TEST_F(Playability, AWellTimedShotIsNeverOutNorMissed) {
+    // Between a row's first and last scoring touch the bat meets every ball. Stretches that a row's own
+    // geometry explains would be listed here with the reason; the bat's poses need none today.
+    struct Explained {
+        int row;
+        bool drive;
+        int widestMs;
+        const char* why;
+    };
+    const std::vector<Explained> explained = {};
+    for (const autoplay::SweepSeries& series : sweep_) {
+        int allowed = 5;  // one sweep step: a single touch time off is no hole a player can find
+        for (const Explained& e : explained) {
+            if (e.row == series.row && e.drive == series.drive) allowed = e.widestMs;
+        }
+        for (const auto& [fromMs, widthMs] : holesInsideTheScoringSpan(series)) {
+            EXPECT_LE(widthMs, allowed)
+                << seriesName(series) << ": " << widthMs << " ms from " << fromMs << " ms do not score";
+        }
+    }
+}
+
+TEST_F(Playability, MostRowsHaveASixWindowAPlayerCanLearnAndFoursStayCommoner) {
+    int rowsWithSixes = 0;
+    int fourMs = 0;
+    int sixMs = 0;
+    for (const autoplay::SweepSeries& series : sweep_) {
+        for (const autoplay::SweepPoint& point : series.results) {
+            if (point.outcome != "runs") continue;
+            fourMs += point.runs == 4 ? 5 : 0;
+            sixMs += point.runs == 6 ? 5 : 0;
+        }
+        if (!series.drive && widestWindowMs(series, 6) >= 40) ++rowsWithSixes;
+    }
+    // The two balls at the stumps (rows 4 and 5) are met above the height a six climbs from.
+    EXPECT_GE(rowsWithSixes, 6);
+    EXPECT_GE(fourMs, sixMs);
+    EXPECT_GT(sixMs, 0);
+}
+
+TEST(SweepHoles, AreTheNonScoringStretchesBetweenTheFirstAndLastScoringTouch) {
+    autoplay::SweepSeries series;
+    const char* outcomes[] = {"wicket", "runs", "wicket", "wicket", "runs", "miss", "runs", "miss"};
+    for (int i = 0; i < 8; ++i)
+        series.results.push_back({i * 5, outcomes[i], std::string(outcomes[i]) == "runs" ? 6 : 0});
+    EXPECT_EQ(holesInsideTheScoringSpan(series), (std::vector<std::pair<int, int>>{{10, 10}, {25, 5}}));
+    EXPECT_EQ(widestWindowMs(series, 6), 5);
+    EXPECT_EQ(widestWindowMs(series, 4), 0);
 }
 
 TEST_F(Playability, EveryRunValueOccurs) {
