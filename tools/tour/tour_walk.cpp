@@ -328,6 +328,10 @@ Walk::Walk(engine::HeadlessPlatform& platform, const StrikePlan& plan)
 
 Walk::~Walk() = default;
 
+std::size_t Walk::stepCount() const {
+    return impl_->steps().size();
+}
+
 std::vector<StepReport> Walk::run(const std::function<void(int, const StepReport&)>& afterStep) {
     std::vector<StepReport> reports;
     int number = 0;

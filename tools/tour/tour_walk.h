@@ -54,6 +54,8 @@ class Walk {
     // report)` runs with the step's 1-based number while its last frame is still the latest (the tour
     // draws it). Returns the reports of the steps run.
     std::vector<StepReport> run(const std::function<void(int, const StepReport&)>& afterStep = {});
+    // How many steps the walk has.
+    std::size_t stepCount() const;
 
   private:
     struct Impl;
