@@ -363,7 +363,9 @@ void Sequence::stop() {
 void Sequence::update(float t) {
     Node* target = target_;
     if (!target) return;
-    const double now = double(t) * duration_;
+    // The end is the end of every step: the float duration and the summed step ends may differ in their
+    // last bits, which would leave the last steps (a closing callback, say) unrun.
+    const double now = t >= 1.f && !ends_.empty() ? ends_.back() : double(t) * duration_;
     // Eased progress may go back: restart from the action that holds the new time.
     if (current_ > 0 && current_ <= actions_.size()) {
         const double start = ends_[current_ - 1];

@@ -52,6 +52,23 @@ TEST_F(ActionsTest, AStepCrossingSeveralActionsRunsThemAllInOrder) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
 }
 
+TEST_F(ActionsTest, ALongSequenceOfShortStepsRunsItsClosingCallback) {
+    // Nine seconds and six fifths: the float duration falls a few bits short of the steps' summed ends.
+    int called = 0;
+    std::vector<FiniteTimeAction*> steps = {DelayTime::create(9.0f)};
+    for (int i = 0; i < 6; ++i) {
+        steps.push_back(ScaleTo::create(0.f, static_cast<float>(i % 2)));
+        steps.push_back(DelayTime::create(0.2f));
+    }
+    steps.push_back(CallFunc::create([&] { ++called; }));
+    node->runAction(Sequence::create(steps));
+    platform().stepSeconds(10.1);
+    EXPECT_EQ(called, 0);
+    platform().stepSeconds(0.2);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, IntervalActionsReachTheirEndValuesExactly) {
     auto* sprite = Sprite::createWithTexture(makeTexture(4, 4));
     scene->addChild(sprite);
