@@ -22,6 +22,10 @@
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
+#include "overlays/coin_shop.h"
+#include "overlays/cross_promo.h"
+#include "overlays/energy_overlay.h"
+#include "overlays/settings_overlay.h"
 #include "physics/gb2_shape_cache.h"
 #include "state/game_manager.h"
 
@@ -118,6 +122,7 @@ bool GameLayer::init() {
     fasterShown = hyperShown = extraLifeAnimating = shopOpen = settingsOpen = helpOpen = false;
     saveMeOpen = energyPromptOpen = false;
     overlayStack_ = std::make_unique<OverlayStack>(this);
+    makeOverlays();
     registerObservers();
 
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
@@ -174,16 +179,13 @@ bool GameLayer::init() {
     return true;
 }
 
-void GameLayer::createBubble(bool) {}
-
-void GameLayer::openbee7Wall() {}
-
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
     // The back key reaches the match once it is on screen.
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode key, engine::Event*) {
         if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+        if (onCPBackPressed()) return;
         MyBackKey();
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
@@ -199,6 +201,7 @@ void GameLayer::onExit() {
     }
     engine::Layer::onExit();
     if (overlayStack_) overlayStack_->popAll();
+    bubble = nullptr;
     popupLayer = nullptr;
     popupPanel = nullptr;
     popupMenu = nullptr;
@@ -247,9 +250,9 @@ void GameLayer::setCurrentStadiumBg() {
         pauseButton->setPosition(engine::Vec2(pauseButton->getContentSize().width, height - 50));
         pauseButton->setVisible(false);
 
-        coinsButton = engine::MenuItemSprite::create(MatchSprites::make("Coins_plus.png"),
-                                                     gm->GetPressedSpriteFrame("Coins_plus.png"), nullptr,
-                                                     [this](engine::Ref* sender) { tmkCoinsClicked(sender); });
+        coinsButton = engine::MenuItemSprite::create(
+            MatchSprites::make("Coins_plus.png"), gm->GetPressedSpriteFrame("Coins_plus.png"), nullptr,
+            [this](engine::Ref* sender) { tmkCoinsClicked(sender); });
         const engine::Size coinsSize = coinsButton->getContentSize();
         coinsButton->setPosition(engine::Vec2(gm->visibleSize.width - coinsSize.width,
                                               gm->visibleSize.height - coinsSize.height / 2));

@@ -33,8 +33,12 @@ class Event;
 class Ref;
 }  // namespace engine
 
+class CoinShop;
+class CrossPromo;
+class EnergyOverlay;
 class MyBall;
 class MyContactListener;
+class SettingsOverlay;
 
 // The match popups; 0 means none.
 enum POPUP_SCREEN_IDS : int {
@@ -184,6 +188,21 @@ class GameLayer : public engine::Layer {
     void openSettings();
     // Offers the cross promotion from `source` (1 ladder, 2 and 3 retry, 4 home); true when it shows.
     bool showCrossPromo(const char* key, int source);
+    // The back key's first taker: closes a cross-promotion banner that is up.
+    bool onCPBackPressed();
+    // The coin shop's pack and back buttons; the settings and help overlay's buttons.
+    void tenClicked(engine::Ref* sender);
+    void twentyClicked(engine::Ref* sender);
+    void thirtyClicked(engine::Ref* sender);
+    void shopBackClicked(engine::Ref* sender);
+    void settingBackClicked(engine::Ref* sender);
+    void helpBackClicked(engine::Ref* sender);
+    void removeBubble();
+    // The shared overlays of the match (owned by the scene; their panels by the node tree).
+    EnergyOverlay& getEnergyOverlay() { return *energyOverlay_; }
+    CoinShop& getShop() { return *shop_; }
+    SettingsOverlay& getSettings() { return *settings_; }
+    CrossPromo& getCrossPromo() { return *crossPromo_; }
 
     // ---- End screens (game_layer_end.cpp) ----
     static constexpr int CELEBRATION_TAG = 112;
@@ -492,10 +511,19 @@ class GameLayer : public engine::Layer {
     void removeObservers();
     PowerUpPurchaseHooks purchaseHooks();
 
+    void makeOverlays();
     std::unique_ptr<OverlayStack> overlayStack_;
+    std::unique_ptr<EnergyOverlay> energyOverlay_;
+    std::unique_ptr<CoinShop> shop_;
+    std::unique_ptr<SettingsOverlay> settings_;
+    std::unique_ptr<CrossPromo> crossPromo_;
     engine::Node* dimStrip_ = nullptr;
     bool levelInfoOpen_ = false;
     bool leavingScene_ = false;
     bool sceneSwitchAsked_ = false;
+    // Set while a closed cross-promotion banner carries out the action it stood in front of.
+    bool retryAfterPromo_ = false;
+    bool homeAfterPromo_ = false;
+    bool ladderAfterPromo_ = false;
     int adRequests_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "match/game_layer.h"
+#include "overlays/cross_promo.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -65,8 +66,11 @@ void GameLayer::replay(engine::Ref*) {
     if (leavingScene_) return;
     GameManager* gm = GameManager::GetGM();
     const bool challenge = gm->gameMode == MODE_CHALLENGE;
-    if (crossPromoDay() && (challenge || retryCount > 0)) {
-        if (showCrossPromo("cp_enable_retry", challenge ? 2 : 3)) return;
+    if (!retryAfterPromo_ && crossPromoDay() && (challenge || retryCount > 0)) {
+        if (showCrossPromo("cp_enable_retry",
+                           challenge ? CP_TRIGGER_RETRY_CHALLENGE : CP_TRIGGER_RETRY_ENDLESS)) {
+            return;
+        }
     }
     int adEvery = gm->getPlayAddCounter();
     if (adEvery <= 0) {
@@ -99,8 +103,8 @@ void GameLayer::replay(engine::Ref*) {
 void GameLayer::homeClicked(engine::Ref*) {
     if (leavingScene_) return;
     GameManager* gm = GameManager::GetGM();
-    if (gm->gameMode != MODE_CHALLENGE && crossPromoDay() && retryCount > 1) {
-        if (showCrossPromo("cp_enable_retry", 4)) return;
+    if (!homeAfterPromo_ && gm->gameMode != MODE_CHALLENGE && crossPromoDay() && retryCount > 1) {
+        if (showCrossPromo("cp_enable_retry", CP_TRIGGER_HOME)) return;
     }
     gm->_showFullScreenAd(1);
     ++adRequests_;
@@ -111,8 +115,8 @@ void GameLayer::homeClicked(engine::Ref*) {
 void GameLayer::gotoChallenge(engine::Ref*) {
     if (leavingScene_) return;
     GameManager* gm = GameManager::GetGM();
-    if (gm->gameMode == MODE_CHALLENGE && crossPromoDay()) {
-        if (showCrossPromo("cp_enable_retry", 1)) return;
+    if (!ladderAfterPromo_ && gm->gameMode == MODE_CHALLENGE && crossPromoDay()) {
+        if (showCrossPromo("cp_enable_retry", CP_TRIGGER_TO_LADDER)) return;
     }
     gm->playSoundEffect("click.mp3");
     // Held before the popup comes down, so its resume step restarts nothing under the cross-fade.

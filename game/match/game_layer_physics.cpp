@@ -8,6 +8,7 @@
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/my_ball.h"
+#include "overlays/settings_overlay.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr double PI = 3.14159265358979323846;
 }  // namespace
 
 void GameLayer::tick(float dt) {
+    // The help pages' arrows follow the page shown, also while play is halted under the overlay.
+    if (settings_) settings_->tick();
     if (countdownRunning || preInningsPhase || playHalted) return;
     frameStepCount_ += 1;
     SetSpriteAsPerBodyPosition(dt);

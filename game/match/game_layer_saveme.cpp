@@ -1,5 +1,6 @@
-// The save-me offer after the last wicket, the energy refills of the match, return from the background
-// and the match's observers of the Java side's notifications.
+// The save-me offer after the last wicket, the shared overlays of the match (energy, coin shop,
+// settings and help, cross promotion, offer-wall bubble) with the match's hooks, return from the
+// background and the match's observers of the Java side's notifications.
 
 #include <cstdio>
 #include <string>
@@ -14,6 +15,13 @@
 #include "engine/sprite.h"
 #include "match/game_layer.h"
 #include "match/match_sprites.h"
+#include "overlays/bubble_component.h"
+#include "overlays/coin_shop.h"
+#include "overlays/coins_energy_display.h"
+#include "overlays/cross_promo.h"
+#include "overlays/energy_overlay.h"
+#include "overlays/overlay_ui.h"
+#include "overlays/settings_overlay.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -23,6 +31,92 @@ constexpr const char* OBSERVED[] = {
     "onCoinsUpdatedByBee7", "bee7BubbleTouched",    "onEnterForeGround"};
 
 }  // namespace
+
+void GameLayer::makeOverlays() {
+    EnergyOverlayHooks energy;
+    energy.stack = overlayStack_.get();
+    energy.prepare = [this] {
+        // The end screen waits under the overlay, hidden, for a retry or the way out.
+        if (coinsButton) coinsButton->setVisible(true);
+        energyPromptOpen = true;
+        if (popupLayer) popupLayer->setVisible(false);
+    };
+    energy.afterOpen = [this] {
+        if (GameManager::GetGM()->isBee7Enabled() && !bubble) createBubble(true);
+    };
+    energy.close = [this] { closeYesNoEnergy(nullptr); };
+    energy.refresh = [this] { refreshLifeTimer(1); };
+    energy.openShop = [this] { openShop(); };
+    energy.iconStartY = 0.5f;
+    energy.timerPatchY = 0.48f;
+    energy.logUsedCoins = false;
+    energy.logShowInap = true;
+    energyOverlay_ = std::make_unique<EnergyOverlay>(energy);
+
+    CoinShopHooks shop;
+    shop.stack = overlayStack_.get();
+    shop.prepare = [this] {
+        shopOpen = true;
+        if (coinsButton) coinsButton->setVisible(false);
+        if (popupMenu) popupMenu->setEnabled(false);
+        if (powerUpsScreenLayer) powerUpsScreenLayer->setVisible(false);
+    };
+    shop.undo = [this] {
+        shopOpen = false;
+        if (coinsButton) coinsButton->setVisible(true);
+        if (popupMenu) popupMenu->setEnabled(true);
+        if (powerUpsScreenLayer) powerUpsScreenLayer->setVisible(true);
+        refreshLifeTimer(1);
+    };
+    shop.refresh = [this] { refreshLifeTimer(1); };
+    shop_ = std::make_unique<CoinShop>(shop);
+
+    SettingsOverlayHooks settings;
+    settings.stack = overlayStack_.get();
+    settings.prepare = [this] {
+        settingsOpen = true;
+        if (coinsButton) coinsButton->setVisible(false);
+        if (popupLayer) popupLayer->setVisible(false);
+    };
+    settings.undo = [this] {
+        settingsOpen = false;
+        helpOpen = false;
+        if (coinsButton) coinsButton->setVisible(true);
+        if (popupLayer) popupLayer->setVisible(true);
+    };
+    settings.startMusic = [] {
+        GameManager* gm = GameManager::GetGM();
+        if (gm->musicOn) gm->playMusic("ingame_music.mp3", true);
+    };
+    settings.settingsZ = 100051;
+    settings.helpZ = 100052;
+    settings.musicOpacity = 200;
+    settings.musicScale = 1.5f;
+    settings.helpPressedSmall = true;
+    settings.musicEvent = "IN GAME MENU";
+    settings.musicParam = "Music_toggle";
+    settings.bigHeadParam = "big_Head_Toggle";
+    settings.helpHidesSettings = true;
+    settings_ = std::make_unique<SettingsOverlay>(settings);
+
+    CrossPromoHooks promo;
+    promo.stack = overlayStack_.get();
+    // Closing the banner carries out what it stood in front of.
+    promo.carryOut = [this](int tag) {
+        if (tag == CP_TRIGGER_RETRY_CHALLENGE || tag == CP_TRIGGER_RETRY_ENDLESS) {
+            retryAfterPromo_ = true;
+            replay(nullptr);
+            retryAfterPromo_ = false;
+        } else if (tag == CP_TRIGGER_HOME) {
+            homeAfterPromo_ = true;
+            homeClicked(nullptr);
+        } else if (tag == CP_TRIGGER_TO_LADDER) {
+            ladderAfterPromo_ = true;
+            gotoChallenge(nullptr);
+        }
+    };
+    crossPromo_ = std::make_unique<CrossPromo>(promo);
+}
 
 void GameLayer::registerObservers() {
     engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
@@ -111,26 +205,26 @@ void GameLayer::buildSaveMeOffer() {
 
 void GameLayer::playVideoCalled(engine::Ref*) {
     GameManager* gm = GameManager::GetGM();
-    if (saveMeOpen) {
-        gm->flurryLogEventParam("SAVE ME", "Watched_Video_SaveMe", 1);
-    } else {
-        gm->flurryLogEventParam("ENERGY REFILL MENU", "Watched_Video", 1);
+    if (!saveMeOpen) {
+        energyOverlay_->playVideoCalled();
+        return;
     }
+    gm->flurryLogEventParam("SAVE ME", "Watched_Video_SaveMe", 1);
     gm->playSoundEffect("click.mp3");
     if (gm->_isVideoAvailable()) gm->_playVideo("nothing");
 }
 
 void GameLayer::onVideoPlayed(void*) {
     GameManager* gm = GameManager::GetGM();
+    // During a cross-fade both scenes observe; the reward is the running scene's alone.
+    if (!overlay_ui::isInActiveScene(this)) return;
     // One watched video pays one reward: the open offer's, and nothing once it has closed.
     if (saveMeOpen) {
         gm->unlockAchievementOnce(ACH_VIDEO_SAVED_MY_LIFE);
         showReadyGo();
         resumeSaveMe();
-    } else if (energyPromptOpen) {
-        gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO());
-        refreshLifeTimer(1);
-        closeYesNoEnergy(nullptr);
+    } else if (energyOverlay_->isOpen()) {
+        energyOverlay_->grantVideoRefill();
     } else {
         engine::log("match", "a video was watched with no offer open; no reward");
     }
@@ -173,34 +267,18 @@ void GameLayer::closeSaveMe(engine::Ref*) {
 }
 
 void GameLayer::onCoinClicked(engine::Ref*) {
-    GameManager* gm = GameManager::GetGM();
-    gm->playSoundEffect("click.mp3");
-    const int price = gm->GET_COINS_FOR_FULL_ENERGY();
-    if (gm->getCurrency() < price) {
-        openShop();
-        return;
-    }
-    gm->updateCurrencyDecrease(price);
-    refreshLifeTimer(1);
-    gm->updateEnergy(GameManager::GET_MAX_LIVES());
-    closeYesNoEnergy(nullptr);
+    energyOverlay_->onCoinClicked();
 }
 
 void GameLayer::closeYesNoEnergy(engine::Ref*) {
+    if (!energyOverlay_->isOpen() && !energyPromptOpen) return;
     if (coinsButton) coinsButton->setVisible(false);
     energyPromptOpen = false;
     GameManager::GetGM()->playSoundEffect("click.mp3");
-    if (isScheduled("timer")) unschedule("timer");
-    if (energyPromptLayer) {
-        engine::Node* prompt = energyPromptLayer;
-        energyPromptLayer = nullptr;
-        if (!overlays().pop("energy")) prompt->removeFromParentAndCleanup(true);
-    }
+    energyOverlay_->close();
+    energyPromptLayer = nullptr;
     if (popupLayer) popupLayer->setVisible(true);
-    if (bubble) {
-        bubble->removeFromParent();
-        bubble = nullptr;
-    }
+    removeBubble();
 }
 
 void GameLayer::onEnterForeGround(void*) {
@@ -217,10 +295,7 @@ void GameLayer::notifyOnEnergyUpdate(void*) {
 }
 
 void GameLayer::onInappDoneRefillEnergy(void*) {
-    GameManager::GetGM()->unlockAchievementOnce(ACH_THE_INVESTOR);
-    refreshLifeTimer(1);
-    if (overlays().isOpen("shop")) overlays().pop("shop");
-    shopOpen = false;
+    shop_->onPurchaseDone();
 }
 
 void GameLayer::UpdateCurrencyBee7(void*) {
@@ -228,34 +303,77 @@ void GameLayer::UpdateCurrencyBee7(void*) {
 }
 
 void GameLayer::refreshLifeTimer(int) {
-    GameManager* gm = GameManager::GetGM();
-    char text[32];
-    if (coinsButton) {
-        if (auto* coins = dynamic_cast<engine::Label*>(coinsButton->getChildByTag(3216))) {
-            snprintf(text, sizeof text, "%d", gm->getCurrency());
-            coins->setString(text);
-        }
-    }
-    if (energyIcon) {
-        if (auto* energy = dynamic_cast<engine::Label*>(energyIcon->getChildByTag(3215))) {
-            snprintf(text, sizeof text, "%d%s", gm->getEnergy(), "%");
-            energy->setString(text);
-        }
-    }
+    CoinsEnergyDisplay::refresh(coinsButton, energyIcon,
+                                energyOverlay_ ? energyOverlay_->getPanel() : nullptr);
 }
 
 void GameLayer::openShop() {
-    engine::log("match", "the coin shop is not available in the match yet");
+    shop_->open();
+}
+
+void GameLayer::tenClicked(engine::Ref*) {
+    shop_->buy(0);
+}
+
+void GameLayer::twentyClicked(engine::Ref*) {
+    shop_->buy(1);
+}
+
+void GameLayer::thirtyClicked(engine::Ref*) {
+    shop_->buy(2);
+}
+
+void GameLayer::shopBackClicked(engine::Ref*) {
+    shop_->close();
 }
 
 void GameLayer::noEnergy() {
-    engine::log("match", "the energy overlay is not available in the match yet");
+    energyOverlay_->open();
 }
 
 void GameLayer::openSettings() {
-    engine::log("match", "the settings overlay is not available in the match yet");
+    settings_->open();
 }
 
-bool GameLayer::showCrossPromo(const char*, int) {
-    return false;
+void GameLayer::settingBackClicked(engine::Ref*) {
+    settings_->close();
+}
+
+void GameLayer::helpBackClicked(engine::Ref*) {
+    settings_->closeHelp();
+}
+
+bool GameLayer::showCrossPromo(const char* key, int source) {
+    return crossPromo_->show(key, source);
+}
+
+bool GameLayer::onCPBackPressed() {
+    return crossPromo_->onBackPressed();
+}
+
+void GameLayer::createBubble(bool) {
+    GameManager* gm = GameManager::GetGM();
+    if (!gm->isBee7Enabled() || bubble) return;
+    const float w = gm->visibleSize.width;
+    const float h = gm->visibleSize.height;
+    const std::vector<engine::Vec2> magnets = {engine::Vec2(0, 0.6f * h), engine::Vec2(w, 0.6f * h),
+                                               engine::Vec2(0.5f * w, h)};
+    BubbleComponent* made =
+        BubbleComponent::create(BubbleComponent::pictureName(), "bubble/bubble", magnets, true, 7, 0.8f, 1);
+    if (!made) return;
+    made->setPosition(engine::Vec2(0.2f * w, 0.2f * h));
+    addChild(made, BubbleComponent::Z_ORDER, BubbleComponent::TAG);
+    bubble = made;
+    made->doBezierAnimation();
+}
+
+void GameLayer::removeBubble() {
+    if (bubble) bubble->removeFromParent();
+    bubble = nullptr;
+}
+
+void GameLayer::openbee7Wall() {
+    GameManager* gm = GameManager::GetGM();
+    if (!gm->isBee7Enabled()) return;
+    gm->_showBee7GameWallImpression();
 }

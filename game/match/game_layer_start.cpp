@@ -2,6 +2,8 @@
 // information, its closing into the countdown, and the power-up purchases of the board and the pause
 // popup.
 
+#include <functional>
+
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/director.h"
@@ -30,8 +32,15 @@ engine::FiniteTimeAction* wait(float seconds) {
     return engine::DelayTime::create(seconds);
 }
 
-engine::FiniteTimeAction* scaleNow(float scale) {
-    return engine::ScaleTo::create(0.0f, scale);
+// Runs `step` `seconds` from now on `node`, so it dies with the node.
+void at(engine::Node* node, float seconds, const std::function<void()>& step) {
+    node->runAction(
+        engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create(step)}));
+}
+
+// Shown (1) or hidden (0) at once.
+engine::FiniteTimeAction* scaleNow(engine::Node* node, float scale) {
+    return engine::CallFunc::create([node, scale] { node->setScale(scale); });
 }
 
 engine::Label* helpText(const char* text, engine::Size box) {
@@ -101,11 +110,11 @@ void GameLayer::showIngameHelp() {
     marker->setPosition(engine::Vec2(w / 2, 2 * marker->getContentSize().height));
     marker->setScale(0.0f);
     help->addChild(marker, 12);
-    std::vector<engine::FiniteTimeAction*> markerSteps = {wait(3.7f), scaleNow(1.0f)};
+    std::vector<engine::FiniteTimeAction*> markerSteps = {wait(3.7f), scaleNow(marker, 1.0f)};
     if (engine::Animation* frames = MatchSprites::frameAnimation("cross_hair_%d.png", 0, 3, 0.1f)) {
         markerSteps.push_back(engine::Repeat::create(engine::Animate::create(frames), 2));
     }
-    markerSteps.push_back(scaleNow(0.0f));
+    markerSteps.push_back(scaleNow(marker, 0.0f));
     marker->runAction(engine::Sequence::create(markerSteps));
 
     engine::Label* drives = helpText("Tap here to play Straight Drives!", box);
@@ -116,9 +125,12 @@ void GameLayer::showIngameHelp() {
 
     engine::DrawNode* driveZone = zoneOutline(engine::Vec2(5, 5), engine::Vec2(w - 5, h / 2 - 5));
     help->addChild(driveZone, 12);
-    driveZone->runAction(engine::Sequence::create(
-        {wait(5.5f), scaleNow(1), wait(0.2f), scaleNow(0), wait(0.2f), scaleNow(1), wait(0.2f), scaleNow(1),
-         wait(0.2f), scaleNow(0), wait(0.2f), scaleNow(1), wait(0.2f), scaleNow(0)}));
+    // Each flash is its own timed step, from the help's start.
+    float t = 5.5f;
+    for (float scale : {1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f}) {
+        at(driveZone, t, [driveZone, scale] { driveZone->setScale(scale); });
+        t += 0.2f;
+    }
 
     const engine::Vec2 upperStart(p.width / 2 - w, h - p.height / 2);
     engine::Sprite* upper = engine::Sprite::create("tutorial_popup.png");
@@ -138,10 +150,15 @@ void GameLayer::showIngameHelp() {
 
     engine::DrawNode* loftZone = zoneOutline(engine::Vec2(5, h / 2 - 5), engine::Vec2(w - 5, h - 5));
     help->addChild(loftZone, 12);
-    loftZone->runAction(engine::Sequence::create(
-        {wait(9.0f), scaleNow(1), wait(0.2f), scaleNow(0), wait(0.2f), scaleNow(1), wait(0.2f), scaleNow(0),
-         scaleNow(1), wait(0.2f), scaleNow(0), wait(0.2f), scaleNow(1), wait(0.2f), scaleNow(0),
-         engine::CallFunc::create([this] { showLevelInfo(); })}));
+    // Hidden, shown, hidden-then-shown at once, hidden, shown, hidden: then the level information.
+    t = 9.0f;
+    at(loftZone, t, [loftZone] { loftZone->setScale(1.0f); });
+    for (int step = 0; step < 6; ++step) {
+        t += 0.2f;
+        const float scale = step == 0 || step == 3 || step == 5 ? 0.0f : 1.0f;
+        at(loftZone, t, [loftZone, scale] { loftZone->setScale(scale); });
+    }
+    at(help, t, [this] { showLevelInfo(); });
 }
 
 void GameLayer::showAnimationPowerups() {
