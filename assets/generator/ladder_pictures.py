@@ -1,14 +1,17 @@
 """The challenge ladder's own pictures: the detail popup's target board and power-up ribbon, and the
 closing screen's message board. Sizes follow the popup's layout, where the target board (centre at 0.75
-of the screen height) and the ribbon (0.58) sit one above the other over the row of power-up buttons."""
+of the screen height) and the ribbon in front of its lower edge (0.58) sit over the row of power-up
+buttons."""
 
 import canvas as cv
 from canvas import Picture
 
 
 def target_board():
-    """The board behind the challenge's target text: 760 x 140, room for two lines of 42 px text."""
-    w, h = 760, 140
+    """The board behind the challenge's target text: 720 x 210, room for two slanted lines of 42 px text
+    (the text wraps at 0.8 of the board's width and rises to the right); the ribbon below covers its
+    lower edge."""
+    w, h = 720, 210
     p = Picture(w, h)
     c = p.ctx
     cv.panel(c, 4, 4, w - 8, h - 8, cv.CREAM, radius=30, width=6)

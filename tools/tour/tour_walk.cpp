@@ -91,6 +91,13 @@ std::string purse() {
     return text;
 }
 
+// A stored flag of challenge index `index`, as "gamedata_dict_%d" and its kind name it.
+bool stored(const char* format, int index) {
+    char key[40];
+    std::snprintf(key, sizeof key, format, index);
+    return GameManager::GetGM()->getGameDataBOOL(key);
+}
+
 // Collects what a step expected and did not see.
 class Expect {
   public:
@@ -109,6 +116,7 @@ class Expect {
 StrikePlan measureStrikePlan(uint64_t seed) {
     StrikePlan plan;
     plan.touchMs.fill(-1);
+    plan.outMs.fill(-1);
     std::array<int, 8> width{};
     {
         autoplay::BattingBot bot(seed);
@@ -120,6 +128,11 @@ StrikePlan measureStrikePlan(uint64_t seed) {
                 width[row] = w;
                 plan.touchMs[row] = middle;
                 plan.drive[row] = series.drive;
+            }
+            for (const autoplay::SweepPoint& point : series.results) {
+                if (point.outcome != "wicket" || plan.outMs[row] >= 0) continue;
+                plan.outMs[row] = point.tMs;
+                plan.outDrive[row] = series.drive;
             }
         }
     }
@@ -206,7 +219,7 @@ struct Walk::Impl {
 
     void back() { platform.pressKey(engine::EventKeyboard::KeyCode::KEY_BACK); }
 
-    // Bats in the running match with the plan's timing (or leaves every ball when `bat` is false) until
+    // Bats in the running match with the plan's timing for runs (`hit`) or for losing the wicket, until
     // `done` holds or `maxSeconds` have passed.
     template <typename Done>
     bool bat(GameLayer* layer, bool hit, Done done, double maxSeconds) {
@@ -220,10 +233,13 @@ struct Walk::Impl {
                 lastBalls = layer->innings.ballsFaced;
                 touchIn = -1;
                 const int row = rowOfMarker(layer);
-                if (hit && row >= 0 && plan.touchMs[static_cast<std::size_t>(row)] >= 0) {
-                    touchIn =
-                        static_cast<int>(std::floor(plan.touchMs[static_cast<std::size_t>(row)] / FRAME_MS));
-                    touchDrive = plan.drive[static_cast<std::size_t>(row)];
+                if (row >= 0) {
+                    const auto r = static_cast<std::size_t>(row);
+                    const int ms = hit ? plan.touchMs[r] : plan.outMs[r];
+                    if (ms >= 0) {
+                        touchIn = static_cast<int>(std::floor(ms / FRAME_MS));
+                        touchDrive = hit ? plan.drive[r] : plan.outDrive[r];
+                    }
                 }
             }
             if (touchIn == 0) {
@@ -238,6 +254,18 @@ struct Walk::Impl {
             platform.stepFrame();
         }
         return done();
+    }
+
+    // Taps the level information away once it shows (within `seconds`); false when it never came.
+    bool closeLevelInfo(GameLayer* layer, double seconds) {
+        const bool shown = waitFor(
+            [&] { return layer->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG) != nullptr; },
+            seconds);
+        if (!shown) return false;
+        wait(0.7);  // the tap-to-continue picture has slid in
+        GameManager* gm = GameManager::GetGM();
+        platform.tap(engine::Vec2(gm->visibleSize.width / 2, gm->visibleSize.height / 2));
+        return true;
     }
 
     // The delivery row a player reads off the target marker.
@@ -314,11 +342,222 @@ struct Walk::Impl {
         return report;
     }
 
+    StepReport challengeMatch() {
+        StepReport report;
+        report.name = "level_info";
+        Expect expect;
+        GameManager* gm = GameManager::GetGM();
+        expect.that(press("play_button.png"), "the popup's play button is on screen");
+        GameLayer* match = nullptr;
+        waitFor([&] { return (match = running<GameLayer>()) != nullptr; }, 2.0);
+        expect.that(match != nullptr, "the match is the running scene");
+        if (match) {
+            expect.that(gm->gameMode == MODE_CHALLENGE && gm->currentChallenge == 0, "challenge 1 is played");
+            expect.that(gm->getEnergy() == GameManager::GET_MAX_LIVES() - gm->GET_ENERGY_PER_LIFE_CH(),
+                        "the challenge's energy is spent");
+            // A first match opens with the in-game help; the level information follows it.
+            const bool levelInfo = waitFor(
+                [&] { return match->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG) != nullptr; },
+                20.0);
+            expect.that(levelInfo, "the level information shows after the in-game help");
+            wait(0.8);
+        }
+        report.passed = expect.passed();
+        report.detail =
+            report.passed ? "match of challenge 1, level information, " + purse() : expect.failures();
+        return report;
+    }
+
+    StepReport challengeWon() {
+        StepReport report;
+        report.name = "challenge_won";
+        Expect expect;
+        GameManager* gm = GameManager::GetGM();
+        GameLayer* match = running<GameLayer>();
+        expect.that(match != nullptr, "the match is the running scene");
+        if (match) {
+            const int coinsBefore = gm->getCurrency();
+            platform.tap(engine::Vec2(gm->visibleSize.width / 2, gm->visibleSize.height / 2));
+            // The end screen starts the record afresh: keep the figures of the innings as it is played.
+            int runs = 0, balls = 0;
+            const bool won = bat(
+                match, true,
+                [&] {
+                    if (match->currentPopup == POPUP_NONE) {
+                        runs = match->innings.runs;
+                        balls = match->innings.ballsFaced;
+                    }
+                    return match->currentPopup == POPUP_CHALLENGE_WON && button("next.png") != nullptr;
+                },
+                240.0);
+            expect.that(won, "challenge 1 is won with the bot's timing and its end screen shows");
+            wait(0.6);
+            expect.that(gm->getCurrency() == coinsBefore + FIRST_WIN_REWARD, "the first win pays 300 coins");
+            expect.that(stored("gamedata_dict_%d", 0), "challenge 1 is stored completed");
+            expect.that(stored("gamedata_lock_%d", 1) && stored("gamedata_lock_anim_%d", 1),
+                        "challenge 2 is stored open with its animation pending");
+            report.detail = "challenge complete: " + std::to_string(runs) + " runs off " +
+                            std::to_string(balls) + " balls, " + purse();
+        }
+        report.passed = expect.passed();
+        if (!report.passed) report.detail = expect.failures() + " (" + purse() + ")";
+        return report;
+    }
+
+    StepReport nextUnlocking() {
+        StepReport report;
+        report.name = "challenge_2_unlocking";
+        Expect expect;
+        expect.that(press("next.png"), "the end screen shows the button to the challenges");
+        challengMenu* ladder = nullptr;
+        waitFor([&] { return (ladder = running<challengMenu>()) != nullptr; }, 2.0);
+        expect.that(ladder != nullptr, "the ladder is the running scene");
+        if (ladder) {
+            wait(1.0);
+            expect.that(ladder->isUnlockAnimating() && ladder->getAnimatedLock() == 2,
+                        "cell 2's lock is opening");
+            expect.that(ladder->getLock(2) != nullptr, "cell 2 still shows its lock");
+            expect.that(!ladder->isPopupOpen(), "no popup yet");
+            expect.that(!stored("gamedata_lock_anim_%d", 1), "the animation is no longer pending");
+        }
+        report.passed = expect.passed();
+        report.detail = report.passed ? "ladder, cell 2 unlocking, " + purse() : expect.failures();
+        return report;
+    }
+
+    StepReport nextPopup() {
+        StepReport report;
+        report.name = "challenge_2";
+        Expect expect;
+        challengMenu* ladder = running<challengMenu>();
+        expect.that(ladder != nullptr, "the ladder is the running scene");
+        if (ladder) {
+            expect.that(waitFor([&] { return ladder->isPopupOpen(); }, 5.0),
+                        "the popup of challenge 2 opens");
+            wait(0.4);
+            expect.that(GameManager::GetGM()->currentChallenge == 1, "challenge 2 is selected");
+            expect.that(ladder->getLock(2) == nullptr && ladder->getCell(2)->isEnabled(), "cell 2 is open");
+            int locked = 0;
+            for (int n = 3; n <= challengMenu::CELL_COUNT; ++n) locked += ladder->getLock(n) != nullptr;
+            expect.that(locked == challengMenu::CELL_COUNT - 2, "cells 3 to 27 stay locked");
+        }
+        report.passed = expect.passed();
+        report.detail = report.passed ? "detail popup of challenge 2, " + purse() : expect.failures();
+        return report;
+    }
+
+    StepReport backHome() {
+        StepReport report;
+        report.name = "back_to_menu";
+        Expect expect;
+        GameManager* gm = GameManager::GetGM();
+        const int coins = gm->getCurrency();
+        back();  // closes the popup
+        challengMenu* ladder = running<challengMenu>();
+        expect.that(ladder && !ladder->isPopupOpen(), "the back key closes the popup");
+        back();  // leaves the ladder
+        Main_Cric_Menu* menu = nullptr;
+        waitFor([&] { return (menu = running<Main_Cric_Menu>()) != nullptr; }, 2.0);
+        expect.that(menu != nullptr, "the back key leads to the main menu");
+        wait(1.0);
+        expect.that(gm->getCurrency() == coins, "no second first-start bonus");
+        report.passed = expect.passed();
+        report.detail = report.passed ? "main menu, " + purse() : expect.failures();
+        return report;
+    }
+
+    StepReport freePlay() {
+        StepReport report;
+        report.name = "free_play";
+        Expect expect;
+        GameManager* gm = GameManager::GetGM();
+        const int energy = gm->getEnergy();
+        expect.that(press("freeplay.png"), "the main menu shows the free-play button");
+        GameLayer* match = nullptr;
+        waitFor([&] { return (match = running<GameLayer>()) != nullptr; }, 2.0);
+        expect.that(match != nullptr, "the match is the running scene");
+        if (match) {
+            expect.that(gm->gameMode == MODE_ENDLESS, "free play is played");
+            expect.that(gm->getEnergy() == energy - gm->GET_ENERGY_PER_LIFE_EL(),
+                        "free play's energy is spent");
+            wait(0.5);
+            expect.that(match->powerUpsScreenOpen && button("play_button.png") != nullptr,
+                        "the power-up board shows before the innings");
+        }
+        report.passed = expect.passed();
+        report.detail = report.passed ? "free play, power-up board, " + purse() : expect.failures();
+        return report;
+    }
+
+    StepReport wicket() {
+        StepReport report;
+        report.name = "wicket";
+        Expect expect;
+        GameLayer* match = running<GameLayer>();
+        expect.that(match != nullptr, "the match is the running scene");
+        if (match) {
+            expect.that(press("play_button.png"), "the board's play button is on screen");
+            expect.that(closeLevelInfo(match, 3.0), "the level information follows the board");
+            // The bat swung at the wrong moment: the ball goes through to the stumps.
+            const bool out = bat(
+                match, false, [&] { return match->currentPopup == POPUP_OUT && match->saveMeOpen; }, 120.0);
+            expect.that(out, "a wicket falls and the save-me offer shows");
+            wait(0.6);
+            const int balls = match->innings.ballsFaced;
+            report.detail = "out on ball " + std::to_string(balls) + ", save-me offer, " + purse();
+        }
+        report.passed = expect.passed();
+        if (!report.passed) report.detail = expect.failures();
+        return report;
+    }
+
+    StepReport summary() {
+        StepReport report;
+        report.name = "summary";
+        Expect expect;
+        GameLayer* match = running<GameLayer>();
+        expect.that(match != nullptr, "the match is the running scene");
+        if (match) {
+            expect.that(press("exit_button.png"), "the save-me offer shows its close button");
+            const bool shown = waitFor(
+                [&] { return match->currentPopup == POPUP_INNINGS_OVER && button("home.png") != nullptr; },
+                3.0);
+            expect.that(shown, "declining the offer shows the innings summary");
+            wait(0.8);
+        }
+        report.passed = expect.passed();
+        report.detail = report.passed ? "innings summary, " + purse() : expect.failures();
+        return report;
+    }
+
+    StepReport home() {
+        StepReport report;
+        report.name = "home";
+        Expect expect;
+        GameManager* gm = GameManager::GetGM();
+        const int coins = gm->getCurrency();
+        const int energy = gm->getEnergy();
+        expect.that(press("home.png"), "the summary shows the home button");
+        Main_Cric_Menu* menu = nullptr;
+        waitFor([&] { return (menu = running<Main_Cric_Menu>()) != nullptr; }, 2.0);
+        expect.that(menu != nullptr, "home is the main menu");
+        wait(1.0);
+        expect.that(gm->getCurrency() == coins && gm->getEnergy() == energy, "coins and energy are kept");
+        expect.that(stored("gamedata_lock_%d", 1) && !stored("gamedata_lock_%d", 2),
+                    "challenges 1 and 2 are open");
+        report.passed = expect.passed();
+        report.detail = report.passed ? "main menu, " + purse() : expect.failures();
+        return report;
+    }
+
     std::vector<std::function<StepReport()>> steps() {
         return {
-            [this] { return mainMenu(); },
-            [this] { return ladder(); },
-            [this] { return detailPopup(); },
+            [this] { return mainMenu(); },     [this] { return ladder(); },
+            [this] { return detailPopup(); },  [this] { return challengeMatch(); },
+            [this] { return challengeWon(); }, [this] { return nextUnlocking(); },
+            [this] { return nextPopup(); },    [this] { return backHome(); },
+            [this] { return freePlay(); },     [this] { return wicket(); },
+            [this] { return summary(); },      [this] { return home(); },
         };
     }
 };

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/random.h"
@@ -35,6 +37,8 @@ class TourWalk : public ::testing::Test {
         engine::FileUtils::getInstance().setWritablePath(dir_);
         engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
         engine::random().seed(1);
+        // A fixed time of day: no refill falls due and no new day begins during the walk.
+        engine::clock().setFixedTime(static_cast<std::time_t>(1781524800));
         ASSERT_TRUE(tour::writeJavaSettings(CRICKET_JAVA_SETTINGS));
     }
 
@@ -44,6 +48,7 @@ class TourWalk : public ::testing::Test {
         engine::KeyValueStore::getInstance().close();
         engine::FileUtils::getInstance().setWritablePath("");
         engine::random().useSystemSource();
+        engine::clock().useWallClock();
         std::filesystem::remove_all(dir_);
     }
 
