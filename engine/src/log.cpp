@@ -45,8 +45,9 @@ void emit(bool information, std::string_view tag, std::string_view message) {
 
 void emitFormatted(bool information, const char* tag, const char* format, va_list args) {
     char buffer[2048];
-    const int written = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
-    if (written < 0) buffer[0] = '\0';
+    buffer[0] = '\0';
+    // An empty literal as the format would draw clang's -Wformat-zero-length.
+    if (format != nullptr && std::vsnprintf(buffer, sizeof buffer, format, args) < 0) buffer[0] = '\0';
     emit(information, tag ? tag : "", buffer);
 }
 

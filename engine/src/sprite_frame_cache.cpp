@@ -55,6 +55,14 @@ const Value* member(const ValueMap& map, const char* key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
+// The "format" of an atlas's "metadata" (0 when absent).
+int atlasFormat(const Value& root) {
+    const Value* meta = member(root.asValueMap(), "metadata");
+    if (!meta || meta->getType() != Value::Type::MAP) return 0;
+    const Value* f = member(meta->asValueMap(), "format");
+    return f ? f->asInt() : 0;
+}
+
 std::string directoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -71,30 +79,15 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (loadedFiles_.count(plist)) return;
     const PlistResult result = readPlistFile(plist);
     // The list reader has already logged a missing or unreadable file.
-    if (!result.ok()) return;
-    if (result.root.getType() != Value::Type::MAP) {
-        log("engine", "atlas %s: not a dictionary", plist.c_str());
-        return;
-    }
-    const ValueMap& root = result.root.asValueMap();
-    const Value* framesValue = member(root, "frames");
-    if (!framesValue || framesValue->getType() != Value::Type::MAP) {
-        log("engine", "atlas %s: no \"frames\" dictionary", plist.c_str());
-        return;
-    }
-    int format = 0;
+    if (!result.ok() || !checkAtlas(result.root, plist)) return;
     std::string metaTexture;
-    if (const Value* meta = member(root, "metadata"); meta && meta->getType() == Value::Type::MAP) {
+    if (const Value* meta = member(result.root.asValueMap(), "metadata");
+        meta && meta->getType() == Value::Type::MAP) {
         const ValueMap& m = meta->asValueMap();
-        if (const Value* f = member(m, "format")) format = f->asInt();
         if (const Value* t = member(m, "realTextureFileName")) metaTexture = t->asString();
         if (metaTexture.empty()) {
             if (const Value* t = member(m, "textureFileName")) metaTexture = t->asString();
         }
-    }
-    if (format < 0 || format > 3) {
-        log("engine", "atlas %s: unsupported format %d", plist.c_str(), format);
-        return;
     }
     std::string texturePath = textureFile;
     if (texturePath.empty())
@@ -108,9 +101,36 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("engine", "atlas %s: texture %s missing", plist.c_str(), texturePath.c_str());
         return;
     }
+    addSpriteFramesWithDictionary(result.root, texture, plist);
+    loadedFiles_.insert(plist);
+}
 
+bool SpriteFrameCache::checkAtlas(const Value& root, const std::string& source) const {
+    if (root.getType() != Value::Type::MAP) {
+        log("engine", "atlas %s: not a dictionary", source.c_str());
+        return false;
+    }
+    const Value* framesValue = member(root.asValueMap(), "frames");
+    if (!framesValue || framesValue->getType() != Value::Type::MAP) {
+        log("engine", "atlas %s: no \"frames\" dictionary", source.c_str());
+        return false;
+    }
+    const int format = atlasFormat(root);
+    if (format < 0 || format > 3) {
+        log("engine", "atlas %s: unsupported format %d", source.c_str(), format);
+        return false;
+    }
+    return true;
+}
+
+int SpriteFrameCache::addSpriteFramesWithDictionary(const Value& root, Texture2D* texture,
+                                                    const std::string& source) {
+    if (!texture || !checkAtlas(root, source)) return 0;
+    const int format = atlasFormat(root);
+    const Value& framesValue = *member(root.asValueMap(), "frames");
+    const std::string& plist = source;
     int added = 0;
-    for (const auto& [name, entry] : framesValue->asValueMap()) {
+    for (const auto& [name, entry] : framesValue.asValueMap()) {
         if (entry.getType() != Value::Type::MAP) {
             log("engine", "atlas %s: frame %s is not a dictionary; skipped", plist.c_str(), name.c_str());
             continue;
@@ -164,8 +184,8 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
         ++added;
     }
-    loadedFiles_.insert(plist);
     if (added == 0) log("engine", "atlas %s: no frames", plist.c_str());
+    return added;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/sprite_frame.h"
+#include "engine/texture.h"
+#include "engine/value.h"
 
 namespace engine {
 
@@ -19,6 +21,9 @@ class SpriteFrameCache {
     // textureFile (empty: the metadata's texture file name, next to the list). A missing or malformed list
     // or texture logs one line and adds nothing. A list already read is not read again.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile = std::string());
+    // Adds the frames of an atlas list already read over `texture`; `source` names it in log lines.
+    // Frames that are malformed or outside the texture are logged and skipped. Returns how many were added.
+    int addSpriteFramesWithDictionary(const Value& root, Texture2D* texture, const std::string& source);
     // Adds one frame under a name (retained; replaces an older one).
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame of a name, or null with one log line per missing name.
@@ -31,6 +36,8 @@ class SpriteFrameCache {
 
   private:
     SpriteFrameCache() = default;
+    // Whether root is an atlas list of a known format (logged when not).
+    bool checkAtlas(const Value& root, const std::string& source) const;
     std::map<std::string, SpriteFrame*> frames_;
     std::set<std::string> loadedFiles_;
     std::set<std::string> reportedMissing_;
