@@ -8,6 +8,7 @@
 
 #include "app/app_delegate.h"
 #include "batting_bot.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
@@ -34,6 +35,7 @@ constexpr int FIRST_WIN_REWARD = 300;
 constexpr float DRIVE_Y = 120.0f;
 constexpr float LOFT_Y = 420.0f;
 constexpr float TOUCH_X = 560.0f;
+constexpr const char* CROSS_PROMO_LATER = "crosspromo/btn_get_later.png";
 
 // The middle of the widest run of touch times that scored, and its width; (-1, 0) when none scored.
 std::pair<int, int> widestScoringWindow(const autoplay::SweepSeries& series) {
@@ -57,6 +59,18 @@ std::pair<int, int> widestScoringWindow(const autoplay::SweepSeries& series) {
     }
     close();
     return {best, bestWidth};
+}
+
+// Days from 1970-01-01 to today's local date, as the Java side counts them.
+int localEpochDay() {
+    const engine::LocalTime today = engine::clock().localNow();
+    // Days from the civil date (proleptic Gregorian calendar), years counted from March.
+    const int y = today.year - (today.month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (today.month + (today.month > 2 ? -3 : 9)) + 2) / 5 + today.day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
 }
 
 // Whether `node` shows the picture `name`: an atlas frame of that name or a picture file of it.
@@ -162,6 +176,11 @@ bool writeJavaSettings(const std::string& propertiesPath) {
             writes.setStringForKey(key, value);
         }
     }
+    // The first session, installed today.
+    const int day = localEpochDay();
+    writes.setIntegerForKey("installed_day", day);
+    writes.setIntegerForKey("cross_promo_day", day);
+    writes.setIntegerForKey("user_session", 1);
     return engine::KeyValueStore::getInstance().commit(writes);
 }
 
@@ -404,11 +423,25 @@ struct Walk::Impl {
         return report;
     }
 
+    StepReport crossPromotion() {
+        StepReport report;
+        report.name = "cross_promotion";
+        Expect expect;
+        // On the day of installation the way back to the challenges shows another game's banner first.
+        expect.that(press("next.png"), "the end screen shows the button to the challenges");
+        wait(0.3);
+        expect.that(button(CROSS_PROMO_LATER) != nullptr, "a cross-promotion banner stands in front");
+        expect.that(running<GameLayer>() != nullptr, "the match stays until the banner closes");
+        report.passed = expect.passed();
+        report.detail = report.passed ? "cross-promotion banner, " + purse() : expect.failures();
+        return report;
+    }
+
     StepReport nextUnlocking() {
         StepReport report;
         report.name = "challenge_2_unlocking";
         Expect expect;
-        expect.that(press("next.png"), "the end screen shows the button to the challenges");
+        expect.that(press(CROSS_PROMO_LATER), "the banner's get-later button closes it");
         challengMenu* ladder = nullptr;
         waitFor([&] { return (ladder = running<challengMenu>()) != nullptr; }, 2.0);
         expect.that(ladder != nullptr, "the ladder is the running scene");
@@ -552,12 +585,13 @@ struct Walk::Impl {
 
     std::vector<std::function<StepReport()>> steps() {
         return {
-            [this] { return mainMenu(); },     [this] { return ladder(); },
-            [this] { return detailPopup(); },  [this] { return challengeMatch(); },
-            [this] { return challengeWon(); }, [this] { return nextUnlocking(); },
-            [this] { return nextPopup(); },    [this] { return backHome(); },
-            [this] { return freePlay(); },     [this] { return wicket(); },
-            [this] { return summary(); },      [this] { return home(); },
+            [this] { return mainMenu(); },      [this] { return ladder(); },
+            [this] { return detailPopup(); },   [this] { return challengeMatch(); },
+            [this] { return challengeWon(); },  [this] { return crossPromotion(); },
+            [this] { return nextUnlocking(); }, [this] { return nextPopup(); },
+            [this] { return backHome(); },      [this] { return freePlay(); },
+            [this] { return wicket(); },        [this] { return summary(); },
+            [this] { return home(); },
         };
     }
 };

@@ -1,7 +1,8 @@
 #pragma once
 // One scripted walk through the whole game as a new player takes it: the main menu with its first-start
-// bonus, the challenge ladder, challenge 1 played and won with the batting bot's timing, the next
-// challenge unlocking, back home, a free-play innings lost to a wicket, its summary and home again.
+// bonus, the challenge ladder, challenge 1 played and won with the batting bot's timing, the
+// cross-promotion banner on the way back to the ladder, the next challenge unlocking, back home, a
+// free-play innings lost to a wicket, its summary and home again.
 // Every step presses the real buttons (found by the pictures they show) or the back key, steps frames,
 // and checks what the player sees: the scene, the popup, coins, energy and the open cells.
 
@@ -32,9 +33,9 @@ struct StrikePlan {
 // platform exists (the bot sets up and tears down the engine's singletons).
 StrikePlan measureStrikePlan(uint64_t seed = 1);
 
-// Writes the desktop Java side's built-in settings (its settings.properties: true/false, whole numbers
-// or text per key) into the open store, as the Java side does at every start. False when the file
-// cannot be read.
+// What the desktop Java side writes into the open store at a first start: its built-in settings (its
+// settings.properties: true/false, whole numbers or text per key) and the cross-promotion counters of a
+// first session on the day the engine's clock gives. False when the file cannot be read.
 bool writeJavaSettings(const std::string& propertiesPath);
 
 // What one step reached.
