@@ -55,7 +55,7 @@ BubbleComponent* BubbleComponent::create(const std::string& imageName, const std
 
 std::string BubbleComponent::pictureName() {
     const int index = engine::KeyValueStore::getInstance().getIntegerForKey("bee7_bubble_index", 1);
-    const std::string name = "bubble/bubble_" + std::to_string(index) + ".png";
+    std::string name = "bubble/bubble_" + std::to_string(index) + ".png";
     if (index >= 1 && engine::FileUtils::getInstance().isFileExist(name)) return name;
     engine::log("bubble", "no bubble picture %d: picture 1 is shown", index);
     return "bubble/bubble_1.png";

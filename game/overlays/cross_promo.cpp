@@ -5,6 +5,7 @@
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "overlays/overlay_stack.h"
+#include "overlays/overlay_ui.h"
 #include "state/game_manager.h"
 
 engine::Node* CrossPromo::getBanner() const {
@@ -43,14 +44,13 @@ bool CrossPromo::show(const char* key, int tag) {
     bannerItem->setPosition(engine::Vec2(w / 2, h / 2));
     const engine::Size size = bannerItem->getContentSize();
     const engine::Vec2 corner(w / 2 - size.width / 2, h / 2 - size.height / 2);
-    auto* later =
-        engine::MenuItemSprite::create(engine::Sprite::create("crosspromo/btn_get_later.png"), nullptr,
-                                       nullptr, [this](engine::Ref*) { getLaterClicked(); });
+    // The two buttons press like every other button of the game; the banner itself has no pressed look.
+    auto* later = overlay_ui::fileButton("crosspromo/btn_get_later.png", "",
+                                         [this](engine::Ref*) { getLaterClicked(); });
     later->setName("getLater");
     later->setPosition(corner + engine::Vec2(0.1f * size.width, 0.05f * size.height));
     auto* playNow =
-        engine::MenuItemSprite::create(engine::Sprite::create("crosspromo/btn_play_now.png"), nullptr,
-                                       nullptr, [this](engine::Ref*) { playNowClicked(); });
+        overlay_ui::fileButton("crosspromo/btn_play_now.png", "", [this](engine::Ref*) { playNowClicked(); });
     playNow->setName("playNow");
     playNow->setPosition(corner + engine::Vec2(0.5f * size.width, 0.08f * size.height));
     auto* menu = engine::Menu::create(bannerItem, later, playNow);

@@ -1,6 +1,7 @@
 // The energy overlay and the coin shop in the main menu: the countdown and its refill, the coin and
 // video refills, the three packs, and the overlay stack's rules as a player meets them.
 
+#include "engine/notification_center.h"
 #include "menu_overlays_fixture.h"
 #include "overlays/coins_energy_display.h"
 
@@ -107,7 +108,12 @@ TEST_F(EnergyOverlayTest, VideoRefillComesWithTheWatchedVideoOnceInTheRunningSce
     // During a cross-fade to a new menu both menus observe; only the incoming one grants the reward.
     gm->switchState(STATE_MAIN_MENU);
     platform().stepFrames(3);
-    ASSERT_TRUE(engine::Director::getInstance()->isInTransition());
+    auto* fade = dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    auto* incoming = dynamic_cast<Main_Cric_Menu*>(fade->getInScene()->getChildren().front());
+    ASSERT_NE(incoming, nullptr);
+    auto& centre = engine::NotificationCenter::getInstance();
+    EXPECT_TRUE(centre.hasObserver(menu_, "onVideoPlayed") && centre.hasObserver(incoming, "onVideoPlayed"));
     ASSERT_TRUE(TestJvm::fireCallback("onVideoPlayed", false, false));
     EXPECT_EQ(gm->getEnergy(), 95);
 }
