@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "menu_overlays_fixture.h"
+#include "overlays/coins_energy_display.h"
 
 namespace {
 
@@ -106,6 +107,69 @@ TEST_F(SettingsHelpTest, HelpGoneWithItsSceneIsNeverReadAgain) {
     GameManager::GetGM()->switchState(STATE_MAIN_MENU);
     platform().stepSeconds(1.0);
     EXPECT_NE(running<Main_Cric_Menu>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every MenuItemSprite below node.
+void collectItems(engine::Node* node, std::vector<engine::MenuItemSprite*>& out) {
+    if (!node) return;
+    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) out.push_back(item);
+    for (engine::Node* child : node->getChildren()) collectItems(child, out);
+}
+
+// A pressed look that a player can tell from the normal one: another scale or another picture.
+bool pressesVisibly(engine::MenuItemSprite* item) {
+    auto* normal = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+    auto* pressed = dynamic_cast<engine::Sprite*>(item->getSelectedImage());
+    if (!normal || !pressed || normal == pressed) return false;
+    return pressed->getScaleX() != normal->getScaleX() || pressed->getTexture() != normal->getTexture() ||
+           !(pressed->getTextureRect() == normal->getTextureRect());
+}
+
+TEST_F(SettingsHelpTest, EveryButtonOfTheMenuAndItsOverlaysPressesVisibly) {
+    GameManager::GetGM()->setGameDataBOOL("IncentOn", true);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<engine::Node*()> root;
+    };
+    Main_Cric_Menu* m = menu_;
+    const std::vector<Case> cases = {
+        {"menu", [] {}, [m] { return m->getButtonGroup(); }},
+        {"energy", [&] { openEnergyOverlay(); }, [m] { return m->getEnergyOverlay().getPanel(); }},
+        {"shop", [m] { m->openShop(); }, [m] { return m->getShop().getPanel(); }},
+        {"settings", [m] { m->settingClick(nullptr); }, [m] { return m->getSettings().getLayer(); }},
+        {"help", [m] { m->helpClicked(nullptr); }, [m] { return m->getSettings().getHelpMenu(); }},
+        {"exit", [m] { m->exitClicked(nullptr); },
+         [m] { return m->getOverlays().getPanel(Main_Cric_Menu::EXIT_NAME); }},
+        {"crossPromo",
+         [m] {
+             m->resumeGame(nullptr);
+             m->showCrossPromo(m, "cp_enable_retry", CP_TRIGGER_MENU_START);
+         },
+         [m] { return m->getCrossPromo().getBanner(); }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        std::vector<engine::MenuItemSprite*> items;
+        collectItems(c.root(), items);
+        EXPECT_FALSE(items.empty()) << c.name;
+        for (engine::MenuItemSprite* item : items) {
+            if (item->getName() == "banner") continue;  // the banner itself has no pressed look
+            EXPECT_TRUE(pressesVisibly(item))
+                << c.name << " " << item->getName() << " tag " << item->getTag();
+        }
+    }
+    // The coin count is the game's slanted black text.
+    auto* coins =
+        dynamic_cast<engine::Label*>(m->getCoinsButton()->getChildByTag(CoinsEnergyDisplay::TAG_COINS_TEXT));
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->getRotation(), -10.0f);
+    EXPECT_EQ(coins->getSkewX(), 5.0f);
+    EXPECT_EQ(coins->getColor(), engine::Color3B(0, 0, 0));
 }
 
 }  // namespace
