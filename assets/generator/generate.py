@@ -22,6 +22,7 @@ import ladder_pictures  # noqa: E402
 import manifest         # noqa: E402
 import match_pictures   # noqa: E402
 import overlay_pictures  # noqa: E402
+import popup_pictures  # noqa: E402
 import registry         # noqa: E402
 import sounds           # noqa: E402
 import ui_pictures      # noqa: E402
@@ -106,6 +107,7 @@ def generate(out):
     batsman.build_pictures(reg)
     ladder_pictures.build(reg)
     overlay_pictures.build(reg)
+    popup_pictures.build(reg)
 
     for name in reg.files():
         path = os.path.join(out, name)

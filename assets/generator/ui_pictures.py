@@ -721,34 +721,7 @@ def build(reg):
     icon_tick(done.ctx, 32, 34, 18)
     add("purchace_done.png", done, POWERUPS)
 
-    # Match popups and end screens.
-    add("pause_text.png", title_text(340, 100, "PAUSED", cv.GOLD), POPUPS)
-    add("play.png", round_button(110, cv.GREEN, icon_play), POPUPS)
-    add("home.png", round_button(110, cv.BLUE, icon_home), POPUPS)
-    add("retry.png", round_button(110, cv.ORANGE, icon_retry), POPUPS)
-    add("next.png", round_button(110, cv.GREEN, icon_next), POPUPS)
-    add("setting_button.png", round_button(110, cv.DARK_GREY, icon_gear), POPUPS)
-    add("quit_endless.png", quit_card("QUIT THE INNINGS?"), None)
-    add("quite_challenge.png", quit_card("QUIT THE CHALLENGE?"), POPUPS)
-    add("save_me_text.png", title_text(560, 120, "SAVE ME!", cv.GOLD), None)
-    cp = Picture(210, 84)
-    cv.panel(cp.ctx, 3, 3, 204, 78, cv.CREAM, radius=30, width=4)
-    coin_glyph(cp.ctx, 160, 42, 26)
-    add("coins_patch.png", cp, None)
-    add("video_button.png", video_button(), POPUPS)
-    coin = Picture(130, 130)
-    coin_glyph(coin.ctx, 65, 65, 58)
-    add("coin.png", coin, POPUPS)
-    sb = Picture(420, 110)
-    cv.panel(sb.ctx, 4, 4, 412, 102, cv.CREAM, radius=30, width=5)
-    coin_glyph(sb.ctx, 60, 55, 34)
-    cv.text(sb.ctx, "COINS", 170, 55, 30, cv.ORANGE)
-    add("score_box.png", sb, POPUPS)
-    add("level-complete_bg_patch.png", board(900, 420, cv.NAVY), None)
-    add("challenge_complete.png", title_text(620, 120, "CHALLENGE COMPLETE", cv.GOLD), POPUPS)
-    add("challenge_failed.png", title_text(620, 120, "CHALLENGE FAILED", cv.RED, cv.INK), POPUPS)
-    add("tap_to_continue.png", title_text(440, 64, "TAP TO CONTINUE", cv.WHITE), POPUPS)
-    add("tutorial_popup.png", board(720, 230, cv.CREAM, radius=30), None)
+    # Match popups and end screens: popup_pictures.py.
 
 
 def title_logo():

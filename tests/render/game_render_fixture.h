@@ -54,7 +54,12 @@ class GameRenderFixture : public RenderFixture {
     GameLayer* startMatch() {
         GameManager::GetGM()->setGameDataBOOL("tutorial", true);
         Scene* scene = GameLayer::scene();
-        Director::getInstance()->runWithScene(scene);
+        if (Director::getInstance()->getRunningScene()) {
+            Director::getInstance()->replaceScene(scene);
+            stepFrames(1);
+        } else {
+            Director::getInstance()->runWithScene(scene);
+        }
         GameLayer* layer = nullptr;
         for (Node* child : scene->getChildren()) {
             if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;

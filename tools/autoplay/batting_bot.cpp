@@ -52,6 +52,9 @@ void prepareBotSettings(GameManager* gm) {
     gm->setGameDataBOOL("cp_enable_retry", false);
     gm->setGameDataInt("cross_promo_day", -1);
     gm->setGameDataInt("installed_day", -2);
+    // The save-me offer as the desktop Java side sets it: once an innings, for 100 coins.
+    gm->setGameDataInt("SaveMeCount", 1);
+    gm->setGameDataInt("CoinsForSaveMe", 100);
 }
 
 namespace {

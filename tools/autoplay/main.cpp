@@ -63,6 +63,8 @@ void addOptions(CLI::App& app, CommandLine& line) {
         ->type_name("MS")
         ->check(CLI::Range(0, 1000).description(""))
         ->capture_default_str();
+    app.add_flag("--save-me", line.bot.takeSaveMe,
+                 "Pay the save-me offer after the last wicket with coins instead of declining it");
     app.add_flag("--json", line.json, "One JSON object per innings (with --challenges: one report)");
     CLI::Option* sweep =
         app.add_flag("--sweep", line.sweep,

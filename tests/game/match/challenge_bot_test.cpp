@@ -100,3 +100,35 @@ TEST(ChallengeRates, OneObjectWithARowPerChallenge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sloppy player loses wickets: the bot declines the save-me offer (the innings ends on the failed
+// screen and retry starts the next) or pays it and bats on, all through the match's own buttons.
+TEST_F(ChallengeBot, LostWicketsGoThroughTheSaveMeOfferAndRetry) {
+    for (bool takeSaveMe : {false, true}) {
+        SCOPED_TRACE(takeSaveMe);
+        autoplay::BotOptions options;
+        options.challenge = true;
+        options.challengeIndex = 12;
+        options.innings = 3;
+        options.timingNoiseMs = 80.0f;
+        options.takeSaveMe = takeSaveMe;
+        const std::vector<autoplay::InningsLog> played = bot_->play(options);
+        ASSERT_EQ(played.size(), 3u);
+        int saveMes = 0;
+        for (const autoplay::InningsLog& innings : played) {
+            saveMes += innings.saveMesTaken;
+            if (innings.reason == "wicket") {
+                EXPECT_EQ(innings.wickets, 1 + innings.saveMesTaken);
+            }
+        }
+        if (takeSaveMe) {
+            EXPECT_GE(saveMes, 1);
+        } else {
+            EXPECT_EQ(saveMes, 0);
+        }
+    }
+}
+
+}  // namespace

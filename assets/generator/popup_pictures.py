@@ -1,0 +1,56 @@
+"""The match's popups and end screens: the pause title and its round buttons, the quit questions, the
+save-me offer (title, price patch, video and coin buttons), the score box and titles of the challenge
+screens, the in-game help panel and the tap-to-continue line. Sizes follow the popups' layout: the
+save-me coin button (centre 100 px right of the middle at a quarter of the height) sits above its price
+patch (centre 140 px right at 0.16 of the height) without covering the price."""
+
+import canvas as cv
+from canvas import Picture
+from ui_pictures import (POPUPS, board, coin_glyph, icon_gear, icon_home, icon_next, icon_play, icon_retry,
+                         quit_card, round_button, title_text, video_button)
+
+
+def price_patch():
+    """The save-me price: the number on the left (drawn by the game at (80, 40)), a coin on the right."""
+    p = Picture(210, 84)
+    cv.panel(p.ctx, 3, 3, 204, 78, cv.CREAM, radius=30, width=4)
+    coin_glyph(p.ctx, 160, 42, 26)
+    return p
+
+
+def coin_button():
+    """The save-me coin button: 96 px, so its lower edge stays above the price text beneath it."""
+    p = Picture(96, 96)
+    coin_glyph(p.ctx, 48, 48, 44)
+    return p
+
+
+def score_box():
+    """The coins won on the challenge screens; the game writes the number at 0.7 of its width."""
+    p = Picture(420, 110)
+    cv.panel(p.ctx, 4, 4, 412, 102, cv.CREAM, radius=30, width=5)
+    coin_glyph(p.ctx, 60, 55, 34)
+    cv.text(p.ctx, "COINS", 170, 55, 30, cv.ORANGE)
+    return p
+
+
+def build(reg):
+    add = reg.add
+    add("pause_text.png", title_text(340, 100, "PAUSED", cv.GOLD), POPUPS)
+    add("play.png", round_button(110, cv.GREEN, icon_play), POPUPS)
+    add("home.png", round_button(110, cv.BLUE, icon_home), POPUPS)
+    add("retry.png", round_button(110, cv.ORANGE, icon_retry), POPUPS)
+    add("next.png", round_button(110, cv.GREEN, icon_next), POPUPS)
+    add("setting_button.png", round_button(110, cv.DARK_GREY, icon_gear), POPUPS)
+    add("quit_endless.png", quit_card("QUIT THE INNINGS?"), None)
+    add("quite_challenge.png", quit_card("QUIT THE CHALLENGE?"), POPUPS)
+    add("save_me_text.png", title_text(560, 120, "SAVE ME!", cv.GOLD), None)
+    add("coins_patch.png", price_patch(), None)
+    add("video_button.png", video_button(), POPUPS)
+    add("coin.png", coin_button(), POPUPS)
+    add("score_box.png", score_box(), POPUPS)
+    add("level-complete_bg_patch.png", board(900, 420, cv.NAVY), None)
+    add("challenge_complete.png", title_text(620, 120, "CHALLENGE COMPLETE", cv.GOLD), POPUPS)
+    add("challenge_failed.png", title_text(620, 120, "CHALLENGE FAILED", cv.RED, cv.INK), POPUPS)
+    add("tap_to_continue.png", title_text(440, 64, "TAP TO CONTINUE", cv.WHITE), POPUPS)
+    add("tutorial_popup.png", board(720, 230, cv.CREAM, radius=30), None)
