@@ -1,6 +1,7 @@
 // tour DIR — walks the whole game as a new player on a fresh data folder and writes one numbered PNG per
 // step into DIR, drawn on an offscreen window (SDL's offscreen video driver: no X server needed). Prints
-// one line per step and exits 1 when a step does not reach what it expects.
+// one line per step and exits 1 when a step does not reach what it expects or its picture cannot be
+// written.
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         }
 
         tour::Walk walk(platform, plan);
+        bool picturesMissing = false;
         const auto reports = walk.run([&](int number, const tour::StepReport& report) {
             renderer.setDrawing(true);
             platform.stepFrame();
@@ -93,11 +95,12 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "%02d_%s.png", number, report.name.c_str());
             const std::string path = (std::filesystem::path(outDir) / name).string();
             const bool written = engine::writePng(path, pixels, w, h);
+            if (!written) picturesMissing = true;
             std::printf("%s %02d %s: %s%s\n", report.passed ? "ok" : "FAILED", number, report.name.c_str(),
                         report.detail.c_str(), written ? "" : " (picture not written)");
             std::fflush(stdout);
         });
-        if (reports.empty() || !reports.back().passed) status = 1;
+        if (reports.empty() || !reports.back().passed || picturesMissing) status = 1;
 
         director->reset();
         director->setRenderer(nullptr);
