@@ -21,7 +21,7 @@ LogSink& currentSink() {
     return sink;
 }
 
-// True while the sink is a capture, which takes information lines even when the log is not verbose.
+// True while the sink is a capture that takes information lines even when the log is not verbose.
 bool& sinkTakesAll() {
     static bool all = false;
     return all;
@@ -102,7 +102,7 @@ struct LogCapture::Buffer {
     std::vector<std::string> lines;
 };
 
-LogCapture::LogCapture() : buffer_(std::make_shared<Buffer>()) {
+LogCapture::LogCapture(bool information) : buffer_(std::make_shared<Buffer>()) {
     std::weak_ptr<Buffer> weak = buffer_;
     // The sink is called with the sink mutex held, so it must not log itself.
     previous_ = replaceSink(
@@ -112,7 +112,7 @@ LogCapture::LogCapture() : buffer_(std::make_shared<Buffer>()) {
                 buffer->lines.push_back(line);
             }
         },
-        true, &previousTakesAll_);
+        information, &previousTakesAll_);
 }
 
 LogCapture::~LogCapture() {

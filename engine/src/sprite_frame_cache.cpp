@@ -184,7 +184,11 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const Value& root, Texture2D
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
         ++added;
     }
-    if (added == 0) log("engine", "atlas %s: no frames", plist.c_str());
+    if (added == 0) {
+        log("engine", "atlas %s: no frames", plist.c_str());
+    } else {
+        logInfo("assets", "atlas %s: %d frame%s", plist.c_str(), added, added == 1 ? "" : "s");
+    }
     return added;
 }
 

@@ -42,6 +42,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (!texture) return nullptr;
     texture->retain();
     textures_[fullPath] = texture;
+    logInfo("assets", "picture %s: %d x %d", file.c_str(), texture->getPixelsWide(),
+            texture->getPixelsHigh());
     return texture;
 }
 

@@ -526,13 +526,16 @@ bool GB2ShapeCache::addShapesWithDictionary(const engine::Value& root, const std
         return true;
     }
     FileLoader loader(source, ptmRatio_);
+    int loaded = 0;
     for (const auto& [name, dict] : bodies.asValueMap()) {
         if (dict.getType() != Value::Type::MAP) {
             logLine(source + ": body " + quoted(name) + " is not a dictionary; skipped");
             continue;
         }
         shapeObjects_[name] = loader.loadBody(name, dict);
+        ++loaded;
     }
+    engine::logInfo("assets", "shapes %s: %d bod%s", source.c_str(), loaded, loaded == 1 ? "y" : "ies");
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/transition.h"
 #include "state/game_manager.h"
 
@@ -16,6 +17,20 @@ constexpr float CROSS_FADE_SECONDS = 0.5f;
 std::map<int, GameManager::SceneMaker>& sceneMakers() {
     static std::map<int, GameManager::SceneMaker> makers;
     return makers;
+}
+
+const char* stateName(STATE_IDS state) {
+    switch (state) {
+        case STATE_MAIN_MENU:
+            return "main menu";
+        case STATE_GAME_ENDLESS:
+            return "free play";
+        case STATE_GAME_CHALLENGE:
+            return "challenge match";
+        case STATE_CHALLENGE_MENU:
+            return "challenge ladder";
+    }
+    return "unnamed state";
 }
 
 }  // namespace
@@ -34,6 +49,7 @@ void GameManager::switchState(STATE_IDS state) {
     if (maker == sceneMakers().end()) return;  // no scene for this state: the running one stays
     engine::Scene* scene = maker->second();
     if (!scene) return;
+    engine::logInfo("app", "scene created: %s", stateName(state));
     engine::Director::getInstance()->replaceScene(
         engine::TransitionCrossFade::create(CROSS_FADE_SECONDS, scene));
 }

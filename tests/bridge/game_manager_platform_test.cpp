@@ -154,7 +154,7 @@ TEST_F(GameManagerPlatformTest, ResultsAndTheirNeutralValuesReachTheScenes) {
 }
 
 TEST_F(GameManagerPlatformTest, TheNumberAndTextAnalyticsWrappersWriteTheirDebugLine) {
-    engine::LogCapture log;
+    engine::LogCapture log(true);  // the debug line is information, shown with --verbose
     gm_->flurryLogEvent("SETTINGS");
     EXPECT_EQ(log.count("called"), 0u);
     gm_->flurryLogEventParam("SETTINGS", "Help_Accessed", 1);

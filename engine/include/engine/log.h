@@ -32,13 +32,13 @@ bool isLogVerbose();
 // previous sink.
 LogSink setLogSink(LogSink sink);
 
-// Collects every line logged while it lives (on any thread), information lines included whether or not
-// the log is verbose, then restores the previous sink.
+// Collects every line written while it lives (on any thread), then restores the previous sink. With
+// `information` it also takes the information lines a log that is not verbose drops.
 // Lines are not written to stderr meanwhile. Captures nest (the innermost one gets the lines);
 // create and destroy them on one thread. A sink must not log itself.
 class LogCapture {
   public:
-    LogCapture();
+    explicit LogCapture(bool information = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -38,16 +38,19 @@ TEST(Log, OverlongMessagesAreCutNotOverflowed) {
     EXPECT_GT(line.size(), 1000u);
 }
 
-TEST(Log, InformationIsWrittenOnlyWhenVerboseAndAlwaysCaptured) {
+TEST(Log, InformationIsWrittenOnlyWhenVerboseOrToACaptureThatAsks) {
     std::vector<std::string> written;
     engine::LogSink previous = engine::setLogSink([&](const std::string& line) { written.push_back(line); });
     ASSERT_FALSE(engine::isLogVerbose());
     engine::logInfo("app", "scene created");
     engine::log("files", "file not found: %s", "ball.png");
     {
-        engine::LogCapture capture;
+        engine::LogCapture written;
+        engine::logInfo("analytics", "event %d", 6);
+        EXPECT_TRUE(written.lines().empty());
+        engine::LogCapture everything(true);
         engine::logInfo("analytics", "event %d", 7);
-        EXPECT_EQ(capture.lines(), std::vector<std::string>{"[analytics] event 7"});
+        EXPECT_EQ(everything.lines(), std::vector<std::string>{"[analytics] event 7"});
     }
     // The capture has gone: the plain sink again takes warnings only.
     engine::logInfo("app", "dropped again");

@@ -41,7 +41,7 @@ class AppTest : public StateFixture {
         StateFixture::SetUp();
         // The real GameManager, as the game makes it on its first use.
         GameManager::resetForTesting([] { return new RecordingGameManager(); });
-        LogCapture log;
+        LogCapture log(true);  // information lines too: the scene it made
         ASSERT_TRUE(platform().launch(app_));
         launchLog_ = log.lines();
         platform().stepFrame();

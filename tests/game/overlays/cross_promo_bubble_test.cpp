@@ -112,7 +112,7 @@ TEST_F(CrossPromoTest, TheStartTriggerDiesWithItsScene) {
     Main_Cric_Menu* second = running<Main_Cric_Menu>();
     ASSERT_NE(second, nullptr);
     GameManager::GetGM()->switchState(STATE_MAIN_MENU);
-    engine::LogCapture log;
+    engine::LogCapture log(true);  // the trigger's trace is an information line
     platform().stepSeconds(2.5);
     EXPECT_EQ(log.count("startCrossPromo"), 1u);
     EXPECT_NE(running<Main_Cric_Menu>()->getCrossPromo().getBanner(), nullptr);
