@@ -295,6 +295,8 @@ class GameManager {
     bool firstTime = false;
     std::array<std::string, CHALLENGE_COUNT> challengeNames;
     std::array<std::string, CHALLENGE_COUNT> challengeTitles;
+    // Title of challenge `index` (0-based) without making the game manager; "" out of range.
+    static const char* challengeTitleAt(int index);
 
   protected:
     GameManager();

@@ -79,6 +79,10 @@ void GameManager::fillCatalogue() {
     }
 }
 
+const char* GameManager::challengeTitleAt(int index) {
+    return index >= 0 && index < CHALLENGE_COUNT ? CHALLENGE_TITLES[index] : "";
+}
+
 bool GameManager::GetAchiementStatus(int index) {
     return validAchievementIndex(index) && achievementStatus[index];
 }

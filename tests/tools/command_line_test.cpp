@@ -50,7 +50,7 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
          {"--help"},
          0,
          {"Usage: autoplay", "--mode endless|challenge [N]", "--challenge N", "--innings K", "--seed S",
-          "--noise MS", "--json", "--sweep", "--challenges", "--verbose"}},
+          "--noise MS", "--json", "--sweep", "--challenges", "--jobs N", "--plot FILE.png", "--verbose"}},
         {AUTOPLAY, {"--version"}, 0, {"1."}},
         {AUTOPLAY, {"--bogus"}, 2, {"autoplay: The following argument was not expected: --bogus"}},
         {AUTOPLAY, {"--innings", "0"}, 2, {"autoplay: --innings: "}},
@@ -64,6 +64,10 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
          {"autoplay: --mode: challenge number 26 is not in 1 to 25"}},
         {AUTOPLAY, {"--mode", "fast"}, 2, {"autoplay: --mode: "}},
         {AUTOPLAY, {"--sweep", "--challenges"}, 2, {"autoplay: --sweep excludes --challenges"}},
+        {AUTOPLAY, {"--challenges", "--jobs", "0"}, 2, {"autoplay: --jobs: "}},
+        {AUTOPLAY, {"--jobs", "2"}, 2, {"autoplay: --jobs requires --challenges"}},
+        {AUTOPLAY, {"--plot", "a.png"}, 2, {"autoplay: --plot requires --challenges"}},
+        {AUTOPLAY, {"--noise", "10", "30"}, 2, {"autoplay: --noise: several levels need --challenges"}},
         {SHAPES, {"--help"}, 0, {"Usage: shapes", "FILE"}},
         {SHAPES, {}, 2, {"shapes: FILE is required"}},
         {SHAPES, {"--json", "a.plist"}, 2, {"shapes: The following argument was not expected: --json"}},
@@ -79,8 +83,7 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
             EXPECT_FALSE(run.out.empty()) << shown;
         } else {
             EXPECT_TRUE(run.out.empty()) << shown << "\n" << run.out;
-            EXPECT_NE(run.all.find("Run with --help for more information."), std::string::npos)
-                << run.all;
+            EXPECT_NE(run.all.find("Run with --help for more information."), std::string::npos) << run.all;
         }
     }
 }
@@ -97,6 +100,33 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
     ASSERT_EQ(text.exitCode, 0) << text.all;
     EXPECT_NE(text.out.find("(goal met: SCORE 10 RUNS)\nchallenge 1 won 1 of 1\n"), std::string::npos)
         << text.out;
+}
+
+TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
+    const std::string png = ::testing::TempDir() + "balance.png";
+    std::remove(png.c_str());
+    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
+                                          "--noise",      "10",        "60"};
+    std::vector<std::string> oneJob = run;
+    oneJob.insert(oneJob.end(), {"--jobs", "1"});
+    std::vector<std::string> eightJobs = run;
+    eightJobs.insert(eightJobs.end(), {"--jobs", "8", "--plot", png});
+    const ToolRun one = runTool(AUTOPLAY, oneJob);
+    const ToolRun eight = runTool(AUTOPLAY, eightJobs);
+    ASSERT_EQ(one.exitCode, 0) << one.all;
+    ASSERT_EQ(eight.exitCode, 0) << eight.all;
+    EXPECT_EQ(one.out, eight.out);
+    // One block per noise level, each naming all 25 challenges.
+    EXPECT_EQ(one.out.rfind("noise 10 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
+    EXPECT_NE(one.out.find("noise 60 ms\nchallenge  1  "), std::string::npos) << one.out;
+    EXPECT_NE(one.out.find("challenge 25  MAKE 500 RUNS"), std::string::npos) << one.out;
+
+    FILE* file = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << eight.all;
+    unsigned char head[8] = {};
+    EXPECT_EQ(std::fread(head, 1, sizeof head, file), sizeof head);
+    std::fclose(file);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 TEST(ToolCommandLines, ShapesPrintsAJsonDocumentOfTheFiles) {

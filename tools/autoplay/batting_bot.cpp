@@ -594,22 +594,32 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
 std::vector<ChallengeRate> BattingBot::playChallenges(int inningsEach, float noiseMs) {
     std::vector<ChallengeRate> rates;
     for (int c = 0; c < ChallengeGoals::COUNT; ++c) {
-        BotOptions options;
-        options.challenge = true;
-        options.challengeIndex = c;
-        options.innings = inningsEach;
-        options.timingNoiseMs = noiseMs;
-        options.seed = impl_->seed + static_cast<uint64_t>(c);
         ChallengeRate rate;
         rate.index = c;
-        for (const InningsLog& innings : play(options)) {
+        for (int i = 0; i < inningsEach; ++i) {
             rate.played += 1;
-            rate.won += innings.result == "won" ? 1 : 0;
+            rate.won += playChallengeInnings(c, i, noiseMs) ? 1 : 0;
         }
         rate.winRate = rate.played > 0 ? static_cast<double>(rate.won) / rate.played : 0.0;
         rates.push_back(rate);
     }
     return rates;
+}
+
+bool BattingBot::playChallengeInnings(int challenge, int innings, float noiseMs) {
+    BotOptions options;
+    options.challenge = true;
+    options.challengeIndex = challenge;
+    options.innings = 1;
+    options.timingNoiseMs = noiseMs;
+    // splitmix64 of (seed, challenge, innings): neighbouring innings get unrelated draws.
+    uint64_t z = impl_->seed + 0x9E3779B97F4A7C15ULL * (static_cast<uint64_t>(challenge) * 100003ULL +
+                                                        static_cast<uint64_t>(innings) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    options.seed = z ^ (z >> 31);
+    const std::vector<InningsLog> played = play(options);
+    return !played.empty() && played.front().result == "won";
 }
 
 namespace {

@@ -100,8 +100,12 @@ class BattingBot {
     // returns how many were played.
     int play(const BotOptions& options, const std::function<void(const InningsLog&)>& onInnings);
     // Plays `inningsEach` innings of each of the 25 challenges with touches spread by `noiseMs`; the
-    // win rate of each, in index order.
+    // win rate of each, in index order. Each innings is playChallengeInnings.
     std::vector<ChallengeRate> playChallenges(int inningsEach, float noiseMs = 8.0f);
+    // Innings number `innings` (0-based) of challenge `challenge` (0-based) in a balance run: seeded by
+    // the bot's seed, the challenge and the innings alone, so it plays the same in whichever process
+    // and order it is played. True when the goal was met.
+    bool playChallengeInnings(int challenge, int innings, float noiseMs);
 
     // Widest continuous run of touch times (ms, from the first to the last time of the run plus one
     // 5 ms step) in which the ball was struck for runs.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "balance_run.h"
 #include "batting_bot.h"
 #include "command_line.h"
 #include "engine/log.h"
@@ -16,8 +17,10 @@ namespace {
 
 struct CommandLine {
     autoplay::BotOptions bot;
-    int challengeNumber = 6;  // as the player sees it; bot.challengeIndex is one less
-    int noiseMs = 8;
+    int challengeNumber = 6;         // as the player sees it; bot.challengeIndex is one less
+    std::vector<int> noiseMs = {8};  // with --challenges, one report per level
+    int jobs = autoplay::defaultJobs();
+    std::string plotFile;
     bool json = false;
     bool sweep = false;
     bool allChallenges = false;
@@ -58,13 +61,17 @@ void addOptions(CLI::App& app, CommandLine& line) {
         ->type_name("S")
         ->check(command_line::WHOLE_NUMBER)
         ->capture_default_str();
-    app.add_option("--noise", line.noiseMs,
-                   "Spread of the touches around the chosen moment, 0-1000 ms (30+: a sloppy player)")
-        ->type_name("MS")
-        ->check(CLI::Range(0, 1000).description(""))
-        ->capture_default_str();
-    app.add_flag("--save-me", line.bot.takeSaveMe,
-                 "Pay the save-me offer after the last wicket with coins instead of declining it");
+    CLI::Option* noise =
+        app.add_option("--noise", line.noiseMs,
+                       "Spread of the touches around the chosen moment, 0-1000 ms (30+: a sloppy player); "
+                       "several with --challenges")
+            ->type_name("MS")
+            ->expected(1, 8)
+            ->check(CLI::Range(0, 1000).description(""))
+            ->capture_default_str();
+    CLI::Option* saveMe =
+        app.add_flag("--save-me", line.bot.takeSaveMe,
+                     "Pay the save-me offer after the last wicket with coins instead of declining it");
     app.add_flag("--json", line.json, "One JSON object per innings (with --challenges: one report)");
     CLI::Option* sweep =
         app.add_flag("--sweep", line.sweep,
@@ -74,8 +81,25 @@ void addOptions(CLI::App& app, CommandLine& line) {
                      "Play --innings innings of each of the 25 challenges: the win rate of each");
     app.add_flag("--verbose", line.verbose,
                  "Log everything (scenes, analytics calls, ...), not only warnings");
+    CLI::Option* jobs =
+        app.add_option("--jobs", line.jobs, "Worker processes of --challenges (default: the machine's cores)")
+            ->type_name("N")
+            ->check(CLI::Range(1, 1024).description(""));
+    CLI::Option* plot = app.add_option("--plot", line.plotFile,
+                                       "With --challenges: draw the win rates at each --noise level "
+                                       "(default 10 30 60)")
+                            ->type_name("FILE.png");
     sweep->excludes(challenges)->excludes("--mode");
-    challenges->excludes("--mode")->excludes("--challenge");
+    // A balance run plays each innings on its own, so none may spend coins another one would see.
+    challenges->excludes("--mode")->excludes("--challenge")->excludes(saveMe);
+    jobs->needs(challenges);
+    plot->needs(challenges);
+    // Several noise levels make sense only side by side in a balance report.
+    app.callback([&line, noise, plot] {
+        if (!line.allChallenges && line.noiseMs.size() > 1)
+            throw CLI::ValidationError("--noise", "several levels need --challenges");
+        if (plot->count() > 0 && noise->count() == 0) line.noiseMs = {10, 30, 60};
+    });
 }
 
 int runSweep(autoplay::BattingBot& bot) {
@@ -86,17 +110,34 @@ int runSweep(autoplay::BattingBot& bot) {
     return 0;
 }
 
-int runChallenges(autoplay::BattingBot& bot, const CommandLine& line) {
-    const std::vector<autoplay::ChallengeRate> rates =
-        bot.playChallenges(line.bot.innings, line.bot.timingNoiseMs);
+void printRates(const std::vector<autoplay::ChallengeRate>& rates, const CommandLine& line) {
     if (line.json) {
         std::printf("%s\n", autoplay::BattingBot::challengesJson(rates).c_str());
-        return 0;
+        return;
     }
-    GameManager* gm = GameManager::GetGM();
     for (const autoplay::ChallengeRate& r : rates) {
         std::printf("challenge %2d  %-42s  won %3d of %3d  win rate %5.1f%%\n", r.index + 1,
-                    gm->challengeTitles[r.index].c_str(), r.won, r.played, 100.0 * r.winRate);
+                    GameManager::challengeTitleAt(r.index), r.won, r.played, 100.0 * r.winRate);
+    }
+}
+
+int runChallenges(const CommandLine& line) {
+    std::string error;
+    const std::vector<autoplay::BalanceLevel> levels =
+        autoplay::runBalance(line.bot.seed, line.bot.innings, line.noiseMs, line.jobs, error);
+    if (levels.empty()) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    for (const autoplay::BalanceLevel& level : levels) {
+        if (levels.size() > 1 && !line.json) std::printf("noise %d ms\n", level.noiseMs);
+        printRates(level.rates, line);
+    }
+    if (!line.plotFile.empty()) {
+        if (!autoplay::plotBalance(levels, line.bot.innings, line.plotFile, error)) {
+            std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+            return 1;
+        }
     }
     return 0;
 }
@@ -144,10 +185,11 @@ int main(int argc, char** argv) {
     if (const int code = command_line::parse(app, argc, argv); code >= 0) return code;
     engine::setLogVerbose(line.verbose);
     line.bot.challengeIndex = line.challengeNumber - 1;
-    line.bot.timingNoiseMs = static_cast<float>(line.noiseMs);
+    line.bot.timingNoiseMs = static_cast<float>(line.noiseMs.front());
 
+    // A balance run makes its bots itself, one per worker process.
+    if (line.allChallenges) return runChallenges(line);
     autoplay::BattingBot bot(line.bot.seed);
     if (line.sweep) return runSweep(bot);
-    if (line.allChallenges) return runChallenges(bot, line);
     return runInnings(bot, line);
 }
