@@ -15,6 +15,7 @@
 #include "overlays/coin_shop.h"
 #include "overlays/cross_promo.h"
 #include "overlays/energy_overlay.h"
+#include "overlays/settings_overlay.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -197,6 +198,39 @@ TEST_F(MatchFlow, RetryWithoutEnergyOpensTheEnergyOverlayOverTheSummary) {
     EXPECT_FALSE(layer->getEnergyOverlay().isOpen());
     EXPECT_TRUE(layer->popupLayer->isVisible());
     EXPECT_EQ(layer->currentPopup, POPUP_INNINGS_OVER);
+
+    // Again, and a watched video refills once and closes the overlay; a second report pays nothing.
+    gm_->setGameDataInt("EnergyRefillOnVideo", 30);
+    press(popupButton(0));
+    ASSERT_TRUE(layer->getEnergyOverlay().isOpen());
+    engine::NotificationCenter::getInstance().postNotification("onVideoPlayed");
+    engine::NotificationCenter::getInstance().postNotification("onVideoPlayed");
+    EXPECT_EQ(gm_->getEnergy(), 33);
+    EXPECT_FALSE(layer->getEnergyOverlay().isOpen());
+    EXPECT_EQ(layer->currentPopup, POPUP_INNINGS_OVER);
+    EXPECT_TRUE(layer->popupLayer->isVisible());
+}
+
+TEST_F(MatchFlow, SettingsFromThePausePopupAndBackToIt) {
+    GameLayer* layer = playing();
+    ASSERT_NE(layer, nullptr);
+    press(layer->pauseButton);
+    press(popupButton(2));  // settings
+    EXPECT_TRUE(layer->getSettings().isOpen());
+    EXPECT_FALSE(layer->popupLayer->isVisible());
+    EXPECT_FALSE(layer->coinsButton->isVisible());
+    backKey();  // settings close; the pause popup is back with the coins button
+    EXPECT_FALSE(layer->getSettings().isOpen());
+    EXPECT_TRUE(layer->popupLayer->isVisible());
+    EXPECT_TRUE(layer->coinsButton->isVisible());
+    EXPECT_EQ(layer->currentPopup, POPUP_PAUSE);
+    press(layer->coinsButton);  // the coin shop over the pause popup
+    EXPECT_TRUE(layer->getShop().isOpen());
+    backKey();
+    EXPECT_FALSE(layer->getShop().isOpen());
+    EXPECT_EQ(layer->currentPopup, POPUP_PAUSE);
+    backKey();  // and the pause popup resumes
+    EXPECT_EQ(layer->popupLayer, nullptr);
 }
 
 TEST_F(MatchFlow, HomeAndLadderSwitchSceneOnceWithPlayHalted) {
