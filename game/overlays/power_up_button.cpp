@@ -32,6 +32,22 @@ bool pairPartnerActive(PowerUpKind kind) {
     return false;
 }
 
+const char* storeKey(PowerUpKind kind) {
+    switch (kind) {
+        case PowerUpKind::EXTRA_WICKET:
+            return GameManager::KEY_EXTRA_WICKET;
+        case PowerUpKind::SCORE_DOUBLER:
+            return GameManager::KEY_SCORE_MULT;
+        case PowerUpKind::EASY_BALLS:
+            return GameManager::KEY_EASY_BALLS;
+        case PowerUpKind::ALL_FOURS:
+            return GameManager::KEY_ALL_FOURS;
+        case PowerUpKind::ALL_SIXES:
+            return GameManager::KEY_ALL_SIXES;
+    }
+    return GameManager::KEY_EXTRA_WICKET;
+}
+
 bool belowUnlockLevel(const PowerUpInfo& info) {
     return info.unlockLevel > 0 && GameManager::GetGM()->getUnlockedLevel() < info.unlockLevel;
 }
@@ -144,9 +160,10 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
         if (hooks.openShop) hooks.openShop();
         return PurchaseResult::TOO_FEW_COINS;
     }
-    setActive(kind, true);
+    // The switch and the coins land together, so a crash between them can neither charge for nothing
+    // nor hand out a free power-up.
+    if (!gm->updateCurrencyDecreaseWithFlags(sale.price, {storeKey(kind)})) return PurchaseResult::NOT_STORED;
     if (hooks.onBought) hooks.onBought(sale);
-    gm->updateCurrencyDecrease(sale.price);
     if (hooks.refreshCoins) hooks.refreshCoins();
     markPurchased(button);
     return PurchaseResult::BOUGHT;

@@ -37,6 +37,7 @@ enum class PurchaseResult : int {
     SHOP_OPEN,       // ignored while the coin shop is up
     ALREADY_ACTIVE,  // owned, or the other of all fours / all sixes is
     TOO_FEW_COINS,   // the coin shop was asked for
+    NOT_STORED,      // the store refused the purchase: nothing was charged or bought
 };
 
 // What a scene selling power-ups decides for itself. Every hook may be empty.
@@ -53,8 +54,8 @@ struct PowerUpPurchaseHooks {
     std::function<void(const PowerUpInfo&)> logPress;
     // Opens the coin shop when the coins fall short.
     std::function<void()> openShop;
-    // Runs once the purchase is certain, after the switch is on and before the coins are taken: the
-    // scene applies the power-up to play (nothing it cancels may run on a refused press).
+    // Runs once the purchase is stored (the switch on and the coins taken): the scene applies the
+    // power-up to play (nothing it cancels may run on a refused press).
     std::function<void(const PowerUpInfo&)> onBought;
     // Refreshes the coin display after the coins are taken.
     std::function<void()> refreshCoins;
@@ -87,8 +88,8 @@ class PowerUpButton {
 
     // One press of `button` (may be null) for `kind`, in this order: the lock (alert when asked), the
     // coin shop, the analytics, already active (or the other of the pair), too few coins (the shop
-    // opens); otherwise the switch goes on, `onBought` runs, the price is taken, the coins refresh
-    // and the button shows the purchased mark.
+    // opens); otherwise the switch goes on and the price is taken in one store transaction, `onBought`
+    // runs, the coins refresh and the button shows the purchased mark.
     static PurchaseResult purchase(PowerUpKind kind, engine::MenuItemSprite* button,
                                    const PowerUpPurchaseHooks& hooks);
 };

@@ -5,6 +5,7 @@
 // Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -106,7 +107,13 @@ class GameManager {
     // Zeroes the four score fields in memory only.
     void resetGameData();
 
-    // Power-ups bought for the next innings (false when absent).
+    // Power-ups bought for the next innings (false when absent), and their store keys, so a purchase
+    // can be written in one transaction with its coins.
+    static constexpr const char* KEY_EXTRA_WICKET = "ExraWicketV19";
+    static constexpr const char* KEY_EASY_BALLS = "EasyBallsV19";
+    static constexpr const char* KEY_SCORE_MULT = "ScoreMultV19";
+    static constexpr const char* KEY_ALL_FOURS = "AllFoursV19";
+    static constexpr const char* KEY_ALL_SIXES = "AllSixesV19";
     bool isExtraWicketEnabled();
     void setExtraWicketEnable(bool enabled);
     bool isEasyBallsEnabled();
@@ -159,6 +166,10 @@ class GameManager {
     bool updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags);
     // Removes n coins, never below 0, and shows "%d Coins consumed". Callers check the balance first.
     void updateCurrencyDecrease(int n);
+    // Removes n coins (never below 0) and sets every key of `flags` true in one store transaction, so a
+    // purchase and what it buys land together or not at all; then shows "%d Coins consumed".
+    // False (logged, nothing written or shown) when the commit fails.
+    bool updateCurrencyDecreaseWithFlags(int n, const std::vector<std::string>& flags);
     // Stored energy clamped to 0..100.
     int getEnergy();
     // Adds n energy (at most 100) and restarts the refill period at the present.
@@ -307,6 +318,8 @@ class GameManager {
     static constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
 
     void fillCatalogue();
+    // Writes the coin balance `coins` (clamped to 0..INT_MAX) and sets `flags` true in one transaction.
+    bool commitCoinsWithFlags(int64_t coins, const std::vector<std::string>& flags);
     // A tunable integer clamped to [low, high]; a stored value outside is logged once per value.
     int clampedSetting(const char* key, int low, int high);
     bool loggedBadRefillPeriod_ = false;

@@ -76,16 +76,30 @@ void GameManager::updateCurrencyIncrease(int n) {
 }
 
 bool GameManager::updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags) {
-    engine::KeyValueStore::Transaction writes;
-    writes.setIntegerForKey(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) + n));
-    for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
-    if (!engine::KeyValueStore::getInstance().commit(writes)) {
-        engine::log("coins", "%d coins and %zu flags were not stored", n, flags.size());
-        return false;
-    }
+    if (!commitCoinsWithFlags(static_cast<int64_t>(getCurrency()) + n, flags)) return false;
     char text[64];
     std::snprintf(text, sizeof text, "%d Coins added", n);
     _showCustomAlert(text);
+    return true;
+}
+
+bool GameManager::updateCurrencyDecreaseWithFlags(int n, const std::vector<std::string>& flags) {
+    if (!commitCoinsWithFlags(static_cast<int64_t>(getCurrency()) - n, flags)) return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d Coins consumed", n);
+    _showCustomAlert(text);
+    return true;
+}
+
+bool GameManager::commitCoinsWithFlags(int64_t coins, const std::vector<std::string>& flags) {
+    engine::KeyValueStore::Transaction writes;
+    writes.setIntegerForKey(KEY_COINS, clampCoins(coins));
+    for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
+    if (!engine::KeyValueStore::getInstance().commit(writes)) {
+        engine::log("coins", "a balance of %lld coins and %zu flags were not stored",
+                    static_cast<long long>(coins), flags.size());
+        return false;
+    }
     return true;
 }
 

@@ -79,34 +79,34 @@ void GameManager::resetGameData() {
 }
 
 bool GameManager::isExtraWicketEnabled() {
-    return getGameDataBOOL("ExraWicketV19");
+    return getGameDataBOOL(KEY_EXTRA_WICKET);
 }
 void GameManager::setExtraWicketEnable(bool enabled) {
-    setGameDataBOOL("ExraWicketV19", enabled);
+    setGameDataBOOL(KEY_EXTRA_WICKET, enabled);
 }
 bool GameManager::isEasyBallsEnabled() {
-    return getGameDataBOOL("EasyBallsV19");
+    return getGameDataBOOL(KEY_EASY_BALLS);
 }
 void GameManager::setEasyBallsEnable(bool enabled) {
-    setGameDataBOOL("EasyBallsV19", enabled);
+    setGameDataBOOL(KEY_EASY_BALLS, enabled);
 }
 bool GameManager::isScoreMultEnabled() {
-    return getGameDataBOOL("ScoreMultV19");
+    return getGameDataBOOL(KEY_SCORE_MULT);
 }
 void GameManager::setScoreMultEnable(bool enabled) {
-    setGameDataBOOL("ScoreMultV19", enabled);
+    setGameDataBOOL(KEY_SCORE_MULT, enabled);
 }
 bool GameManager::isAllFoursEnabled() {
-    return getGameDataBOOL("AllFoursV19");
+    return getGameDataBOOL(KEY_ALL_FOURS);
 }
 void GameManager::setAllFoursEnable(bool enabled) {
-    setGameDataBOOL("AllFoursV19", enabled);
+    setGameDataBOOL(KEY_ALL_FOURS, enabled);
 }
 bool GameManager::isAllSixesEnabled() {
-    return getGameDataBOOL("AllSixesV19");
+    return getGameDataBOOL(KEY_ALL_SIXES);
 }
 void GameManager::setAllSixesEnable(bool enabled) {
-    setGameDataBOOL("AllSixesV19", enabled);
+    setGameDataBOOL(KEY_ALL_SIXES, enabled);
 }
 
 int GameManager::getUnlockedLevel() {
