@@ -8,7 +8,8 @@ from ui_pictures import MENU, POPUPS, board, coin_glyph
 
 def coins_plus(w, h):
     """The coins button. The game centres the balance (size 25, slanted) at (70, 50) from the bottom
-    left, so the text field runs from the left end to about 115 px, with the coin and the plus after it."""
+    left, so a balance grows both ways from x = 70: the coin starts at w - 1.25 h, far enough right that
+    seven digits (14 to 126 px) stay clear of it, with the plus after it."""
     p = Picture(w, h)
     c = p.ctx
     cv.rounded_rect(c, 4, h * 0.18, w - h * 0.45, h * 0.64, h * 0.32)
@@ -37,6 +38,6 @@ def timer_patch():
 
 def build(reg):
     """Adds the shared overlays' own pictures to the registry."""
-    reg.add("Coins_plus.png", coins_plus(200, 80), MENU)
+    reg.add("Coins_plus.png", coins_plus(232, 80), MENU)
     reg.add("energy_patch.png", energy_patch(), None)
     reg.add("timer_patch.png", timer_patch(), POPUPS)

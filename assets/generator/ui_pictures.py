@@ -526,7 +526,8 @@ def cross_promo_banner(name, colour, title):
         c.set_source_rgba(1, 1, 1, 0.06)
         cv.circle(c, 80 + i * 90, 120 + (i % 3) * 60, 40 + i * 4)
         c.fill()
-    cv.rounded_rect(c, 8, 8, w - 16, h - 16, 30)
+    # A square frame: the banner is a JPEG, so rounded corners would leave the fill showing outside them.
+    c.rectangle(5, 5, w - 10, h - 10)
     c.set_source_rgb(*cv.INK)
     c.set_line_width(10)
     c.stroke()
@@ -583,8 +584,13 @@ def help_page(i):
 
 
 def bag_of_coins(n):
+    """A bag centred on its coin box: drawn at 0.8 scale and a little above the picture's centre, so it
+    fits between the box's coins band (top) and price band (bottom) and covers neither text."""
     p = Picture(140, 140)
     c = p.ctx
+    c.translate(70, 62)
+    c.scale(0.8, 0.8)
+    c.translate(-70, -77)
     c.new_path()
     c.move_to(40, 40)
     c.curve_to(0, 80, 10, 132, 70, 132)
