@@ -29,10 +29,11 @@ def energy_patch():
 
 def timer_patch():
     """The refill timer's patch. The countdown is written just above it, so the patch reads as its
-    caption."""
+    caption. The caption fills only the picture's upper part: the ladder places the patch lower than the
+    other scenes, where the refill-for-coins offer's top edge reaches the lower part."""
     p = Picture(320, 84)
-    cv.panel(p.ctx, 3, 3, 314, 78, cv.CREAM, radius=30, width=4)
-    cv.text(p.ctx, "TILL NEXT REFILL", 160, 42, 26, cv.ORANGE)
+    cv.panel(p.ctx, 3, 3, 314, 50, cv.CREAM, radius=24, width=4)
+    cv.text(p.ctx, "TILL NEXT REFILL", 160, 28, 26, cv.ORANGE)
     return p
 
 

@@ -767,14 +767,15 @@ def head_mode_card(big):
 
 
 def energy_offer(for_coins):
-    """Refill offers: coins (texts at (150, 50) and (130, 110)) or video (text at (200, 100))."""
-    w, h = (280, 170) if for_coins else (320, 170)
+    """Refill offers: coins (texts at (150, 50) and (130, 110)) or video (text at (200, 100)). The coins
+    offer is no taller than its texts need: its top edge stays below the refill timer's caption."""
+    w, h = (280, 156) if for_coins else (320, 170)
     p = Picture(w, h)
     c = p.ctx
     cv.panel(c, 4, 4, w - 8, h - 8, cv.GOLD if for_coins else cv.GREEN, radius=28, width=5)
     if for_coins:
-        coin_glyph(c, 50, 60, 30)
-        bolt_glyph(c, 50, h - 50, 26)
+        coin_glyph(c, 50, 54, 28)
+        bolt_glyph(c, 50, h - 46, 24)
     else:
         cv.rounded_rect(c, 26, 40, 90, 64, 12)
         cv.fill_stroke(c, cv.DARK_GREY, cv.INK, 4)

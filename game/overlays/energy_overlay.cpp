@@ -69,6 +69,7 @@ bool EnergyOverlay::open() {
     run(hooks_.refresh);
 
     auto* timerPatch = engine::Sprite::createWithSpriteFrameName("timer_patch.png");
+    timerPatch->setName("timerPatch");
     panel->addChild(timerPatch, 665);
     overlay_ui::slideIn(timerPatch, engine::Vec2(-w, 0.5f * h),
                         engine::Vec2(0.5f * w, hooks_.timerPatchY * h));

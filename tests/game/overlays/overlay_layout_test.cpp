@@ -1,5 +1,6 @@
 // Texts the menu and its overlays write on their pictures stay clear of what the pictures draw: the
-// coin balance of a player who bought packs, and the coin shop's price and coins texts over the bags.
+// coin balance of a player who bought packs, the coin shop's price and coins texts over the bags, and the
+// energy overlay's refill caption beside the refill-for-coins offer in the menu and the ladder.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "frontend/challeng_menu.h"
 #include "menu_overlays_fixture.h"
 #include "overlays/coins_energy_display.h"
 
@@ -110,6 +112,43 @@ TEST_F(OverlayLayoutTest, ShopBagsLeaveThePriceAndCoinsTextsUncovered) {
         for (engine::Label* text : texts)
             EXPECT_EQ(pointsUnderLabel(bag, text), 0) << name << " covers \"" << text->getString() << "\"";
     }
+}
+
+// Points of the timer patch's orange caption that the refill-for-coins offer, drawn over it, hides.
+int captionPointsCovered(engine::Node* panel) {
+    auto* patch = dynamic_cast<engine::Sprite*>(panel ? panel->getChildByName("timerPatch") : nullptr);
+    engine::MenuItem* offer = MenuOverlaysFixture::item(panel, "coinsRefill");
+    if (!patch || !offer) return -1;
+    int caption = 0;
+    int covered = 0;
+    const engine::Size size = patch->getContentSize();
+    const engine::Size offerSize = offer->getContentSize();
+    for (int y = 0; y < static_cast<int>(size.height); ++y) {
+        for (int x = 0; x < static_cast<int>(size.width); ++x) {
+            const Texel t = texelAt(patch, x, y);
+            if (t.a < 200 || t.r < 200 || t.g < 80 || t.g > 190 || t.b > 90) continue;
+            ++caption;
+            const engine::Vec2 local = offer->convertToNodeSpace(
+                patch->convertToWorldSpace(engine::Vec2(static_cast<float>(x), static_cast<float>(y))));
+            if (local.x >= 0 && local.y >= 0 && local.x <= offerSize.width && local.y <= offerSize.height)
+                ++covered;
+        }
+    }
+    return caption > 0 ? covered : -1;
+}
+
+TEST_F(OverlayLayoutTest, RefillCaptionStaysClearOfTheCoinOfferInTheMenuAndTheLadder) {
+    GameManager::GetGM()->setGameDataBOOL("IncentOn", true);
+    openEnergyOverlay();
+    platform().stepSeconds(0.3);
+    EXPECT_EQ(captionPointsCovered(menu_->getEnergyOverlay().getPanel()), 0) << "main menu";
+
+    challengMenu* ladder = enterLadder();
+    ASSERT_NE(ladder, nullptr);
+    ladder->noEnergy();
+    platform().stepSeconds(0.3);
+    ASSERT_TRUE(ladder->isEnergyOverlayOpen());
+    EXPECT_EQ(captionPointsCovered(ladder->getEnergyOverlay().getPanel()), 0) << "ladder";
 }
 
 }  // namespace
