@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -16,9 +17,10 @@ struct ToolRun {
     std::string all;  // standard output, then standard error
 };
 
-// Runs `program` with `args` (plain words, no shell quoting needed); standard error goes to a file.
+// Runs `program` with `args` (plain words, no shell quoting needed); standard error goes to a file of
+// this process's own, since ctest runs the cases of this program side by side.
 ToolRun runTool(const std::string& program, const std::vector<std::string>& args) {
-    const std::string errFile = ::testing::TempDir() + "tool-stderr.txt";
+    const std::string errFile = ::testing::TempDir() + "tool-stderr-" + std::to_string(getpid()) + ".txt";
     std::string command = program;
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " 2>" + errFile;
@@ -35,6 +37,7 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
         for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, err)) > 0;) run.all.append(buffer, n);
         std::fclose(err);
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
@@ -103,7 +106,7 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
 }
 
 TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
-    const std::string png = ::testing::TempDir() + "balance.png";
+    const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
     const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
                                           "--noise",      "10",        "60"};
