@@ -503,19 +503,7 @@ bool Main_Cric_Menu::onCPBackPressed() {
 }
 
 void Main_Cric_Menu::createBubble(bool) {
-    GameManager* gm = GameManager::GetGM();
-    if (!gm->isBee7Enabled()) return;
-    const float w = gm->visibleSize.width;
-    const float h = gm->visibleSize.height;
-    const std::vector<engine::Vec2> magnets = {engine::Vec2(0, 0.6f * h), engine::Vec2(w, 0.6f * h),
-                                               engine::Vec2(0.35f * w, h)};
-    BubbleComponent* bubble =
-        BubbleComponent::create(BubbleComponent::pictureName(), "bubble/bubble", magnets, true, 7, 0.8f, 1);
-    if (!bubble) return;
-    bubble->setPosition(engine::Vec2(0.2f * w, 0.2f * h));
-    addChild(bubble, BubbleComponent::Z_ORDER, BubbleComponent::TAG);
-    bubble_ = bubble;
-    bubble->doBezierAnimation();
+    if (BubbleComponent* made = BubbleComponent::showIn(this, 0.35f)) bubble_ = made;
 }
 
 void Main_Cric_Menu::removeBubble() {

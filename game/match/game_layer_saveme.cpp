@@ -352,19 +352,8 @@ bool GameLayer::onCPBackPressed() {
 }
 
 void GameLayer::createBubble(bool) {
-    GameManager* gm = GameManager::GetGM();
-    if (!gm->isBee7Enabled() || bubble) return;
-    const float w = gm->visibleSize.width;
-    const float h = gm->visibleSize.height;
-    const std::vector<engine::Vec2> magnets = {engine::Vec2(0, 0.6f * h), engine::Vec2(w, 0.6f * h),
-                                               engine::Vec2(0.5f * w, h)};
-    BubbleComponent* made =
-        BubbleComponent::create(BubbleComponent::pictureName(), "bubble/bubble", magnets, true, 7, 0.8f, 1);
-    if (!made) return;
-    made->setPosition(engine::Vec2(0.2f * w, 0.2f * h));
-    addChild(made, BubbleComponent::Z_ORDER, BubbleComponent::TAG);
-    bubble = made;
-    made->doBezierAnimation();
+    if (bubble) return;
+    if (BubbleComponent* made = BubbleComponent::showIn(this, 0.5f)) bubble = made;
 }
 
 void GameLayer::removeBubble() {

@@ -53,6 +53,21 @@ BubbleComponent* BubbleComponent::create(const std::string& imageName, const std
     return bubble;
 }
 
+BubbleComponent* BubbleComponent::showIn(engine::Node* scene, float topMagnetX) {
+    GameManager* gm = GameManager::GetGM();
+    if (!scene || !gm->isBee7Enabled()) return nullptr;
+    const float w = gm->visibleSize.width;
+    const float h = gm->visibleSize.height;
+    const std::vector<engine::Vec2> magnets = {engine::Vec2(0, 0.6f * h), engine::Vec2(w, 0.6f * h),
+                                               engine::Vec2(topMagnetX * w, h)};
+    BubbleComponent* bubble = create(pictureName(), "bubble/bubble", magnets, true, 7, 0.8f, 1);
+    if (!bubble) return nullptr;
+    bubble->setPosition(engine::Vec2(0.2f * w, 0.2f * h));
+    scene->addChild(bubble, Z_ORDER, TAG);
+    bubble->doBezierAnimation();
+    return bubble;
+}
+
 std::string BubbleComponent::pictureName() {
     const int index = engine::KeyValueStore::getInstance().getIntegerForKey("bee7_bubble_index", 1);
     std::string name = "bubble/bubble_" + std::to_string(index) + ".png";

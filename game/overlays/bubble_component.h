@@ -29,6 +29,10 @@ class BubbleComponent : public engine::LayerColor {
     static BubbleComponent* create(const std::string& imageName, const std::string& tapFramePrefix,
                                    const std::vector<engine::Vec2>& magnetPoints, bool hasTapAnimation,
                                    int tapFrameCount, float tapDuration, int tapLoops);
+    // Shows the offer-wall bubble in `scene`, as every scene does: magnets at the left and right edges
+    // at 0.6 of the height and at (topMagnetX, the top), in fractions of the visible size; it starts at
+    // (0.2, 0.2) and flies to its magnet. Null (nothing added) when the offer wall is off or building fails.
+    static BubbleComponent* showIn(engine::Node* scene, float topMagnetX);
     // The scene's bubble picture: "bubble/bubble_%d.png" with the stored "bee7_bubble_index" (default 1);
     // an index without a picture takes picture 1.
     static std::string pictureName();
