@@ -2,7 +2,8 @@
 save-me offer (title, price patch, video and coin buttons), the score box and titles of the challenge
 screens, the in-game help panel and the tap-to-continue line. Sizes follow the popups' layout: the
 save-me coin button (centre 100 px right of the middle at a quarter of the height) sits above its price
-patch (centre 140 px right at 0.16 of the height) without covering the price."""
+patch (centre 140 px right at 0.16 of the height), clear of the patch's border: the patch is drawn as a
+band around the price line in the lower middle of its picture, the coin in the upper part of its own."""
 
 import canvas as cv
 from canvas import Picture
@@ -13,15 +14,17 @@ from ui_pictures import (POPUPS, board, coin_glyph, icon_gear, icon_home, icon_n
 def price_patch():
     """The save-me price: the number on the left (drawn by the game at (80, 40)), a coin on the right."""
     p = Picture(210, 84)
-    cv.panel(p.ctx, 3, 3, 204, 78, cv.CREAM, radius=30, width=4)
-    coin_glyph(p.ctx, 160, 42, 26)
+    # The price line is 40 px above the picture's foot; the band stays within 20 px of it.
+    cv.panel(p.ctx, 3, 20, 204, 46, cv.CREAM, radius=22, width=4)
+    coin_glyph(p.ctx, 162, 43, 18)
     return p
 
 
 def coin_button():
-    """The save-me coin button: 96 px, so its lower edge stays above the price text beneath it."""
-    p = Picture(96, 96)
-    coin_glyph(p.ctx, 48, 48, 44)
+    """The save-me coin button: the coin drawn 10 px above the picture's centre, so its lower edge stays
+    above the price patch beneath it while the whole picture still takes the touch."""
+    p = Picture(96, 100)
+    coin_glyph(p.ctx, 48, 40, 36)
     return p
 
 
@@ -31,6 +34,23 @@ def score_box():
     cv.panel(p.ctx, 4, 4, 412, 102, cv.CREAM, radius=30, width=5)
     coin_glyph(p.ctx, 60, 55, 34)
     cv.text(p.ctx, "COINS", 170, 55, 30, cv.ORANGE)
+    return p
+
+
+def help_panel():
+    """The in-game help panel. The game writes its texts in a box of half the picture's height, centred a
+    quarter (lower panel) or 0.3 (upper panel) of the height above its foot, so the patch is a band over
+    the lower part, with a margin left and below so that at the screen's corner its border stays on
+    screen; the part above is see-through."""
+    w, h = 720, 260
+    p = Picture(w, h)
+    c = p.ctx
+    top, foot, left = h - 152, 8, 14
+    cv.panel(c, left, top, w - left - 8, h - foot - top, cv.CREAM, radius=30, width=6)
+    cv.rounded_rect(c, left + 14, top + 14, w - left - 8 - 28, h - foot - top - 28, 20)
+    c.set_source_rgba(1, 1, 1, 0.10)
+    c.set_line_width(3)
+    c.stroke()
     return p
 
 
@@ -53,4 +73,4 @@ def build(reg):
     add("challenge_complete.png", title_text(620, 120, "CHALLENGE COMPLETE", cv.GOLD), POPUPS)
     add("challenge_failed.png", title_text(620, 120, "CHALLENGE FAILED", cv.RED, cv.INK), POPUPS)
     add("tap_to_continue.png", title_text(440, 64, "TAP TO CONTINUE", cv.WHITE), POPUPS)
-    add("tutorial_popup.png", board(720, 230, cv.CREAM, radius=30), None)
+    add("tutorial_popup.png", help_panel(), None)

@@ -119,5 +119,26 @@ TEST_F(PopupRender, PauseSaveMeAndTheThreeEndScreens) {
     dump("challenge_failed.png");
 }
 
+TEST_F(PopupRender, InGameHelpPanelsOnTheFirstMatch) {
+    // The first match ever opens with the help: the lower panel once slid in, then the upper one.
+    GameManager::GetGM()->setGameDataBOOL("tutorial", false);
+    Scene* scene = GameLayer::scene();
+    Director::getInstance()->runWithScene(scene);
+    GameLayer* layer = nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;
+    }
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->preInningsStep, 1);
+    const Vec2 lower(360, 60);  // inside the lower panel, left of the text
+    const Rgb before = at(lower.x, lower.y);
+    stepFrames(90);
+    EXPECT_GT(at(lower.x, lower.y).distance(before), 24) << "the lower panel is not drawn";
+    dump("ingame_help.png");
+    stepFrames(480);
+    ASSERT_EQ(layer->preInningsStep, 1);
+    dump("ingame_help_upper.png");
+}
+
 }  // namespace
 }  // namespace engine
