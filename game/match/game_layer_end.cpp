@@ -145,10 +145,13 @@ void GameLayer::showInningsSummary() {
         popupPanel->addChild(label, 1);
     };
     const engine::Color3B white(255, 255, 255);
-    add("Best Score : " + gm->intToString(gm->bestScore), 34, -50, engine::Color3B(255, 215, 106));
-    add("Runs: " + gm->intToString(innings.runs), 28, 50, white);
-    add("Strike Rate: " + gm->intToString(strikeRate), 28, 20, white);
-    add("Your Score : " + gm->intToString(score), 28, -10, white);
+    // The board's upper part is the HUD's text window (its lower edge some 37 px above the centre), so
+    // the four lines keep their spacing but sit 34 px lower, all below the window.
+    constexpr float below = -34.0f;
+    add("Best Score : " + gm->intToString(gm->bestScore), 34, -50 + below, engine::Color3B(255, 215, 106));
+    add("Runs: " + gm->intToString(innings.runs), 28, 50 + below, white);
+    add("Strike Rate: " + gm->intToString(strikeRate), 28, 20 + below, white);
+    add("Your Score : " + gm->intToString(score), 28, -10 + below, white);
 }
 
 void GameLayer::showChallengeComplete() {

@@ -1,5 +1,6 @@
 // The match's popups draw their pictures where the game places them: the save-me coin button clear of
-// its price patch, and the in-game help's panels on screen with their texts in the middle of the patch.
+// its price patch, the in-game help's panels on screen with their texts in the middle of the patch, and
+// the summary's lines below the board's text window.
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,24 @@ class PopupLayout : public RulesFixture {
     }
 };
 
+struct Texel {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+Texel texelAt(engine::Sprite* sprite, int x, int y);
+
 // The alpha of the sprite's picture at (x, y) in its own coordinates (origin bottom left).
 int alphaAt(engine::Sprite* sprite, int x, int y) {
+    return texelAt(sprite, x, y).a;
+}
+
+// RGBA of the sprite's picture at (x, y) in its own coordinates.
+Texel texelAt(engine::Sprite* sprite, int x, int y) {
     engine::SpriteFrame* frame = sprite->getSpriteFrame();
     const engine::Rect rect = frame ? frame->getRect() : sprite->getTextureRect();
     engine::Texture2D* texture = sprite->getTexture();
     const int w = static_cast<int>(rect.size.width);
     const int h = static_cast<int>(rect.size.height);
-    if (!texture || x < 0 || y < 0 || x >= w || y >= h) return 0;
+    if (!texture || x < 0 || y < 0 || x >= w || y >= h) return {};
     int tx = static_cast<int>(rect.origin.x) + x;
     int ty = static_cast<int>(rect.origin.y) + (h - 1 - y);
     if (frame && frame->isRotated()) {
@@ -44,7 +55,8 @@ int alphaAt(engine::Sprite* sprite, int x, int y) {
     }
     const size_t at = (static_cast<size_t>(ty) * texture->getPixelsWide() + tx) * 4;
     const std::vector<uint8_t>& px = texture->getPixels();
-    return at + 3 < px.size() ? px[at + 3] : 0;
+    if (at + 3 >= px.size()) return {};
+    return {px[at], px[at + 1], px[at + 2], px[at + 3]};
 }
 
 // Opaque points of `a` that fall on opaque points of `b`.
@@ -113,6 +125,42 @@ TEST_F(PopupLayout, SaveMeButtonsStayOffThePricePatch) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(overlap(picture, patch), 0) << "a button drawn over the price patch";
     }
+}
+
+TEST_F(PopupLayout, SummaryLinesStayBelowTheBoardsTextWindow) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    skipCountdown();
+    bowlNext(4);
+    ASSERT_TRUE(stepUntilRelease());
+    for (int i = 0; i < 240 && !layer->saveMeOpen; ++i) stepFrames(1);
+    ASSERT_TRUE(layer->saveMeOpen);
+    layer->closeSaveMe(nullptr);
+    stepFrames(30);
+    ASSERT_EQ(layer->currentPopup, POPUP_INNINGS_OVER);
+    auto* board = dynamic_cast<engine::Sprite*>(layer->popupPanel);
+    ASSERT_NE(board, nullptr);
+    int lines = 0;
+    for (engine::Node* child : board->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (!label) continue;
+        ++lines;
+        // Points of the window's dark fill or its gold edge inside the line's box.
+        int window = 0;
+        const engine::Vec2 origin = label->getPosition() - engine::Vec2(label->getContentSize().width / 2,
+                                                                        label->getContentSize().height / 2);
+        for (int y = 0; y < static_cast<int>(label->getContentSize().height); y += 2) {
+            for (int x = 0; x < static_cast<int>(label->getContentSize().width); x += 2) {
+                const Texel t =
+                    texelAt(board, static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+                const bool dark = t.a > 200 && t.r < 15 && t.b < 60;
+                const bool gold = t.a > 200 && t.r > 230 && t.g > 170 && t.b < 100;
+                if (dark || gold) ++window;
+            }
+        }
+        EXPECT_EQ(window, 0) << label->getString() << " over the board's text window";
+    }
+    EXPECT_EQ(lines, 4);
 }
 
 TEST_F(PopupLayout, HelpPanelsOnScreenWithTheirTextsInTheMiddleOfThePatch) {
