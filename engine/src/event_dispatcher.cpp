@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/replay.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -272,6 +273,20 @@ void EventDispatcher::queueKey(EventKeyboard::KeyCode key, bool pressed) {
 void EventDispatcher::dispatchQueuedEvents() {
     std::vector<Queued> queue;
     queue.swap(queue_);
+    if (ReplayRecorder* recorder = ReplayRecorder::active()) {
+        using Kind = ReplayInput::Kind;
+        for (const Queued& q : queue) {
+            if (q.kind == Queued::Kind::KEY) {
+                recorder->note(q.pressed ? Kind::KEY_PRESSED : Kind::KEY_RELEASED, static_cast<int>(q.key));
+                continue;
+            }
+            const Kind kind = q.code == EventTouch::EventCode::BEGAN   ? Kind::TOUCH_BEGAN
+                              : q.code == EventTouch::EventCode::MOVED ? Kind::TOUCH_MOVED
+                              : q.code == EventTouch::EventCode::ENDED ? Kind::TOUCH_ENDED
+                                                                       : Kind::TOUCH_CANCELLED;
+            recorder->note(kind, q.id, q.location.x, q.location.y);
+        }
+    }
     for (const Queued& q : queue) {
         if (q.kind == Queued::Kind::KEY) {
             if (!enabled_) continue;

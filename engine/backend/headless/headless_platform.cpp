@@ -11,6 +11,7 @@
 #include "engine/gl_view.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "engine/replay.h"
 
 namespace engine {
 
@@ -114,12 +115,14 @@ void HeadlessPlatform::pressKey(EventKeyboard::KeyCode key) {
 void HeadlessPlatform::enterBackground() {
     if (background_) return;
     background_ = true;
+    if (ReplayRecorder* recorder = ReplayRecorder::active()) recorder->note(ReplayInput::Kind::BACKGROUND);
     if (app_) app_->applicationDidEnterBackground();
 }
 
 void HeadlessPlatform::enterForeground() {
     if (!background_) return;
     background_ = false;
+    if (ReplayRecorder* recorder = ReplayRecorder::active()) recorder->note(ReplayInput::Kind::FOREGROUND);
     if (app_) app_->applicationWillEnterForeground();
 }
 

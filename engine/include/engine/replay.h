@@ -1,0 +1,96 @@
+#pragma once
+// A recorded run of the game: what it started from (random seed, clock, stored settings, the scene)
+// and every input with the frame it reached the game in, so the run can be played again exactly.
+// A replay file is text, one record a line, versioned:
+//   cricket-replay 1
+//   seed 42
+//   clock 1766500000
+//   scene challenge 5
+//   setting int BallsForEasyMode 12          (int, bool or string; a string runs to the line end)
+//   input 120 touch-began 0 560 200          (frame, kind, then touch id and point, or key code)
+//   input 300 background
+//   end 3600                                 (frames the run lasted)
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ReplayInput {
+    enum class Kind {
+        TOUCH_BEGAN,
+        TOUCH_MOVED,
+        TOUCH_ENDED,
+        TOUCH_CANCELLED,
+        KEY_PRESSED,
+        KEY_RELEASED,
+        BACKGROUND,
+        FOREGROUND
+    };
+    uint64_t frame = 0;  // frames since the recording started
+    Kind kind = Kind::TOUCH_BEGAN;
+    int id = 0;                // touch id, or the key code for keys
+    float x = 0.0f, y = 0.0f;  // design units
+};
+
+struct ReplaySetting {
+    std::string type;  // "int", "bool" or "string"
+    std::string key;
+    std::string value;
+};
+
+struct Replay {
+    static constexpr int VERSION = 1;
+    uint64_t seed = 0;
+    int64_t clockStart = 0;  // seconds since 1970 the game's clock read at the start
+    std::string scene;       // where the run starts, e.g. "endless" or "challenge 5"
+    std::vector<ReplaySetting> settings;
+    std::vector<ReplayInput> inputs;  // in frame order
+    uint64_t frames = 0;
+};
+
+// Writes a replay; false with `error` set when the file cannot be written.
+bool writeReplay(const Replay& replay, const std::string& path, std::string& error);
+// Reads a replay; false with `error` naming the line and what is wrong (another version, a damaged
+// or cut-short file), and `out` left empty.
+bool readReplay(const std::string& path, Replay& out, std::string& error);
+
+// Collects every input the event dispatcher delivers, and the background and foreground switches the
+// platform reports, into a replay while it is the active recorder. Main thread only.
+class ReplayRecorder {
+  public:
+    // Starts recording into `replay`; frames count from the director's frame now.
+    explicit ReplayRecorder(Replay& replay);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // The recorder that is on, or null.
+    static ReplayRecorder* active();
+    // Notes one input of the current frame.
+    void note(ReplayInput::Kind kind, int id = 0, float x = 0.0f, float y = 0.0f);
+    // Frames since the recording started.
+    uint64_t frame() const;
+
+  private:
+    Replay& replay_;
+    uint64_t firstFrame_;
+};
+
+// Frames of a replay's inputs hand them back to the game: call before each frame is stepped; queues
+// the touches and keys of that frame and returns the background and foreground switches for the caller
+// (the platform) to act on.
+class ReplayPlayer {
+  public:
+    explicit ReplayPlayer(const Replay& replay);
+    // Queues the inputs of frame `frame` (since the start) into the event dispatcher.
+    std::vector<ReplayInput::Kind> queueFrame(uint64_t frame);
+    bool finished(uint64_t frame) const { return frame >= replay_.frames; }
+
+  private:
+    const Replay& replay_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine
