@@ -722,24 +722,7 @@ std::string BattingBot::sweepSummary(const std::vector<SweepSeries>& sweep) {
 }
 
 std::string BattingBot::inningsJson(const InningsLog& innings) {
-    Json deliveries = Json::array();
-    for (const DeliveryLog& d : innings.deliveries) {
-        deliveries.push_back({{"row", d.row},
-                              {"shot", d.shot},
-                              {"batFrame", d.batFrame},
-                              {"exitHeight", rounded(d.exitHeight, "%.1f")},
-                              {"runs", d.runs}});
-    }
-    Json out = {{"runs", innings.runs},       {"balls", innings.balls},  {"ones", innings.ones},
-                {"twos", innings.twos},       {"fours", innings.fours},  {"sixes", innings.sixes},
-                {"wickets", innings.wickets}, {"deliveries", deliveries}};
-    if (innings.challenge >= 0) {
-        out["index"] = innings.challenge;
-        out["challenge"] = innings.challenge + 1;
-        out["result"] = innings.result;
-        out["reason"] = innings.reason;
-    }
-    return engine::jsonLine(out);
+    return inningsLogJson(innings);
 }
 
 std::string BattingBot::challengesJson(const std::vector<ChallengeRate>& rates) {

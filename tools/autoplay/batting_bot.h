@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "match/innings_log.h"
+
 class GameManager;
 
 namespace autoplay {
@@ -34,33 +36,9 @@ struct SweepSeries {
     std::vector<SweepPoint> results;
 };
 
-// One delivery of a played innings.
-struct DeliveryLog {
-    int row = 0;
-    std::string shot;  // "drive", "loft" or "none"
-    int batFrame = 0;  // bat step at contact, 0 when the bat never struck
-    float exitHeight = -1.0f;
-    int runs = 0;
-};
-
-// One played innings.
-struct InningsLog {
-    int runs = 0;
-    int balls = 0;
-    int ones = 0;
-    int twos = 0;
-    int fours = 0;
-    int sixes = 0;
-    int wickets = 0;
-    std::vector<DeliveryLog> deliveries;
-    // Challenge innings only (challenge < 0 in free play): "won", "lost" or "unfinished" (the bot's
-    // ball cap came first), and why: the goal met or missed, or "wicket".
-    int challenge = -1;
-    std::string result;
-    std::string reason;
-    // Save-me offers the bot paid for in this innings.
-    int saveMesTaken = 0;
-};
+// The innings record is the game's own (match/innings_log.h), shared with replays.
+using ::DeliveryLog;
+using ::InningsLog;
 
 // Outcome of the innings played in one challenge.
 struct ChallengeRate {
