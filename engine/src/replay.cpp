@@ -136,12 +136,17 @@ bool readReplay(const std::string& path, Replay& out, std::string& error) {
             continue;
         }
         if (word == "setting" && rest.size() >= 2 &&
-            (rest[0] == "int" || rest[0] == "bool" || rest[0] == "string")) {
+            (rest[0] == "int" || rest[0] == "bool" || rest[0] == "float" || rest[0] == "double" ||
+             rest[0] == "string")) {
             ReplaySetting setting{rest[0], rest[1], ""};
             const size_t at = line.find(' ', line.find(rest[1], 8 + rest[0].size()));
             if (at != std::string::npos) setting.value = line.substr(at + 1);
             int probe = 0;
             if (setting.type == "int" && !number(setting.value, probe)) return fail("a bad int setting");
+            double real = 0.0;
+            if ((setting.type == "float" || setting.type == "double") &&
+                (!number(setting.value, real) || !std::isfinite(real)))
+                return fail("a bad " + setting.type + " setting");
             if (setting.type == "bool" && setting.value != "true" && setting.value != "false")
                 return fail("a bad bool setting");
             replay.settings.push_back(std::move(setting));

@@ -457,6 +457,36 @@ bool KeyValueStore::hasKey(const std::string& key) {
     return readLocked(key, stored);
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::entries() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Entry> out;
+    if (!ensureOpenLocked()) return out;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv ORDER BY key", -1, &all, nullptr) !=
+        SQLITE_OK)
+        return out;
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        auto text = [all](int column) {
+            const unsigned char* t = sqlite3_column_text(all, column);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(all, column));
+        };
+        Entry entry{text(0), text(1), ""};
+        if (entry.type == "float" || entry.type == "double") {
+            // Seventeen digits read back to the same double.
+            char number[40];
+            std::snprintf(number, sizeof number, "%.17g", sqlite3_column_double(all, 2));
+            entry.text = number;
+        } else if (entry.type == "bool") {
+            entry.text = sqlite3_column_int64(all, 2) != 0 ? "true" : "false";
+        } else {
+            entry.text = text(2);
+        }
+        out.push_back(std::move(entry));
+    }
+    sqlite3_finalize(all);
+    return out;
+}
+
 void KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (int tries = 0; tries < 2; ++tries) {

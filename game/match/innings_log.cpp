@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "engine/json_line.h"
+#include "match/challenge_goals.h"
+#include "match/game_layer.h"
+#include "state/game_manager.h"
 
 namespace {
 
@@ -36,4 +39,80 @@ std::string inningsLogJson(const InningsLog& innings) {
         out["reason"] = innings.reason;
     }
     return engine::jsonLine(out);
+}
+
+std::string inningsGoalReason(GoalVerdict verdict, const InningsData& in, int c) {
+    const std::string title = c >= 0 && c < CHALLENGE_COUNT ? GameManager::GetGM()->challengeTitles[c] : "";
+    if (verdict == GoalVerdict::WON || verdict == GoalVerdict::WON_FRESH_INNINGS) return "goal met: " + title;
+    const ChallengeGoal goals = ChallengeGoals::forChallenge(c);
+    if (c == InningsGoals::NO_BOUNDARY_CENTURY_CHALLENGE) return "goal missed: a boundary was hit";
+    if (goals.targetRuns == 149 && in.runs > 149) return "goal missed: more than 149 runs";
+    return "goal missed: ball limit passed";
+}
+
+namespace {
+
+// Where the batting bot touches for a drive (lower half) or a loft (upper half) of the 640-unit screen.
+constexpr float SCREEN_MIDDLE_Y = 320.0f;
+
+}  // namespace
+
+InningsWatcher::InningsWatcher(GameLayer* layer, int challenge)
+    : layer_(layer), challenge_(challenge), lastBalls_(layer->innings.ballsFaced) {
+    layer_->onGoalDecided = [this](GoalVerdict v, const InningsData& in) {
+        decided_ = true;
+        verdict_ = v;
+        decidedInnings_ = in;
+    };
+    layer_->onDeliveryDone = [this](const GameLayer::DeliveryRecord& record) {
+        DeliveryLog d;
+        d.row = record.row;
+        d.shot = shot_;
+        d.batFrame = record.batFrame;
+        d.exitHeight = record.exitHeight;
+        d.runs = record.runs;
+        log_.deliveries.push_back(d);
+    };
+}
+
+InningsWatcher::~InningsWatcher() {
+    layer_->onGoalDecided = nullptr;
+    layer_->onDeliveryDone = nullptr;
+}
+
+void InningsWatcher::touchBegan(float y) {
+    shot_ = y < SCREEN_MIDDLE_Y ? "drive" : "loft";
+}
+
+void InningsWatcher::frameStepped() {
+    if (layer_->innings.ballsFaced == lastBalls_) return;
+    lastBalls_ = layer_->innings.ballsFaced;
+    shot_ = "none";
+}
+
+InningsLog InningsWatcher::finish() const {
+    InningsLog out = log_;
+    // A goal that failed has already made way for a fresh innings: report the record it judged.
+    const InningsData& record = decided_ ? decidedInnings_ : layer_->innings;
+    out.runs = record.runs;
+    out.balls = record.ballsFaced;
+    out.ones = record.ones;
+    out.twos = record.twos;
+    out.fours = record.fours;
+    out.sixes = record.sixes;
+    out.wickets = record.wickets;
+    if (challenge_ >= 0) {
+        out.challenge = challenge_;
+        if (decided_) {
+            out.result = verdict_ == GoalVerdict::LOST ? "lost" : "won";
+            out.reason = inningsGoalReason(verdict_, record, challenge_);
+        } else if (layer_->currentPopup != POPUP_NONE) {
+            out.result = "lost";
+            out.reason = "wicket";
+        } else {
+            out.result = "unfinished";
+            out.reason = "ball cap reached";
+        }
+    }
+    return out;
 }

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "match/innings_data.h"
+#include "match/innings_goals.h"
+
+class GameLayer;
+
 // One delivery of a played innings.
 struct DeliveryLog {
     int row = 0;
@@ -36,3 +41,35 @@ struct InningsLog {
 // {"runs": R, "balls": B, ..., "deliveries": [...]} and, in a challenge, its index, number, result and
 // reason; one line.
 std::string inningsLogJson(const InningsLog& innings);
+
+// Why a challenge innings was decided by the goal test: the goal met or missed (and how).
+std::string inningsGoalReason(GoalVerdict verdict, const InningsData& innings, int challenge);
+
+// Builds the innings record of a match played by touches alone (a replay): its deliveries as the
+// layer reports them, the shot from the half of the screen last touched since the ball's release, and
+// at the end the result as the batting bot reports it. Takes the layer's delivery and goal callbacks
+// while it lives.
+class InningsWatcher {
+  public:
+    InningsWatcher(GameLayer* layer, int challenge);
+    ~InningsWatcher();
+    InningsWatcher(const InningsWatcher&) = delete;
+    InningsWatcher& operator=(const InningsWatcher&) = delete;
+
+    // A touch that begins at height `y` (design units) in the frame about to be stepped.
+    void touchBegan(float y);
+    // After each frame step: a new ball forgets the last shot.
+    void frameStepped();
+    // The innings as it stands: runs, deliveries and, in a challenge, the result and its reason.
+    InningsLog finish() const;
+
+  private:
+    GameLayer* layer_;
+    int challenge_;
+    int lastBalls_ = 0;
+    const char* shot_ = "none";
+    InningsLog log_;
+    bool decided_ = false;
+    GoalVerdict verdict_ = GoalVerdict::PLAY_ON;
+    InningsData decidedInnings_;
+};

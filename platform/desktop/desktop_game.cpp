@@ -3,14 +3,19 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "app/app_delegate.h"
+#include "desktop/desktop_replay.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/replay.h"
 #include "engine/store.h"
 #include "headless/headless_platform.h"
 #include "sdl/desktop_runner.h"
@@ -59,6 +64,106 @@ int runWindowed(AppDelegate& app, const LaunchOptions& options) {
     return engine::DesktopRunner(runOptions).run(app);
 }
 
+// A recorded innings played back: headless as fast as the frames run, else in the window at real
+// speed; the innings record is printed at the end.
+int runReplay(const LaunchOptions& options) {
+    engine::Replay recorded;
+    std::string error;
+    if (!engine::readReplay(options.replayPath, recorded, error)) {
+        std::fprintf(stderr, "cricket: %s\n", error.c_str());
+        return 2;
+    }
+    engine::FileUtils::getInstance().setResourceRoot(resourceRootFor(options));
+    DesktopReplay replay(std::move(recorded));
+    if (!replay.prepare(error)) {
+        std::fprintf(stderr, "cricket: %s\n", error.c_str());
+        return 1;
+    }
+    AppDelegate app;
+    auto started = [&replay, &error] {
+        if (replay.start(error)) return true;
+        std::fprintf(stderr, "cricket: %s\n", error.c_str());
+        return false;
+    };
+    if (!options.headless) {
+        engine::DesktopRunner::Options runOptions;
+        runOptions.stopRequested = [] { return stopRequested.load(); };
+        runOptions.launched = started;
+        runOptions.beforeFrame = [&replay, &app] {
+            if (replay.finished()) return false;
+            replay.beforeFrame([&app](bool background) {
+                if (background) {
+                    app.applicationDidEnterBackground();
+                } else {
+                    app.applicationWillEnterForeground();
+                }
+            });
+            return true;
+        };
+        runOptions.afterFrame = [&replay] { replay.afterFrame(); };
+        const int status = engine::DesktopRunner(runOptions).run(app);
+        if (status != engine::DesktopRunner::EXIT_NO_WINDOW) {
+            if (status == 0) replay.report();
+            return status;
+        }
+        engine::log("app", "no window could be opened: replaying headless");
+    }
+    engine::HeadlessPlatform::Options platformOptions;
+    platformOptions.resourceRoot = resourceRootFor(options);
+    engine::HeadlessPlatform platform(platformOptions);
+    if (!platform.launch(app)) {
+        engine::log("app", "launch failed");
+        return 1;
+    }
+    if (!started()) return 1;
+    while (!replay.finished() && !stopRequested) {
+        replay.beforeFrame([&platform](bool background) {
+            if (background) {
+                platform.enterBackground();
+            } else {
+                platform.enterForeground();
+            }
+        });
+        platform.stepFrame();
+        replay.afterFrame();
+    }
+    replay.report();
+    return 0;
+}
+
+// Records the run into options.recordPath: the store's values as the game starts, a seed (drawn when
+// none was given) and the clock held at its start, then every input until the game ends.
+class DesktopRecording {
+  public:
+    explicit DesktopRecording(const LaunchOptions& options) : path_(options.recordPath) {
+        if (path_.empty()) return;
+        replay_.seed = options.seed
+                           ? *options.seed
+                           : (uint64_t{engine::random().nextUInt32()} << 32 | engine::random().nextUInt32());
+        engine::random().seed(replay_.seed);
+        engine::clock().setFixedTime(engine::clock().now());
+        replay_.clockStart = static_cast<int64_t>(engine::clock().now());
+        replay_.scene = "menu";
+        for (const engine::KeyValueStore::Entry& e : engine::KeyValueStore::getInstance().entries()) {
+            replay_.settings.push_back({e.type, e.key, e.text});
+        }
+        recorder_.emplace(replay_);
+    }
+    ~DesktopRecording() {
+        if (path_.empty()) return;
+        recorder_.reset();
+        std::string error;
+        if (!engine::writeReplay(replay_, path_, error)) engine::log("app", "%s", error.c_str());
+    }
+    DesktopRecording(const DesktopRecording&) = delete;
+    DesktopRecording& operator=(const DesktopRecording&) = delete;
+
+  private:
+    std::string path_;
+    engine::Replay replay_;
+    std::optional<engine::ReplayRecorder> recorder_;
+};
+
 }  // namespace
 
 std::string resourceRootFor(const LaunchOptions& options) {
@@ -73,6 +178,7 @@ std::string resourceRootFor(const LaunchOptions& options) {
 int runDesktopGame(const LaunchOptions& options) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    if (!options.replayPath.empty()) return runReplay(options);
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(resourceRootFor(options));
@@ -82,6 +188,7 @@ int runDesktopGame(const LaunchOptions& options) {
 
     // The application object of the process: the desktop's counterpart of the phone's start hook.
     AppDelegate app;
+    const DesktopRecording recording(options);
     int status = options.headless ? runHeadless(app, options) : runWindowed(app, options);
     if (status == engine::DesktopRunner::EXIT_NO_WINDOW && options.screenshotPath.empty()) {
         engine::log("app", "no window could be opened: running headless");

@@ -48,6 +48,14 @@ void addOptions(CLI::App& app, LaunchOptions& options, int64_t& frames, uint64_t
                    "Draw frame N of --frames N (default 1) into FILE as a PNG and exit")
         ->type_name("FILE")
         ->check(notEmpty("a file name"));
+    app.add_option("--replay", options.replayPath,
+                   "Play the recorded innings FILE back (--headless: as fast as it runs) and print "
+                   "its record as one JSON line")
+        ->type_name("FILE")
+        ->check(notEmpty("a file name"));
+    app.add_option("--record", options.recordPath, "Record the innings played into the replay FILE")
+        ->type_name("FILE")
+        ->check(notEmpty("a file name"));
     app.add_flag("--verbose", options.verbose,
                  "Log everything (scenes, analytics calls, start-up), not only warnings");
 }
@@ -96,6 +104,10 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
     }
     if (app.count("--frames")) options.frames = frames;
     if (app.count("--seed")) options.seed = seed;
+    if (!options.replayPath.empty() && !options.recordPath.empty()) {
+        error = "--replay plays a recording back and cannot be used with --record";
+        return std::nullopt;
+    }
     if (options.headless && !options.screenshotPath.empty()) {
         error = "--screenshot draws in a window and cannot be used with --headless";
         return std::nullopt;

@@ -14,6 +14,8 @@ struct LaunchOptions {
     std::string resourceRoot;       // folder holding "iphonehd"; empty = the build's resources
     std::string screenshotPath;     // write frame `frames` (at least the first) as PNG and exit
     bool verbose = false;           // log information lines too, not only warnings and errors
+    std::string replayPath;         // play this recorded innings back and print its record
+    std::string recordPath;         // record the run into this replay file
     bool showHelp = false;          // print the usage and exit
     bool showVersion = false;       // print the version and exit
 };

@@ -11,6 +11,7 @@
 #include "desktop/java_launcher.h"
 #include "desktop/launch_options.h"
 #include "engine/log.h"
+#include "engine/replay.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,6 +34,16 @@ int main(int argc, char** argv) {
     if (const std::string problem = checkGameData(resourceRootFor(*options)); !problem.empty()) {
         std::fprintf(stderr, "cricket: %s\n", problem.c_str());
         return 2;
+    }
+    if (!options->replayPath.empty()) {
+        // Refused before anything starts; a replay carries every stored value the Java side would
+        // write, so it runs without the Java side.
+        engine::Replay replay;
+        if (!engine::readReplay(options->replayPath, replay, error)) {
+            std::fprintf(stderr, "cricket: %s\n", error.c_str());
+            return 2;
+        }
+        return runDesktopGame(*options);
     }
     return JavaLauncher::run(*options, args);
 }

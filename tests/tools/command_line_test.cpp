@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,8 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
          {"--help"},
          0,
          {"Usage: autoplay", "--mode endless|challenge [N]", "--challenge N", "--innings K", "--seed S",
-          "--noise MS", "--json", "--sweep", "--challenges", "--jobs N", "--plot FILE.png", "--verbose"}},
+          "--noise MS", "--json", "--sweep", "--challenges", "--jobs N", "--plot FILE.png", "--record FILE",
+          "--verbose"}},
         {AUTOPLAY, {"--version"}, 0, {"1."}},
         {AUTOPLAY, {"--bogus"}, 2, {"autoplay: The following argument was not expected: --bogus"}},
         {AUTOPLAY, {"--innings", "0"}, 2, {"autoplay: --innings: "}},
@@ -71,6 +74,11 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
         {AUTOPLAY, {"--jobs", "2"}, 2, {"autoplay: --jobs requires --challenges"}},
         {AUTOPLAY, {"--plot", "a.png"}, 2, {"autoplay: --plot requires --challenges"}},
         {AUTOPLAY, {"--noise", "10", "30"}, 2, {"autoplay: --noise: several levels need --challenges"}},
+        {AUTOPLAY,
+         {"--record", "r.replay", "--innings", "2"},
+         2,
+         {"autoplay: --record: a replay holds one innings (--innings 1)"}},
+        {AUTOPLAY, {"--record", "r.replay", "--save-me"}, 2, {"autoplay: --save-me excludes --record"}},
         {SHAPES, {"--help"}, 0, {"Usage: shapes", "FILE"}},
         {SHAPES, {}, 2, {"shapes: FILE is required"}},
         {SHAPES, {"--json", "a.plist"}, 2, {"shapes: The following argument was not expected: --json"}},
@@ -130,6 +138,78 @@ TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlo
     EXPECT_EQ(std::fread(head, 1, sizeof head, file), sizeof head);
     std::fclose(file);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A bot innings recorded by autoplay and replayed by the game, headless: the game prints the line the
+// bot printed, in free play and in challenges with their goal verdicts (won, lost, a wicket).
+TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
+    const std::string file = ::testing::TempDir() + "innings-" + std::to_string(getpid()) + ".replay";
+    const std::vector<std::vector<std::string>> innings = {
+        {"--seed", "1"},
+        {"--seed", "7", "--noise", "40"},
+        {"--mode", "challenge", "1", "--seed", "2"},
+        {"--mode", "challenge", "3", "--seed", "4"},
+        {"--mode", "challenge", "12", "--seed", "5"},
+        {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
+    };
+    for (std::vector<std::string> args : innings) {
+        const std::string shown = args[0] + " " + args[1];
+        args.insert(args.end(), {"--json", "--record", file});
+        const ToolRun bot = runTool(AUTOPLAY, args);
+        ASSERT_EQ(bot.exitCode, 0) << shown << "\n" << bot.all;
+        ASSERT_FALSE(bot.out.empty()) << shown;
+        EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u) << shown;
+        const ToolRun replay = runTool(CRICKET, {"--headless", "--replay", file});
+        EXPECT_EQ(replay.exitCode, 0) << shown << "\n" << replay.all;
+        EXPECT_EQ(replay.out, bot.out) << shown;
+    }
+    std::remove(file.c_str());
+}
+
+// A replay of another version or a damaged one is refused before the game starts: exit 2 and a line
+// naming the file, the line and what is wrong.
+TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
+    const std::string file = ::testing::TempDir() + "bad-" + std::to_string(getpid()) + ".replay";
+    const ToolRun bot = runTool(AUTOPLAY, {"--mode", "challenge", "1", "--record", file});
+    ASSERT_EQ(bot.exitCode, 0) << bot.all;
+    const std::string good = readFile(file);
+    const size_t end = good.rfind("end ");
+    ASSERT_NE(end, std::string::npos);
+    const size_t input = good.find("\ninput ");
+    ASSERT_NE(input, std::string::npos);
+    struct Case {
+        std::string text;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"cricket-replay 2" + good.substr(good.find('\n')),
+         "line 1: replay version 2 is not supported (this game plays version 1)"},
+        {good.substr(0, end), "the replay is cut short (no \"end\" line)"},
+        {good.substr(0, input + 1) + "input 12 touch-began 0 nan 200\n" + good.substr(input + 1),
+         "a bad touch"},
+        {"", "an empty file"},
+        {"PNG\n", "line 1: not a replay of this game"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file, c.text);
+        const ToolRun run = runTool(CRICKET, {"--headless", "--replay", file});
+        EXPECT_EQ(run.exitCode, 2) << c.said << "\n" << run.all;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_NE(run.all.find("cricket: " + file + ": line "), std::string::npos) << run.all;
+        EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
+    }
+    std::remove(file.c_str());
 }
 
 TEST(ToolCommandLines, ShapesPrintsAJsonDocumentOfTheFiles) {

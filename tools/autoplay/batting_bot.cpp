@@ -8,13 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <tuple>
 
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/json_line.h"
 #include "engine/menu.h"
 #include "engine/random.h"
+#include "engine/replay.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
@@ -108,16 +111,6 @@ int aimFor(int c, const ChallengeGoal& goals, const InningsData& in) {
     return AIM_RUNS;
 }
 
-// Why a challenge innings was decided by the goal test.
-std::string goalReason(GoalVerdict verdict, const InningsData& in, int c) {
-    const std::string title = c >= 0 && c < CHALLENGE_COUNT ? GameManager::GetGM()->challengeTitles[c] : "";
-    if (verdict == GoalVerdict::WON || verdict == GoalVerdict::WON_FRESH_INNINGS) return "goal met: " + title;
-    const ChallengeGoal goals = ChallengeGoals::forChallenge(c);
-    if (c == InningsGoals::NO_BOUNDARY_CENTURY_CHALLENGE) return "goal missed: a boundary was hit";
-    if (goals.targetRuns == 149 && in.runs > 149) return "goal missed: more than 149 runs";
-    return "goal missed: ball limit passed";
-}
-
 GameLayer* findLayer(engine::Scene* scene) {
     if (!scene) return nullptr;
     for (engine::Node* child : scene->getChildren()) {
@@ -139,6 +132,20 @@ int rowFromMarker(const engine::Vec2& marker) {
         }
     }
     return best;
+}
+
+// Starts a recording of the innings `options` is about to play: what it starts from, then its inputs.
+void startRecording(engine::Replay& replay, const BotOptions& options,
+                    std::optional<engine::ReplayRecorder>& recorder) {
+    replay = engine::Replay{};
+    replay.seed = options.seed;
+    engine::clock().setFixedTime(engine::clock().now());
+    replay.clockStart = static_cast<int64_t>(engine::clock().now());
+    replay.scene = options.challenge ? "challenge " + std::to_string(options.challengeIndex + 1) : "endless";
+    for (const engine::KeyValueStore::Entry& e : engine::KeyValueStore::getInstance().entries()) {
+        replay.settings.push_back({e.type, e.key, e.text});
+    }
+    recorder.emplace(replay);
 }
 
 }  // namespace
@@ -420,6 +427,8 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
     }
 
     engine::random().seed(options.seed);
+    std::optional<engine::ReplayRecorder> recorder;
+    if (options.record) startRecording(*options.record, options, recorder);
     int played = 0;
     GameLayer* layer = m.newMatch(options.challenge, options.challengeIndex);
     if (!layer) return played;
@@ -473,7 +482,7 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             current.challenge = challenge;
             if (decided) {
                 current.result = verdict == GoalVerdict::LOST ? "lost" : "won";
-                current.reason = goalReason(verdict, record, challenge);
+                current.reason = inningsGoalReason(verdict, record, challenge);
             } else if (layer->currentPopup != POPUP_NONE) {
                 current.result = "lost";
                 current.reason = "wicket";
@@ -484,6 +493,7 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
         }
         decided = false;
         ++played;
+        recorder.reset();  // the replay ends with the first innings
         onInnings(current);
         current = InningsLog{};
     };

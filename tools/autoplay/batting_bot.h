@@ -14,6 +14,10 @@
 
 class GameManager;
 
+namespace engine {
+struct Replay;
+}
+
 namespace autoplay {
 
 // A fresh GameManager for a headless match on the open store: built-in settings, the bowling pace the
@@ -55,6 +59,9 @@ struct BotOptions {
     uint64_t seed = 1;
     float timingNoiseMs = 8.0f;  // spread of the bot's touch time around its chosen moment
     bool takeSaveMe = false;     // pay the save-me offer with coins instead of declining it
+    // Set: the first innings is recorded into it (seed, clock, store values, every input), with the
+    // clock held at its start so a replay reads the same time.
+    engine::Replay* record = nullptr;
 };
 
 class BattingBot {

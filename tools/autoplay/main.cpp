@@ -10,6 +10,7 @@
 #include "batting_bot.h"
 #include "command_line.h"
 #include "engine/log.h"
+#include "engine/replay.h"
 #include "state/game_manager.h"
 #include "temp_dir_cleanup.h"
 
@@ -21,6 +22,7 @@ struct CommandLine {
     std::vector<int> noiseMs = {8};  // with --challenges, one report per level
     int jobs = autoplay::defaultJobs();
     std::string plotFile;
+    std::string recordFile;
     bool json = false;
     bool sweep = false;
     bool allChallenges = false;
@@ -89,6 +91,12 @@ void addOptions(CLI::App& app, CommandLine& line) {
                                        "With --challenges: draw the win rates at each --noise level "
                                        "(default 10 30 60)")
                             ->type_name("FILE.png");
+    CLI::Option* record =
+        app.add_option("--record", line.recordFile,
+                       "Write the replay of the innings played into FILE (cricket --replay FILE plays it)")
+            ->type_name("FILE");
+    // A replay is made of touches alone: the save-me payment the bot tops up is not one.
+    record->excludes(sweep)->excludes(challenges)->excludes(saveMe);
     sweep->excludes(challenges)->excludes("--mode");
     // A balance run plays each innings on its own, so none may spend coins another one would see.
     challenges->excludes("--mode")->excludes("--challenge")->excludes(saveMe);
@@ -99,6 +107,8 @@ void addOptions(CLI::App& app, CommandLine& line) {
         if (!line.allChallenges && line.noiseMs.size() > 1)
             throw CLI::ValidationError("--noise", "several levels need --challenges");
         if (plot->count() > 0 && noise->count() == 0) line.noiseMs = {10, 30, 60};
+        if (!line.recordFile.empty() && line.bot.innings != 1)
+            throw CLI::ValidationError("--record", "a replay holds one innings (--innings 1)");
     });
 }
 
@@ -191,5 +201,14 @@ int main(int argc, char** argv) {
     if (line.allChallenges) return runChallenges(line);
     autoplay::BattingBot bot(line.bot.seed);
     if (line.sweep) return runSweep(bot);
-    return runInnings(bot, line);
+    if (line.recordFile.empty()) return runInnings(bot, line);
+    engine::Replay replay;
+    line.bot.record = &replay;
+    if (const int code = runInnings(bot, line); code != 0) return code;
+    std::string error;
+    if (!engine::writeReplay(replay, line.recordFile, error)) {
+        std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -168,6 +168,8 @@ int DesktopRunner::run(Application& app) {
     auto loop = std::make_unique<Loop>(app, *view, *renderer);
     if (!app.applicationDidFinishLaunching()) {
         status = 1;
+    } else if (options_.launched && !options_.launched()) {
+        status = 1;
     } else if (!launchOnly) {
         FrameClock clock(director->getAnimationInterval(), MAX_CATCH_UP_FRAMES);
         Uint64 last = SDL_GetPerformanceCounter();
@@ -194,7 +196,12 @@ int DesktopRunner::run(Application& app) {
                 // Only the last frame of a turn is shown; a screenshot run draws just the frame it keeps.
                 const bool keep = screenshot && loop->frames() + 1 == lastFrame;
                 const bool draw = screenshot ? keep : i == steps - 1;
+                if (options_.beforeFrame && !options_.beforeFrame()) {
+                    director->end();
+                    break;
+                }
                 loop->stepFrame(draw);
+                if (options_.afterFrame) options_.afterFrame();
                 drew = drew || draw;
                 if (keep) {
                     int width = 0, height = 0;

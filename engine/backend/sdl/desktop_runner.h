@@ -22,6 +22,11 @@ class DesktopRunner {
         bool realTime = true;        // false: frames back to back, each drawn (tests)
         std::string title = "My Game";
         std::function<bool()> stopRequested;  // polled each loop turn (e.g. after SIGINT); may be empty
+        // A replay's hooks, each may be empty: after the launch (false: stop), before each frame step
+        // (false: the run is over) and after it.
+        std::function<bool()> launched;
+        std::function<bool()> beforeFrame;
+        std::function<void()> afterFrame;
     };
 
     // Exit codes of run besides 0 (normal end) and 1 (the launch failed).

@@ -6,7 +6,8 @@
 //   seed 42
 //   clock 1766500000
 //   scene challenge 5
-//   setting int BallsForEasyMode 12          (int, bool or string; a string runs to the line end)
+//   setting int BallsForEasyMode 12          (int, bool, float, double or string;
+//                                                a string runs to the line end)
 //   input 120 touch-began 0 560 200          (frame, kind, then touch id and point, or key code)
 //   input 300 background
 //   end 3600                                 (frames the run lasted)
@@ -35,7 +36,7 @@ struct ReplayInput {
 };
 
 struct ReplaySetting {
-    std::string type;  // "int", "bool" or "string"
+    std::string type;  // "int", "bool", "float", "double" or "string"
     std::string key;
     std::string value;
 };

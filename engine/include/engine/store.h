@@ -93,6 +93,14 @@ class KeyValueStore {
     bool hasKey(const std::string& key);
     // Removes the key (no-op when absent).
     void deleteValueForKey(const std::string& key);
+    // Every stored value as text, in key order, with its type ("int", "bool", "float", "double" or
+    // "string"): what a replay records the game started from.
+    struct Entry {
+        std::string key;
+        std::string type;
+        std::string text;
+    };
+    std::vector<Entry> entries();
     // Kept for callers: each setter has committed before it returned, so nothing is left to write.
     void flush();
 
