@@ -274,6 +274,7 @@ void EventDispatcher::dispatchQueuedEvents() {
     std::vector<Queued> queue;
     queue.swap(queue_);
     if (ReplayRecorder* recorder = ReplayRecorder::active()) {
+        recorder->frameDispatched();
         using Kind = ReplayInput::Kind;
         for (const Queued& q : queue) {
             if (q.kind == Queued::Kind::KEY) {

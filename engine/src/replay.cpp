@@ -1,5 +1,6 @@
 #include "engine/replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -193,7 +194,8 @@ ReplayRecorder::ReplayRecorder(Replay& replay)
 }
 
 ReplayRecorder::~ReplayRecorder() {
-    replay_.frames = frame();
+    const uint64_t now = Director::getInstance()->getTotalFrames();
+    replay_.frames = now >= firstFrame_ ? std::max(frame(), framesSeen_) : framesSeen_;
     if (activeRecorder() == this) activeRecorder() = nullptr;
 }
 

@@ -73,10 +73,14 @@ class ReplayRecorder {
     void note(ReplayInput::Kind kind, int id = 0, float x = 0.0f, float y = 0.0f);
     // Frames since the recording started.
     uint64_t frame() const;
+    // The event dispatcher's turn of a frame: the recording lasts at least to the end of this frame,
+    // even when the director is reset (the game ends) before the recorder.
+    void frameDispatched() { framesSeen_ = frame() + 1; }
 
   private:
     Replay& replay_;
     uint64_t firstFrame_;
+    uint64_t framesSeen_ = 0;
 };
 
 // Frames of a replay's inputs hand them back to the game: call before each frame is stepped; queues
