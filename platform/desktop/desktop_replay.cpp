@@ -26,21 +26,24 @@ GameLayer* findLayer(engine::Scene* scene) {
     return nullptr;
 }
 
-// "endless" or "challenge N" (1-25): the mode and the 0-based challenge; false for anything else.
+// "challenge N" or "endless N" (N 1-25: the challenge, or in free play the ladder position, which sets
+// the rows bowled; plain "endless" is position 6): the mode and the 0-based challenge.
 bool parseScene(const std::string& scene, int& mode, int& challenge) {
     if (scene == "endless") {
         mode = MODE_ENDLESS;
-        challenge = 5;  // the ladder position free play reads (all rows bowled)
+        challenge = 5;
         return true;
     }
-    const std::string prefix = "challenge ";
-    if (scene.rfind(prefix, 0) != 0) return false;
+    const size_t space = scene.find(' ');
+    if (space == std::string::npos) return false;
+    const std::string name = scene.substr(0, space);
+    if (name != "endless" && name != "challenge") return false;
     int number = 0;
-    const char* begin = scene.data() + prefix.size();
+    const char* begin = scene.data() + space + 1;
     const char* end = scene.data() + scene.size();
     const auto [last, error] = std::from_chars(begin, end, number);
     if (error != std::errc() || last != end || number < 1 || number > CHALLENGE_COUNT) return false;
-    mode = MODE_CHALLENGE;
+    mode = name == "challenge" ? MODE_CHALLENGE : MODE_ENDLESS;
     challenge = number - 1;
     return true;
 }

@@ -158,6 +158,7 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     const std::vector<std::vector<std::string>> innings = {
         {"--seed", "1"},
         {"--seed", "7", "--noise", "40"},
+        {"--challenge", "2", "--seed", "3"},  // free play at ladder position 2: fewer rows bowled
         {"--mode", "challenge", "1", "--seed", "2"},
         {"--mode", "challenge", "3", "--seed", "4"},
         {"--mode", "challenge", "12", "--seed", "5"},

@@ -141,7 +141,8 @@ void startRecording(engine::Replay& replay, const BotOptions& options,
     replay.seed = options.seed;
     engine::clock().setFixedTime(engine::clock().now());
     replay.clockStart = static_cast<int64_t>(engine::clock().now());
-    replay.scene = options.challenge ? "challenge " + std::to_string(options.challengeIndex + 1) : "endless";
+    replay.scene =
+        (options.challenge ? "challenge " : "endless ") + std::to_string(options.challengeIndex + 1);
     for (const engine::KeyValueStore::Entry& e : engine::KeyValueStore::getInstance().entries()) {
         replay.settings.push_back({e.type, e.key, e.text});
     }

@@ -5,7 +5,7 @@
 //   cricket-replay 1
 //   seed 42
 //   clock 1766500000
-//   scene challenge 5
+//   scene challenge 5                        (or "endless 6", the ladder position, or "menu")
 //   setting int BallsForEasyMode 12          (int, bool, float, double or string;
 //                                                a string runs to the line end)
 //   input 120 touch-began 0 560 200          (frame, kind, then touch id and point, or key code)
@@ -45,7 +45,7 @@ struct Replay {
     static constexpr int VERSION = 1;
     uint64_t seed = 0;
     int64_t clockStart = 0;  // seconds since 1970 the game's clock read at the start
-    std::string scene;       // where the run starts, e.g. "endless" or "challenge 5"
+    std::string scene;       // where the run starts, e.g. "endless 6", "challenge 5" or "menu"
     std::vector<ReplaySetting> settings;
     std::vector<ReplayInput> inputs;  // in frame order
     uint64_t frames = 0;
