@@ -59,6 +59,9 @@ constexpr float SCREEN_MIDDLE_Y = 320.0f;
 
 InningsWatcher::InningsWatcher(GameLayer* layer, int challenge)
     : layer_(layer), challenge_(challenge), lastBalls_(layer->innings.ballsFaced) {
+    // Held, so the record can still be read when the scene has gone (the game ended, or the player
+    // left the match).
+    layer_->retain();
     layer_->onGoalDecided = [this](GoalVerdict v, const InningsData& in) {
         decided_ = true;
         verdict_ = v;
@@ -78,6 +81,7 @@ InningsWatcher::InningsWatcher(GameLayer* layer, int challenge)
 InningsWatcher::~InningsWatcher() {
     layer_->onGoalDecided = nullptr;
     layer_->onDeliveryDone = nullptr;
+    layer_->release();
 }
 
 void InningsWatcher::touchBegan(float y) {

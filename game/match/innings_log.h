@@ -48,7 +48,7 @@ std::string inningsGoalReason(GoalVerdict verdict, const InningsData& innings, i
 // Builds the innings record of a match played by touches alone (a replay): its deliveries as the
 // layer reports them, the shot from the half of the screen last touched since the ball's release, and
 // at the end the result as the batting bot reports it. Takes the layer's delivery and goal callbacks
-// while it lives.
+// and holds the layer while it lives.
 class InningsWatcher {
   public:
     InningsWatcher(GameLayer* layer, int challenge);

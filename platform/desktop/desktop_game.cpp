@@ -90,7 +90,11 @@ int runReplay(const LaunchOptions& options) {
         runOptions.stopRequested = [] { return stopRequested.load(); };
         runOptions.launched = started;
         runOptions.beforeFrame = [&replay, &app] {
-            if (replay.finished()) return false;
+            if (replay.finished()) {
+                // Before the window closes, while the match is still the running scene.
+                replay.report();
+                return false;
+            }
             replay.beforeFrame([&app](bool background) {
                 if (background) {
                     app.applicationDidEnterBackground();
@@ -102,10 +106,7 @@ int runReplay(const LaunchOptions& options) {
         };
         runOptions.afterFrame = [&replay] { replay.afterFrame(); };
         const int status = engine::DesktopRunner(runOptions).run(app);
-        if (status != engine::DesktopRunner::EXIT_NO_WINDOW) {
-            if (status == 0) replay.report();
-            return status;
-        }
+        if (status != engine::DesktopRunner::EXIT_NO_WINDOW) return status;
         engine::log("app", "no window could be opened: replaying headless");
     }
     engine::HeadlessPlatform::Options platformOptions;

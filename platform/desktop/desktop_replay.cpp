@@ -54,7 +54,6 @@ DesktopReplay::DesktopReplay(engine::Replay replay) : replay_(std::move(replay))
 
 DesktopReplay::~DesktopReplay() {
     watcher_.reset();
-    if (watchedLayer_) watchedLayer_->release();
     if (dataDir_.empty()) return;
     engine::KeyValueStore::getInstance().close();
     std::error_code ignored;
@@ -146,9 +145,6 @@ void DesktopReplay::afterFrame() {
         GameLayer* layer = findLayer(engine::Director::getInstance()->getRunningScene());
         if (layer && layer != watchedLayer_) {
             watcher_.reset();
-            // Held, so the record can still be read once the player has left the match.
-            if (watchedLayer_) watchedLayer_->release();
-            layer->retain();
             watchedLayer_ = layer;
             const GameManager* gm = GameManager::GetGM();
             watcher_ = std::make_unique<InningsWatcher>(
@@ -162,8 +158,10 @@ bool DesktopReplay::finished() const {
     return player_.finished(frame_);
 }
 
-void DesktopReplay::report() const {
+void DesktopReplay::report() {
     if (!watcher_) return;
     std::printf("%s\n", inningsLogJson(watcher_->finish()).c_str());
     std::fflush(stdout);
+    // Let go of the match while the director still runs it.
+    watcher_.reset();
 }

@@ -34,15 +34,15 @@ class DesktopReplay {
     // After each frame step.
     void afterFrame();
     bool finished() const;
-    // The innings record as one JSON line on standard output.
-    void report() const;
+    // The innings record as one JSON line on standard output; the match is let go of.
+    void report();
 
   private:
     engine::Replay replay_;
     engine::ReplayPlayer player_;
     std::filesystem::path dataDir_;
     std::unique_ptr<InningsWatcher> watcher_;
-    GameLayer* watchedLayer_ = nullptr;  // held while watched (a replay from the menu)
+    const GameLayer* watchedLayer_ = nullptr;  // the match watched (a replay from the menu)
     uint64_t frame_ = 0;
     size_t nextTouch_ = 0;
 };
