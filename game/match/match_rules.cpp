@@ -1,7 +1,9 @@
 #include "match/match_rules.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -42,6 +44,20 @@ int saturate(int64_t value) {
 const DeliveryRow& MatchRules::deliveryRow(int index) {
     if (index < 0 || index >= DELIVERY_ROWS) return DELIVERY_TABLE[0];
     return DELIVERY_TABLE[index];
+}
+
+int MatchRules::rowNearestMarker(float x, float y) {
+    int best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int row = 0; row < DELIVERY_ROWS; ++row) {
+        const float distance =
+            std::fabs(DELIVERY_TABLE[row].markerX - x) + std::fabs(DELIVERY_TABLE[row].markerY - y);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = row;
+        }
+    }
+    return best;
 }
 
 int MatchRules::chooseDeliveryRow(int currentChallenge, bool easyBallsActive,

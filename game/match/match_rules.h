@@ -34,6 +34,8 @@ class MatchRules {
 
     // Row `index` of the delivery table; an index outside 0..7 gives row 0.
     static const DeliveryRow& deliveryRow(int index);
+    // The row whose target marker lies nearest `marker` (pixels): what a player reads off the pitch.
+    static int rowNearestMarker(float x, float y);
     // Row for the next ball: the easy set (rows 0..2) up to challenge index 4 or while easy balls are
     // active, else any row. `randomBelow(n)` gives a uniform integer 0..n-1.
     static int chooseDeliveryRow(int currentChallenge, bool easyBallsActive,

@@ -119,21 +119,6 @@ GameLayer* findLayer(engine::Scene* scene) {
     return nullptr;
 }
 
-// The delivery row a player can read off the target marker's position.
-int rowFromMarker(const engine::Vec2& marker) {
-    int best = 0;
-    float bestDistance = 1e9f;
-    for (int row = 0; row < MatchRules::DELIVERY_ROWS; ++row) {
-        const DeliveryRow& d = MatchRules::deliveryRow(row);
-        const float distance = std::fabs(d.markerX - marker.x) + std::fabs(d.markerY - marker.y);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = row;
-        }
-    }
-    return best;
-}
-
 // Starts a recording of the innings `options` is about to play: what it starts from, then its inputs.
 void startRecording(engine::Replay& replay, const BotOptions& options,
                     std::optional<engine::ReplayRecorder>& recorder) {
@@ -555,7 +540,8 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
         }
         if (layer->innings.ballsFaced != lastBalls) {
             lastBalls = layer->innings.ballsFaced;
-            const int row = rowFromMarker(layer->crossHairSprite->getPosition());
+            const engine::Vec2 marker = layer->crossHairSprite->getPosition();
+            const int row = MatchRules::rowNearestMarker(marker.x, marker.y);
             const bool driveOk = m.timing[{row, true}] >= 0;
             const bool loftOk = m.timing[{row, false}] >= 0;
             // Prefer the shot that scores more; a fifth of the time play the other one for variety.

@@ -287,21 +287,11 @@ struct Walk::Impl {
         return true;
     }
 
-    // The delivery row a player reads off the target marker.
+    // The delivery row a player reads off the target marker; -1 before the first marker.
     static int rowOfMarker(GameLayer* layer) {
         if (!layer->crossHairSprite) return -1;
         const engine::Vec2 marker = layer->crossHairSprite->getPosition();
-        int best = -1;
-        float bestDistance = 1e9f;
-        for (int row = 0; row < MatchRules::DELIVERY_ROWS; ++row) {
-            const DeliveryRow& d = MatchRules::deliveryRow(row);
-            const float distance = std::fabs(d.markerX - marker.x) + std::fabs(d.markerY - marker.y);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = row;
-            }
-        }
-        return best;
+        return MatchRules::rowNearestMarker(marker.x, marker.y);
     }
 
     // ---- The steps ----------------------------------------------------------------------------------
