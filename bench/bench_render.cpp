@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "decoding/sdl_decoding.h"
+#include "sdl/decoding/sdl_decoding.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"

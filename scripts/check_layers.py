@@ -6,8 +6,8 @@ the game library links SDL.
 
 Layers, lowest first: the engine core; the backends (engine/backend/*); the bridge and physics; state;
 overlays; the scenes (match, frontend); app. A game file may include its own layer and those below it,
-never a backend or platform/. Only engine/backend/sdl includes GL, and it and engine/backend/decoding
-(the picture and font decoding both backends share) SDL. Only the bridge, the engine's JNI service and
+never a backend or platform/. Only engine/backend/sdl includes SDL or GL; its decoding/ (the picture
+and font decoding) is a backend of its own that the headless backend shares. Only the bridge, the engine's JNI service and
 platform/ include jni.h. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
 """
 
@@ -31,10 +31,11 @@ GAME_LAYERS = {
     "frontend": {"match", "overlays", "state", "bridge", "physics"},
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
-BACKENDS = {"sdl", "headless", "decoding"}
+DECODING = "sdl/decoding"
+BACKENDS = {"sdl", "headless", DECODING}
 # What each backend may include of the other backends.
-BACKEND_BELOW = {"decoding": set(), "sdl": {"decoding"}, "headless": {"decoding"}}
-SDL_ALLOWED = {"engine/backend/sdl", "engine/backend/decoding"}
+BACKEND_BELOW = {DECODING: set(), "sdl": {DECODING}, "headless": {DECODING}}
+SDL_ALLOWED = {"engine/backend/sdl"}
 GL_ALLOWED = {"engine/backend/sdl"}
 JNI_SERVICE = {"engine/include/engine/jni_service.h", "engine/src/jni_service.cpp"}
 
@@ -52,6 +53,8 @@ def layer_of(path):
     parts = path.parts
     if parts[0] == "engine":
         if parts[1] == "backend" and len(parts) > 3:
+            if "/".join(parts[2:4]) == DECODING and len(parts) > 4:
+                return "backend", DECODING
             return "backend", parts[2]
         return "engine", None
     if parts[0] == "game" and len(parts) > 2:
@@ -66,6 +69,8 @@ def target_of(quoted):
         return None, None  # beside the including file
     if first == "engine":
         return "engine", None
+    if quoted.startswith(DECODING + "/"):
+        return "backend", DECODING
     if first in BACKENDS:
         return "backend", first
     if first in GAME_LAYERS:
@@ -97,7 +102,7 @@ def check_file(root, path):
             if is_gl(header) and not any(folder_dir.startswith(d) for d in GL_ALLOWED):
                 refuse("GL only in engine/backend/sdl/")
             elif is_sdl(header) and not any(folder_dir.startswith(d) for d in SDL_ALLOWED):
-                refuse("SDL only in engine/backend/sdl/ (and the decoding both backends share)")
+                refuse("SDL only in engine/backend/sdl/")
             elif header == "jni.h":
                 allowed = (kind == "game" and folder == "bridge") or rel_text in JNI_SERVICE or (
                     kind == "top" and folder == "platform")

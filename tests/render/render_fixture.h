@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "decoding/sdl_decoding.h"
+#include "sdl/decoding/sdl_decoding.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"

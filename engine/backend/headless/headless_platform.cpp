@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "decoding/sdl_decoding.h"
+#include "sdl/decoding/sdl_decoding.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"

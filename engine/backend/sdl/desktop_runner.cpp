@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "decoding/sdl_decoding.h"
+#include "sdl/decoding/sdl_decoding.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"

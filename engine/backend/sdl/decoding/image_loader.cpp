@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "decoding/sdl_decoding.h"
+#include "sdl/decoding/sdl_decoding.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "decoding/sdl_decoding.h"
+#include "sdl/decoding/sdl_decoding.h"
 
 namespace engine {
 
