@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../sprite_texels.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
@@ -29,34 +30,9 @@ class PopupLayout : public RulesFixture {
     }
 };
 
-struct Texel {
-    int r = 0, g = 0, b = 0, a = 0;
-};
-Texel texelAt(engine::Sprite* sprite, int x, int y);
-
 // The alpha of the sprite's picture at (x, y) in its own coordinates (origin bottom left).
 int alphaAt(engine::Sprite* sprite, int x, int y) {
     return texelAt(sprite, x, y).a;
-}
-
-// RGBA of the sprite's picture at (x, y) in its own coordinates.
-Texel texelAt(engine::Sprite* sprite, int x, int y) {
-    engine::SpriteFrame* frame = sprite->getSpriteFrame();
-    const engine::Rect rect = frame ? frame->getRect() : sprite->getTextureRect();
-    engine::Texture2D* texture = sprite->getTexture();
-    const int w = static_cast<int>(rect.size.width);
-    const int h = static_cast<int>(rect.size.height);
-    if (!texture || x < 0 || y < 0 || x >= w || y >= h) return {};
-    int tx = static_cast<int>(rect.origin.x) + x;
-    int ty = static_cast<int>(rect.origin.y) + (h - 1 - y);
-    if (frame && frame->isRotated()) {
-        tx = static_cast<int>(rect.origin.x) + (h - 1 - y);
-        ty = static_cast<int>(rect.origin.y) + (w - 1 - x);
-    }
-    const size_t at = (static_cast<size_t>(ty) * texture->getPixelsWide() + tx) * 4;
-    const std::vector<uint8_t>& px = texture->getPixels();
-    if (at + 3 >= px.size()) return {};
-    return {px[at], px[at + 1], px[at + 2], px[at + 3]};
 }
 
 // Opaque points of `a` that fall on opaque points of `b`.
