@@ -23,7 +23,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "match/game_layer.h"
-#include "sdl/gl_renderer.h"
+#include "gles/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 #include "state/game_manager.h"
 #include "timing_reporter.h"

@@ -6,8 +6,9 @@ the game library links SDL.
 
 Layers, lowest first: the engine core; the backends (engine/backend/*); the bridge and physics; state;
 overlays; the scenes (match, frontend); app. A game file may include its own layer and those below it,
-never a backend or platform/. Only engine/backend/sdl includes SDL or GL; its decoding/ (the picture
-and font decoding) is a backend of its own that the headless backend shares. Only the bridge, the engine's JNI service and
+never a backend or platform/. Only engine/backend/sdl includes SDL; its decoding/ (the picture and font
+decoding) is a backend of its own that the headless backend shares. Only engine/backend/gles (the GLES2
+renderer, which the SDL backend draws with) includes GL. Only the bridge, the engine's JNI service and
 platform/ include jni.h. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
 """
 
@@ -32,11 +33,11 @@ GAME_LAYERS = {
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
 DECODING = "sdl/decoding"
-BACKENDS = {"sdl", "headless", DECODING}
+BACKENDS = {"sdl", "headless", "gles", DECODING}
 # What each backend may include of the other backends.
-BACKEND_BELOW = {DECODING: set(), "sdl": {DECODING}, "headless": {DECODING}}
+BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING}}
 SDL_ALLOWED = {"engine/backend/sdl"}
-GL_ALLOWED = {"engine/backend/sdl"}
+GL_ALLOWED = {"engine/backend/gles"}
 JNI_SERVICE = {"engine/include/engine/jni_service.h", "engine/src/jni_service.cpp"}
 
 
@@ -100,7 +101,7 @@ def check_file(root, path):
 
         if angle:
             if is_gl(header) and not any(folder_dir.startswith(d) for d in GL_ALLOWED):
-                refuse("GL only in engine/backend/sdl/")
+                refuse("GL only in engine/backend/gles/")
             elif is_sdl(header) and not any(folder_dir.startswith(d) for d in SDL_ALLOWED):
                 refuse("SDL only in engine/backend/sdl/")
             elif header == "jni.h":

@@ -15,7 +15,7 @@
 #include "engine/image_loader.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
-#include "sdl/gl_renderer.h"
+#include "gles/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "engine/event_dispatcher.h"
 #include "engine/log.h"
 #include "frame_clock.h"
-#include "gl_renderer.h"
+#include "gles/gl_renderer.h"
 #include "png_writer.h"
 #include "sdl_gl_view.h"
 #include "sdl_input.h"

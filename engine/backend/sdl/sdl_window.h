@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gl_api.h"
+#include "gles/gl_api.h"
 
 namespace engine {
 
