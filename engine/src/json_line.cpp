@@ -1,6 +1,6 @@
 #include "engine/json_line.h"
+#include "engine/number_chars.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -16,7 +16,7 @@ void appendFloat(std::string& out, double value) {
         return;
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = engine::toChars(buffer, buffer + sizeof buffer, value);
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";

@@ -1,12 +1,12 @@
 #include "engine/plist.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/number_chars.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ bool parseWholeNumber(std::string_view text, T& out) {
     std::string_view digits = trimmed(text);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     const char* end = digits.data() + digits.size();
-    auto result = std::from_chars(digits.data(), end, out);
+    auto result = engine::fromChars(digits.data(), end, out);
     return !digits.empty() && result.ec == std::errc() && result.ptr == end;
 }
 

@@ -1,19 +1,37 @@
 #include "engine/random.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "engine/log.h"
 
 namespace engine {
 
+namespace {
+
+// Fills up to `size` bytes from the system's strong source: how many it filled, or -1 (errno set).
+ssize_t systemBytes(char* out, std::size_t size) {
+#if defined(__EMSCRIPTEN__)
+    // emscripten declares getrandom without defining it; getentropy (256 bytes a call) reaches the
+    // browser's source.
+    const std::size_t chunk = std::min<std::size_t>(size, 256);
+    return getentropy(out, chunk) == 0 ? static_cast<ssize_t>(chunk) : -1;
+#else
+    return getrandom(out, size, 0);
+#endif
+}
+
+}  // namespace
+
 uint32_t RandomSource::systemValueLocked() {
     if (bufferUsed_ >= std::size(buffer_)) {
         char* out = reinterpret_cast<char*>(buffer_);
         std::size_t filled = 0;
         while (filled < sizeof buffer_) {
-            ssize_t got = getrandom(out + filled, sizeof buffer_ - filled, 0);
+            ssize_t got = systemBytes(out + filled, sizeof buffer_ - filled);
             if (got < 0) {
                 if (errno == EINTR) continue;
                 break;

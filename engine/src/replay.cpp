@@ -1,13 +1,13 @@
 #include "engine/replay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
+#include "engine/number_chars.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ bool isKey(ReplayInput::Kind kind) {
 template <typename T>
 bool number(const std::string& word, T& out) {
     const char* end = word.data() + word.size();
-    const auto [last, error] = std::from_chars(word.data(), end, out);
+    const auto [last, error] = engine::fromChars(word.data(), end, out);
     return !word.empty() && error == std::errc() && last == end;
 }
 
@@ -55,7 +55,7 @@ bool finite(const std::string& word, float& out) {
 
 std::string formatFloat(float v) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const auto result = engine::toChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,10 +1,10 @@
 #include "engine/sprite_frame_cache.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/number_chars.h"
 #include "engine/plist.h"
 #include "engine/texture_cache.h"
 
@@ -28,7 +28,7 @@ std::vector<float> numbersIn(const std::string& text) {
         if (*token == '+') ++token;  // from_chars takes no plus sign
         float v = 0.0f;
         const auto [last, error] =
-            std::from_chars(token, p, v, std::chars_format::fixed | std::chars_format::scientific);
+            engine::fromChars(token, p, v, std::chars_format::fixed | std::chars_format::scientific);
         if (token == p || error != std::errc() || last != p || !std::isfinite(v)) return {};
         numbers.push_back(v);
     }

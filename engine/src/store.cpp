@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +14,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/number_chars.h"
 #include "engine/value.h"
 
 namespace fs = std::filesystem;
@@ -85,7 +85,7 @@ bool isCorruption(int code) {
 
 std::string formatFloat(float v) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    auto result = engine::toChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,9 +1,10 @@
 #include "engine/value.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
+
+#include "engine/number_chars.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ double parseDouble(std::string_view raw) {
     if (equalsIgnoringCase(text, "true") || equalsIgnoringCase(text, "yes")) return 1.0;
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double out = 0.0;
-    auto result = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
+    auto result = engine::fromChars(text.data(), text.data() + text.size(), out, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(out)) return 0.0;
     return out;
 }
@@ -78,7 +79,7 @@ int clampToInt(double v) {
 
 std::string formatDouble(double v) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    auto result = engine::toChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,10 +1,10 @@
 #include "physics/shape_cache_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/json_line.h"
+#include "engine/number_chars.h"
 
 namespace gbox2d {
 
@@ -21,7 +21,7 @@ Json number(float value) {
     }
     if (value == 0.0f) return static_cast<int64_t>(0);
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    const auto result = engine::toChars(buffer, buffer + sizeof buffer - 1, value);
     *result.ptr = '\0';
     return std::strtod(buffer, nullptr);
 }

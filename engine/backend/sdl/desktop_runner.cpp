@@ -12,7 +12,7 @@
 #include "engine/event.h"
 #include "engine/event_dispatcher.h"
 #include "engine/log.h"
-#include "frame_clock.h"
+#include "engine/frame_clock.h"
 #include "gles/gl_renderer.h"
 #include "png_writer.h"
 #include "sdl_gl_view.h"

@@ -1,0 +1,22 @@
+# The browser build's libraries: compiled for wasm by scripts/web-deps from Debian's sources into
+# build-web-deps/prefix, found there only (never in the native system folders).
+set(CRICKET_WEB_PREFIX ${CMAKE_SOURCE_DIR}/build-web-deps/prefix)
+if(NOT EXISTS ${CRICKET_WEB_PREFIX}/lib/libsqlite3.a)
+  message(FATAL_ERROR "The wasm libraries are missing from ${CRICKET_WEB_PREFIX}: run scripts/web-deps")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${CRICKET_WEB_PREFIX})
+list(APPEND CMAKE_PREFIX_PATH ${CRICKET_WEB_PREFIX})
+
+# No fused multiply-add contraction, as in the native build (wasm has no fused instruction, but the
+# flag keeps it so whatever the compiler does), and C++ exceptions where the code catches them.
+add_compile_options(-ffp-contract=off -fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(harfbuzz CONFIG REQUIRED)
+
+# jni.h (the web host's stand-in for the Java VM implements it).
+set(JNI_INCLUDE_DIRS ${CRICKET_WEB_PREFIX}/include)

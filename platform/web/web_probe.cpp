@@ -1,0 +1,103 @@
+// What the page's tests read of the running game, as the tour reads it: the scene, the match's popup,
+// the purse and the innings, and where a button showing a picture is on screen. Exported to the page's
+// script; main thread. The answers are JSON texts the caller must not free (valid until the next call).
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/json_line.h"
+#include "engine/menu_item.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture.h"
+#include "frontend/challeng_menu.h"
+#include "frontend/main_cric_menu.h"
+#include "match/game_layer.h"
+#include "state/game_manager.h"
+
+namespace {
+
+template <typename T>
+T* running() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+// Whether `node` shows the picture `name`: an atlas frame of that name or a picture file of it.
+bool shows(engine::Node* node, const std::string& name) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    if (!sprite || !sprite->getSpriteFrame()) return false;
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name)) return true;
+    engine::Texture2D* texture = sprite->getTexture();
+    if (!texture) return false;
+    const std::string& path = texture->getPath();
+    return path.size() >= name.size() + 1 && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+void collectButtons(engine::Node* node, const std::string& picture, std::vector<engine::MenuItemSprite*>& out) {
+    if (!node->isVisible()) return;
+    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
+        if (item->isEnabled() && shows(item->getNormalImage(), picture)) out.push_back(item);
+    }
+    for (engine::Node* child : node->getChildren()) collectButtons(child, picture, out);
+}
+
+std::string gAnswer;
+
+}  // namespace
+
+extern "C" {
+
+// {"scene": "menu"|"ladder"|"match"|"none", "frames": N, "coins": C, "energy": E, and in a match
+// "popup": P (POPUP_SCREEN_IDS), "levelInfo": whether the tap-to-continue board shows, "balls",
+// "runs", "wickets"}.
+EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
+    nlohmann::ordered_json state;
+    GameLayer* match = running<GameLayer>();
+    state["scene"] = match                       ? "match"
+                     : running<challengMenu>()   ? "ladder"
+                     : running<Main_Cric_Menu>() ? "menu"
+                                                 : "none";
+    state["frames"] = engine::Director::getInstance()->getTotalFrames();
+    GameManager* gm = GameManager::GetGM();
+    state["coins"] = gm->getCurrency();
+    state["energy"] = gm->getEnergy();
+    if (match) {
+        state["popup"] = static_cast<int>(match->currentPopup);
+        state["levelInfo"] = match->stageLayer != nullptr &&
+                             match->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG) != nullptr;
+        state["balls"] = match->innings.ballsFaced;
+        state["runs"] = match->innings.runs;
+        state["wickets"] = match->innings.wickets;
+    }
+    gAnswer = state.dump();
+    return gAnswer.c_str();
+}
+
+// The top-most enabled button on screen that shows `picture`: {"x": X, "y": Y} in design units
+// (origin bottom left), or null.
+EMSCRIPTEN_KEEPALIVE const char* cricket_web_button(const char* picture) {
+    gAnswer = "null";
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !picture || engine::Director::getInstance()->isInTransition()) return gAnswer.c_str();
+    std::vector<engine::MenuItemSprite*> found;
+    collectButtons(scene, picture, found);
+    if (found.empty()) return gAnswer.c_str();
+    engine::MenuItemSprite* item = found.back();
+    const engine::Vec2 p = item->getParent()->convertToWorldSpace(item->getPosition());
+    gAnswer = nlohmann::ordered_json{{"x", p.x}, {"y", p.y}}.dump();
+    return gAnswer.c_str();
+}
+
+}  // extern "C"
