@@ -7,9 +7,8 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${CRICKET_WEB_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${CRICKET_WEB_PREFIX})
 
-# No fused multiply-add contraction, as in the native build (wasm has no fused instruction, but the
-# flag keeps it so whatever the compiler does), and C++ exceptions where the code catches them.
-add_compile_options(-ffp-contract=off -fexceptions)
+# C++ exceptions where the code catches them (emscripten leaves them off by default).
+add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 find_package(ZLIB REQUIRED)
