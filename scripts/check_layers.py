@@ -9,7 +9,9 @@ overlays; the scenes (match, frontend); app. A game file may include its own lay
 never a backend or platform/. Only engine/backend/sdl includes SDL; its decoding/ (the picture and font
 decoding) is a backend of its own that the headless backend shares. Only engine/backend/gles (the GLES2
 renderer, which the SDL backend draws with) includes GL. Only the bridge, the engine's JNI service and
-platform/ include jni.h. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
+platform/ include jni.h, and the browser host (engine/backend/web), which stands in for the Java VM;
+only it and platform/web include emscripten's headers.
+platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
 """
 
 import argparse
@@ -33,12 +35,16 @@ GAME_LAYERS = {
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
 DECODING = "sdl/decoding"
-BACKENDS = {"sdl", "headless", "gles", DECODING}
+BACKENDS = {"sdl", "headless", "gles", "web", DECODING}
 # What each backend may include of the other backends.
-BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING}}
+BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING},
+                 "web": {"gles"}}
 SDL_ALLOWED = {"engine/backend/sdl"}
 GL_ALLOWED = {"engine/backend/gles"}
 JNI_SERVICE = {"engine/include/engine/jni_service.h", "engine/src/jni_service.cpp"}
+# The browser host stands in for the Java VM.
+JNI_HOSTS = {"engine/backend/web"}
+EMSCRIPTEN_ALLOWED = {"engine/backend/web", "platform/web"}
 
 
 def is_sdl(header):
@@ -104,9 +110,11 @@ def check_file(root, path):
                 refuse("GL only in engine/backend/gles/")
             elif is_sdl(header) and not any(folder_dir.startswith(d) for d in SDL_ALLOWED):
                 refuse("SDL only in engine/backend/sdl/")
+            elif header.startswith("emscripten") and not any(folder_dir.startswith(d) for d in EMSCRIPTEN_ALLOWED):
+                refuse("emscripten only in engine/backend/web/ and platform/web/")
             elif header == "jni.h":
                 allowed = (kind == "game" and folder == "bridge") or rel_text in JNI_SERVICE or (
-                    kind == "top" and folder == "platform")
+                    kind == "top" and folder == "platform") or folder_dir in JNI_HOSTS
                 if not allowed:
                     refuse("jni.h only in game/bridge/, the engine's JNI service and platform/")
             continue

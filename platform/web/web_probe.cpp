@@ -18,6 +18,7 @@
 #include "frontend/main_cric_menu.h"
 #include "match/game_layer.h"
 #include "state/game_manager.h"
+#include "web/web_runner.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ std::string gAnswer;
 
 extern "C" {
 
-// {"scene": "menu"|"ladder"|"match"|"none", "frames": N, "coins": C, "energy": E, and in a match
+// {"scene": "menu"|"ladder"|"match"|"none", "frames": N, "frameMs": the game's milliseconds per
+// animation frame, "coins": C, "energy": E, and in a match
 // "popup": P (POPUP_SCREEN_IDS), "levelInfo": whether the tap-to-continue board shows, "balls",
 // "runs", "wickets"}.
 EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
@@ -70,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
                      : running<Main_Cric_Menu>() ? "menu"
                                                  : "none";
     state["frames"] = engine::Director::getInstance()->getTotalFrames();
+    if (engine::WebRunner* runner = engine::WebRunner::active()) state["frameMs"] = runner->frameMilliseconds();
     GameManager* gm = GameManager::GetGM();
     state["coins"] = gm->getCurrency();
     state["energy"] = gm->getEnergy();

@@ -137,6 +137,9 @@ std::vector<BalanceLevel> runBalance(uint64_t seed, int inningsEach, const std::
     std::vector<int> won(total, 0);
     if (total == 0) return ratesFrom(won, inningsEach, noiseLevelsMs);
     jobs = std::clamp(jobs, 1, static_cast<int>(std::min<size_t>(total, 1024)));
+#if defined(__EMSCRIPTEN__)
+    jobs = 1;  // a wasm process cannot fork workers
+#endif
     if (jobs == 1) {
         BattingBot bot(seed);
         for (uint32_t index = 0; index < total; ++index) {

@@ -51,6 +51,9 @@ void waitForEndSignal() {
 }  // namespace
 
 void installTempDirCleanup() {
+#if defined(__EMSCRIPTEN__)
+    return;  // a wasm process has no threads to wait for signals on, nor signals
+#endif
     const sigset_t set = endSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread(waitForEndSignal).detach();

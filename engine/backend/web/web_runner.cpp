@@ -30,6 +30,8 @@ constexpr int MAX_CATCH_UP_FRAMES = 4;
 // The mouse is one touch; touch points keep the browser's identifiers, which start at 0 too but
 // never arrive together with the mouse (touch events cancel the emulated mouse ones).
 constexpr int MOUSE_TOUCH_ID = 0;
+// Animation frames the running mean of the game's time per frame spans (a second at 60 a second).
+constexpr double WORK_MEAN_FRAMES = 60.0;
 // Largest drawing buffer side, so a huge window or a high pixel ratio cannot ask for absurd buffers.
 constexpr double MAX_BUFFER_SIDE = 4096.0;
 
@@ -68,6 +70,7 @@ struct WebRunner::State {
     FrameClock clock{1.0 / 60.0, MAX_CATCH_UP_FRAMES};
     double lastMs = 0.0;
     uint64_t frames = 0;
+    double workMs = 0.0;  // a running mean of the game's time per animation frame
     bool background = false;
     bool mouseDown = false;
     Vec2 lastMouse;
@@ -138,6 +141,9 @@ struct WebRunner::State {
             renderer->setDrawing(i == steps - 1);
             director->stepFrame();
             ++frames;
+        }
+        if (steps > 0) {
+            workMs += (emscripten_get_now() - now - workMs) / WORK_MEAN_FRAMES;
         }
         WebStore::syncIfChanged();
         if (director->isEndRequested()) finish();
@@ -322,6 +328,10 @@ void WebRunner::backPressed() {
 
 uint64_t WebRunner::frames() const {
     return state_->frames;
+}
+
+double WebRunner::frameMilliseconds() const {
+    return state_->workMs;
 }
 
 }  // namespace engine

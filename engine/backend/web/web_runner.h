@@ -39,6 +39,9 @@ class WebRunner {
     void backPressed();
     // Frames stepped so far.
     uint64_t frames() const;
+    // Milliseconds the game took per animation frame (stepping, and handing the drawing to WebGL),
+    // averaged over about the last second.
+    double frameMilliseconds() const;
 
     // The loop's state, shared with the browser's event callbacks.
     struct State;

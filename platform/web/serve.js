@@ -1,6 +1,6 @@
-// A static file server for the page, on a loopback address only: serve(folder) resolves to
-// {url, close()}. Run as a program (node serve.js FOLDER [PORT]) it prints one line saying where to
-// open the page and serves until stopped.
+// A static file server for the page, on a loopback address only: serve(folder, port) resolves to
+// {url, close()} (port 0: any free one). Run as a program (node serve.js FOLDER [PORT]) it prints one
+// line saying where to open the page and serves until stopped; a port in use gives way to a free one.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -59,9 +59,10 @@ function serve(folder, port = 0) {
 if (require.main === module) {
   const folder = process.argv[2] || ".";
   const port = Number(process.argv[3] || 0);
-  serve(folder, port).then(
-    (site) => console.log("The game is served at " + site.url + " (Ctrl+C stops it)"),
-    (error) => {
+  const said = (site) => console.log("Open " + site.url + " in a browser to play (Ctrl+C stops the server).");
+  serve(folder, port)
+    .catch((error) => (error.code === "EADDRINUSE" && port !== 0 ? serve(folder, 0) : Promise.reject(error)))
+    .then(said, (error) => {
       console.error("cannot serve " + folder + ": " + error.message);
       process.exit(1);
     });
