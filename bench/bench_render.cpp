@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "sdl/decoding/sdl_decoding.h"
+#include "decoding/decoders.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
@@ -74,9 +74,7 @@ class Stage {
   private:
     Stage() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (engine::ImageLoader::get() == nullptr)
-            engine::ImageLoader::install(engine::createSdlImageLoader());
-        if (engine::FontLoader::get() == nullptr) engine::FontLoader::install(engine::createSdlFontLoader());
+        engine::installDecoders();
         auto& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CRICKET_RESOURCE_ROOT);
         files.setSearchPaths({"iphonehd"});

@@ -11,11 +11,5 @@ list(APPEND CMAKE_PREFIX_PATH ${CRICKET_WEB_PREFIX})
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
-find_package(ZLIB REQUIRED)
-find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
-find_package(Freetype REQUIRED)
-find_package(harfbuzz CONFIG REQUIRED)
-
 # jni.h (the web host's stand-in for the Java VM implements it).
 set(JNI_INCLUDE_DIRS ${CRICKET_WEB_PREFIX}/include)

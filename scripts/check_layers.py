@@ -6,12 +6,12 @@ the game library links SDL.
 
 Layers, lowest first: the engine core; the backends (engine/backend/*); the bridge and physics; state;
 overlays; the scenes (match, frontend); app. A game file may include its own layer and those below it,
-never a backend or platform/. Only engine/backend/sdl includes SDL; its decoding/ (the picture and font
-decoding) is a backend of its own that the headless backend shares. Only engine/backend/gles (the GLES2
-renderer, which the SDL backend draws with) includes GL. Only the bridge, the engine's JNI service and
-platform/ include jni.h, and the browser host (engine/backend/web), which stands in for the Java VM;
-only it and platform/web include emscripten's headers.
-platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
+never a backend or platform/. Only engine/backend/sdl includes SDL. Only engine/backend/gles (the GLES2
+renderer, which the SDL backend draws with) includes GL. engine/backend/decoding (pictures and fonts with
+libpng, libjpeg and FreeType) is the only place that includes those libraries; the other backends sit on
+it. Only the bridge, the engine's JNI service and platform/ include jni.h, and the browser host
+(engine/backend/web), which stands in for the Java VM; only it and platform/web include emscripten's
+headers. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
 """
 
 import argparse
@@ -34,13 +34,14 @@ GAME_LAYERS = {
     "frontend": {"match", "overlays", "state", "bridge", "physics"},
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
-DECODING = "sdl/decoding"
+DECODING = "decoding"
 BACKENDS = {"sdl", "headless", "gles", "web", DECODING}
 # What each backend may include of the other backends.
 BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING},
-                 "web": {"gles"}}
+                 "web": {DECODING, "gles"}}
 SDL_ALLOWED = {"engine/backend/sdl"}
 GL_ALLOWED = {"engine/backend/gles"}
+DECODING_ALLOWED = {"engine/backend/decoding"}
 JNI_SERVICE = {"engine/include/engine/jni_service.h", "engine/src/jni_service.cpp"}
 # The browser host stands in for the Java VM.
 JNI_HOSTS = {"engine/backend/web"}
@@ -49,6 +50,10 @@ EMSCRIPTEN_ALLOWED = {"engine/backend/web", "platform/web"}
 
 def is_sdl(header):
     return header.startswith("SDL")
+
+
+def is_decoder(header):
+    return header in {"png.h", "jpeglib.h", "ft2build.h", "hb.h", "hb-ft.h"} or header.startswith(("freetype/", "harfbuzz/"))
 
 
 def is_gl(header):
@@ -60,8 +65,6 @@ def layer_of(path):
     parts = path.parts
     if parts[0] == "engine":
         if parts[1] == "backend" and len(parts) > 3:
-            if "/".join(parts[2:4]) == DECODING and len(parts) > 4:
-                return "backend", DECODING
             return "backend", parts[2]
         return "engine", None
     if parts[0] == "game" and len(parts) > 2:
@@ -76,8 +79,6 @@ def target_of(quoted):
         return None, None  # beside the including file
     if first == "engine":
         return "engine", None
-    if quoted.startswith(DECODING + "/"):
-        return "backend", DECODING
     if first in BACKENDS:
         return "backend", first
     if first in GAME_LAYERS:
@@ -110,6 +111,8 @@ def check_file(root, path):
                 refuse("GL only in engine/backend/gles/")
             elif is_sdl(header) and not any(folder_dir.startswith(d) for d in SDL_ALLOWED):
                 refuse("SDL only in engine/backend/sdl/")
+            elif is_decoder(header) and not any(folder_dir.startswith(d) for d in DECODING_ALLOWED):
+                refuse("libpng, libjpeg, FreeType and HarfBuzz only in engine/backend/decoding/")
             elif header.startswith("emscripten") and not any(folder_dir.startswith(d) for d in EMSCRIPTEN_ALLOWED):
                 refuse("emscripten only in engine/backend/web/ and platform/web/")
             elif header == "jni.h":

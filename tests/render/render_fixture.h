@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sdl/decoding/sdl_decoding.h"
+#include "decoding/decoders.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
@@ -33,8 +33,7 @@ class RenderFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());
-        if (FontLoader::get() == nullptr) FontLoader::install(createSdlFontLoader());
+        installDecoders();
         FileUtils::getInstance().setResourceRoot(CRICKET_RESOURCE_ROOT);
         FileUtils::getInstance().setSearchPaths({"iphonehd"});
         SdlWindowConfig config;

@@ -18,7 +18,7 @@
 #include "engine/store.h"
 #include "headless/headless_platform.h"
 #include "gles/gl_renderer.h"
-#include "sdl/png_writer.h"
+#include "decoding/png_writer.h"
 #include "sdl/sdl_gl_view.h"
 #include "tour_walk.h"
 

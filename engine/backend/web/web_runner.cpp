@@ -15,6 +15,7 @@
 #include "engine/frame_clock.h"
 #include "engine/gl_view.h"
 #include "engine/log.h"
+#include "decoding/decoders.h"
 #include "engine/toast.h"
 #include "gles/gl_api.h"
 #include "gles/gl_renderer.h"
@@ -265,6 +266,7 @@ bool WebRunner::start(Application& app) {
     State& s = *state_;
     s.app = &app;
     const char* canvas = s.options.canvas.c_str();
+    installDecoders();
     if (!ToastDisplay::isInstalled()) ToastDisplay::install(createWebToastDisplay());
     app.initGLContextAttrs();
     const GLContextAttrs wanted = GLView::getGLContextAttrs();
