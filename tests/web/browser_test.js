@@ -49,7 +49,9 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: DESIGN.width, height: DESIGN.height, deviceScaleFactor: 1 });
+    const verbose = process.env.CRICKET_WEB_VERBOSE === "1";
     page.on("console", (m) => {
+      if (verbose) console.log("console." + m.type() + ": " + m.text());
       if (m.type() === "error") problems.push("console error: " + m.text());
     });
     page.on("pageerror", (e) => problems.push("page error: " + e.message));
@@ -72,17 +74,28 @@ async function main() {
         await new Promise((r) => setTimeout(r, 50));
       }
     };
-    // Clicks the centre of the button showing `picture` (design units, origin bottom left).
-    const press = async (picture) => {
-      const at = await page.evaluate((p) => {
-        const answer = Module.ccall("cricket_web_button", "string", ["string"], [p]);
-        const b = JSON.parse(answer);
-        if (!b) return null;
-        const r = Module.canvas.getBoundingClientRect();
-        return { x: r.left + (b.x * r.width) / 1136, y: r.top + ((640 - b.y) * r.height) / 640 };
-      }, picture);
-      if (!at) fail("no button showing " + picture + " on screen");
-      await page.mouse.click(at.x, at.y);
+    // Clicks the centre of the button showing `picture` (design units, origin bottom left) once it is
+    // on screen.
+    const press = async (picture, seconds = 10) => {
+      if (!(await pressIfShown(picture, seconds))) fail("no button showing " + picture + " on screen");
+    };
+    const pressIfShown = async (picture, seconds) => {
+      const end = Date.now() + seconds * 1000;
+      for (;;) {
+        check();
+        const at = await page.evaluate((p) => {
+          const b = JSON.parse(Module.ccall("cricket_web_button", "string", ["string"], [p]));
+          if (!b) return null;
+          const r = Module.canvas.getBoundingClientRect();
+          return { x: r.left + (b.x * r.width) / 1136, y: r.top + ((640 - b.y) * r.height) / 640 };
+        }, picture);
+        if (at) {
+          await page.mouse.click(at.x, at.y);
+          return true;
+        }
+        if (Date.now() > end) return false;
+        await new Promise((r) => setTimeout(r, 50));
+      }
     };
     const clickDesign = async (x, y) => {
       const at = await page.evaluate((x, y) => {
@@ -101,26 +114,51 @@ async function main() {
     const firstFrameMs = Date.now() - started;
     const menu = await waitFor("the main menu", (s) => s.scene === "menu" && s.frames >= MENU_FRAME, 60);
     if (menu.coins !== 500) fail("a first start gives the 500-coin bonus, not " + menu.coins);
-    // The page's messages are not part of the game's picture.
+    const pageBytes = bytes;
+    // The page draws the game's messages over the canvas.
+    const message = await page.evaluate(() => document.getElementById("toast").textContent);
+    if (!message.includes("500 coins")) fail("the first start's message did not show in the page (\"" + message + "\")");
+    // The page's messages are not part of the game's picture. A picture caught while the page was
+    // still settling (a resize of the canvas) is taken again, a few times at most.
     await page.evaluate(() => { document.getElementById("toasts").style.visibility = "hidden"; });
-    const menuShot = await page.screenshot({ type: "png" });
+    let menuShot, diff;
+    for (let attempt = 1; ; ++attempt) {
+      menuShot = await page.screenshot({ type: "png" });
+      diff = await compare(browser, menuShot, fs.readFileSync(desktopMenu));
+      console.log("main menu against the desktop's: " + (diff.share * 100).toFixed(2) + "% of pixels differ by more than " +
+        PIXEL_TOLERANCE + " (at most " + MAX_DIFFERING_SHARE * 100 + "%), mean difference " + diff.mean.toFixed(2));
+      if (diff.share <= MAX_DIFFERING_SHARE || attempt === 3) break;
+      fs.writeFileSync("web_main_menu_attempt" + attempt + ".png", menuShot);
+      await new Promise((r) => setTimeout(r, 1000));
+    }
     await page.evaluate(() => { document.getElementById("toasts").style.visibility = ""; });
     if (shotsDir) fs.writeFileSync(path.join(shotsDir, "web_main_menu.png"), menuShot);
-    const diff = await compare(browser, menuShot, fs.readFileSync(desktopMenu));
-    console.log("main menu against the desktop's: " + (diff.share * 100).toFixed(2) + "% of pixels differ by more than " +
-      PIXEL_TOLERANCE + " (at most " + MAX_DIFFERING_SHARE * 100 + "%), mean difference " + diff.mean.toFixed(2));
     if (diff.size !== "1136x640") fail("the browser's picture is " + diff.size + ", not 1136x640");
-    if (diff.share > MAX_DIFFERING_SHARE) fail("the main menu differs from the desktop's");
+    if (diff.share > MAX_DIFFERING_SHARE) {
+      fs.writeFileSync("web_main_menu_differs.png", menuShot);
+      fail("the main menu differs from the desktop's (the browser's picture: " +
+        path.resolve("web_main_menu_differs.png") + ")");
+    }
 
     // ---- Free play to a wicket ----------------------------------------------------------------
     await press("freeplay.png");
     await waitFor("the match", (s) => s.scene === "match", 10);
-    await new Promise((r) => setTimeout(r, 700));
-    await press("play_button.png");
-    await waitFor("the level information", (s) => s.levelInfo, 10);
-    await new Promise((r) => setTimeout(r, 900));
-    await clickDesign(DESIGN.width / 2, DESIGN.height / 2);
-    const play = await waitFor("the first ball", (s) => s.balls >= 1, 20);
+    // A first match opens with the in-game help; the power-up board's play button and the level
+    // information (a tap goes on) come before the first ball.
+    const startBy = Date.now() + 60000;
+    let play;
+    for (;;) {
+      play = await state();
+      if (play.balls >= 1) break;
+      if (Date.now() > startBy) fail("no ball bowled (last state " + JSON.stringify(play) + ")");
+      if (play.levelInfo) {
+        await new Promise((r) => setTimeout(r, 900));  // the board has slid in
+        await clickDesign(DESIGN.width / 2, DESIGN.height / 2);
+        await waitFor("the level information to close", (s) => !s.levelInfo || s.balls >= 1, 10);
+      } else if (await pressIfShown("play_button.png", 0.2)) {
+        await new Promise((r) => setTimeout(r, 300));
+      }
+    }
     // A swing as each ball leaves the bowler is far too early: the ball goes through to the stumps.
     await page.evaluate(() => {
       window.cricketFrames = [];
@@ -157,16 +195,23 @@ async function main() {
     const gameFrames = matchEnded.frames - matchStarted.frames;
     const gameSeconds = (matchEnded.wall - matchStarted.wall) / 1000;
 
-    // ---- A reload keeps the coins ------------------------------------------------------------
-    const coins = out.coins;
-    await new Promise((r) => setTimeout(r, 500));  // the storage copy of the last write completes
+    // ---- Saved with coins; a reload keeps what the store holds --------------------------------
+    // 100 coins buy the wicket back, so the purse is one no first start gives.
+    await new Promise((r) => setTimeout(r, 1000));  // the offer has come in
+    await press("coin.png");
+    const saved = await waitFor("the innings to go on", (s) => s.popup === 0 && s.coins === out.coins - 100, 10);
+    await new Promise((r) => setTimeout(r, 500));  // the copy to the browser's storage completes
     await page.reload();
     await page.waitForFunction(() => window.Module && Module._cricket_web_state, { timeout: 60000, polling: 20 });
     const again = await waitFor("the main menu after the reload", (s) => s.scene === "menu" && s.frames >= 30, 60);
-    if (again.coins !== coins) fail("the reload shows " + again.coins + " coins, not the " + coins + " kept");
+    if (again.coins !== saved.coins || again.energy !== saved.energy) {
+      fail("the reload shows " + again.coins + " coins and " + again.energy + "% energy, not the " + saved.coins +
+        " coins and " + saved.energy + "% kept");
+    }
+    console.log("after the reload: " + again.coins + " coins, " + again.energy + "% energy, as stored");
     check();
 
-    console.log("page download: " + (bytes / 1048576).toFixed(2) + " MiB");
+    console.log("page download: " + (pageBytes / 1048576).toFixed(2) + " MiB (page, scripts, module and packed data)");
     console.log("first frame: " + firstFrameMs + " ms after the page was asked for");
     console.log("match: " + gameFrames + " game frames in " + gameSeconds.toFixed(1) + " s (" +
       (gameFrames / gameSeconds).toFixed(1) + " a second); animation frames " + frameTimes.median.toFixed(1) +

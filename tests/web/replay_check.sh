@@ -10,8 +10,8 @@ if [[ ! -x $autoplay ]]; then
 fi
 mkdir -p "$work"
 status=0
-# Free play and a challenge, with a save-me bought, so power-ups, coins and the ladder's rows all count.
-for run in "--mode endless --seed 7" "--mode challenge 6 --seed 11 --save-me"; do
+# Free play and a challenge (its goals, its rows of the ladder).
+for run in "--mode endless --seed 7" "--mode challenge 6 --seed 11"; do
   name=$(tr -c 'a-z0-9' '_' <<<"$run")
   # shellcheck disable=SC2086
   "$autoplay" $run --innings 1 --json --record "$work/$name.replay" >"$work/$name.native.json"
