@@ -1,7 +1,8 @@
 #include "engine/json_line.h"
-#include "engine/number_chars.h"
 
 #include <cmath>
+
+#include "engine/number_chars.h"
 
 namespace engine {
 

@@ -155,7 +155,8 @@ std::from_chars_result parse(const char* first, const char* last, T& value, std:
         const char* end = p + 3;
         if (end != last && *end == '(') {
             const char* q = end + 1;
-            while (q != last && (isDigit(*q) || std::isalpha(static_cast<unsigned char>(*q)) || *q == '_')) ++q;
+            while (q != last && (isDigit(*q) || std::isalpha(static_cast<unsigned char>(*q)) || *q == '_'))
+                ++q;
             if (q != last && *q == ')') end = q + 1;
         }
         value = (*first == '-') ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();
@@ -199,11 +200,13 @@ std::to_chars_result toChars(char* first, char* last, double value) {
     return shortest(first, last, value);
 }
 
-std::from_chars_result fromChars(const char* first, const char* last, float& value, std::chars_format format) {
+std::from_chars_result fromChars(const char* first, const char* last, float& value,
+                                 std::chars_format format) {
     return parse(first, last, value, format);
 }
 
-std::from_chars_result fromChars(const char* first, const char* last, double& value, std::chars_format format) {
+std::from_chars_result fromChars(const char* first, const char* last, double& value,
+                                 std::chars_format format) {
     return parse(first, last, value, format);
 }
 

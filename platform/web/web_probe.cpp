@@ -38,15 +38,18 @@ bool shows(engine::Node* node, const std::string& name) {
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
     if (!sprite || !sprite->getSpriteFrame()) return false;
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name)) return true;
+    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name))
+        return true;
     engine::Texture2D* texture = sprite->getTexture();
     if (!texture) return false;
     const std::string& path = texture->getPath();
-    return path.size() >= name.size() + 1 && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+    return path.size() >= name.size() + 1 &&
+           path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';
 }
 
-void collectButtons(engine::Node* node, const std::string& picture, std::vector<engine::MenuItemSprite*>& out) {
+void collectButtons(engine::Node* node, const std::string& picture,
+                    std::vector<engine::MenuItemSprite*>& out) {
     if (!node->isVisible()) return;
     if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
         if (item->isEnabled() && shows(item->getNormalImage(), picture)) out.push_back(item);
@@ -72,7 +75,8 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
                      : running<Main_Cric_Menu>() ? "menu"
                                                  : "none";
     state["frames"] = engine::Director::getInstance()->getTotalFrames();
-    if (engine::WebRunner* runner = engine::WebRunner::active()) state["frameMs"] = runner->frameMilliseconds();
+    if (engine::WebRunner* runner = engine::WebRunner::active())
+        state["frameMs"] = runner->frameMilliseconds();
     GameManager* gm = GameManager::GetGM();
     state["coins"] = gm->getCurrency();
     state["energy"] = gm->getEnergy();

@@ -116,15 +116,24 @@ std::string argumentTypes(const std::string& signature) {
 
 Json argumentJson(JNIEnv* env, char type, const jvalue& v) {
     switch (type) {
-        case 'Z': return v.z == JNI_TRUE;
-        case 'B': return v.b;
-        case 'C': return v.c;
-        case 'S': return v.s;
-        case 'I': return v.i;
-        case 'J': return v.j;
-        case 'F': return v.f;
-        case 'D': return v.d;
-        default: break;
+        case 'Z':
+            return v.z == JNI_TRUE;
+        case 'B':
+            return v.b;
+        case 'C':
+            return v.c;
+        case 'S':
+            return v.s;
+        case 'I':
+            return v.i;
+        case 'J':
+            return v.j;
+        case 'F':
+            return v.f;
+        case 'D':
+            return v.d;
+        default:
+            break;
     }
     if (v.l == nullptr) return nullptr;
     if (as<WebString>(v.l) != nullptr) return JniService::toString(env, static_cast<jstring>(v.l));
@@ -254,7 +263,8 @@ void JNICALL deleteLocalRef(JNIEnv*, jobject obj) {
 }
 
 jstring JNICALL newString(JNIEnv*, const jchar* unicode, jsize len) {
-    return newStringUtf16(std::u16string(reinterpret_cast<const char16_t*>(unicode), static_cast<size_t>(len)));
+    return newStringUtf16(
+        std::u16string(reinterpret_cast<const char16_t*>(unicode), static_cast<size_t>(len)));
 }
 
 // UTF-8 in (a JavaScript answer, which the JSON reader has checked), UTF-16 kept.
@@ -266,7 +276,8 @@ jstring JNICALL newStringUTF(JNIEnv* env, const char* utf) {
         const size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
         if (extra > 0 && i + extra >= text.size()) break;  // cut short
         char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (size_t k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (size_t k = 1; k <= extra; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += extra + 1;
         if (code >= 0x10000) {
             units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "decoding/decoders.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -15,7 +16,6 @@
 #include "engine/frame_clock.h"
 #include "engine/gl_view.h"
 #include "engine/log.h"
-#include "decoding/decoders.h"
 #include "engine/toast.h"
 #include "gles/gl_api.h"
 #include "gles/gl_renderer.h"
@@ -214,10 +214,18 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
         const Vec2 point = s->design(t.targetX, t.targetY);
         const int id = static_cast<int>(t.identifier);
         switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART: s->input()->queueTouchBegan(id, point); break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE: s->input()->queueTouchMoved(id, point); break;
-            case EMSCRIPTEN_EVENT_TOUCHEND: s->input()->queueTouchEnded(id, point); break;
-            default: s->input()->queueTouchCancelled(id, point); break;
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                s->input()->queueTouchBegan(id, point);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                s->input()->queueTouchMoved(id, point);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHEND:
+                s->input()->queueTouchEnded(id, point);
+                break;
+            default:
+                s->input()->queueTouchCancelled(id, point);
+                break;
         }
     }
     return EM_TRUE;  // no emulated mouse events after these

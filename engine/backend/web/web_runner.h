@@ -27,9 +27,9 @@ class WebRunner {
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
-    // Makes the context, installs the decoders, the renderer, sound, messages and input, launches the application
-    // and hands the frames to the browser; returns at once. False (logged) when there is no WebGL or
-    // the launch failed. The runner and the application must live until `ended` has run.
+    // Makes the context, installs the decoders, the renderer, sound, messages and input, launches the
+    // application and hands the frames to the browser; returns at once. False (logged) when there is no WebGL
+    // or the launch failed. The runner and the application must live until `ended` has run.
     bool start(Application& app);
 
     // The running runner (null before start and after the end), for the page's calls.

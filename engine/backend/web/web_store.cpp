@@ -83,6 +83,7 @@ void WebStore::syncNow() {
 
 // The mount's answer (called from the page's script).
 extern "C" EMSCRIPTEN_KEEPALIVE void web_store_ready(int persistent) {
-    if (!persistent) engine::log("store", "the browser keeps no storage for this page: changes last until it closes");
+    if (!persistent)
+        engine::log("store", "the browser keeps no storage for this page: changes last until it closes");
     if (auto ready = std::move(engine::gReady)) ready(persistent != 0);
 }

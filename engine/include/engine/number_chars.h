@@ -16,7 +16,8 @@ namespace number_chars {
 std::to_chars_result toChars(char* first, char* last, float value);
 std::to_chars_result toChars(char* first, char* last, double value);
 std::from_chars_result fromChars(const char* first, const char* last, float& value, std::chars_format format);
-std::from_chars_result fromChars(const char* first, const char* last, double& value, std::chars_format format);
+std::from_chars_result fromChars(const char* first, const char* last, double& value,
+                                 std::chars_format format);
 }  // namespace number_chars
 
 // The shortest text of `value` (std::to_chars without a format or precision); errc::value_too_large

@@ -39,13 +39,15 @@ std::vector<T> sampleValues(int count) {
     }
     for (int exponent = -45; exponent <= 40; ++exponent) {
         const T power = static_cast<T>(std::pow(10.0, exponent));
-        for (T v : {power, std::nextafter(power, T(0)), std::nextafter(power, T(1e30)), power * T(1.5), -power}) {
+        for (T v :
+             {power, std::nextafter(power, T(0)), std::nextafter(power, T(1e30)), power * T(1.5), -power}) {
             if (std::isfinite(v)) values.push_back(v);
         }
     }
-    for (T v : {T(0), -T(0), T(0.1), T(1) / T(3), T(100), T(16777216), T(123456790528.0),
-                std::numeric_limits<T>::min(), std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::max(),
-                std::numeric_limits<T>::lowest(), std::numeric_limits<T>::epsilon()}) {
+    for (T v :
+         {T(0), -T(0), T(0.1), T(1) / T(3), T(100), T(16777216), T(123456790528.0),
+          std::numeric_limits<T>::min(), std::numeric_limits<T>::denorm_min(), std::numeric_limits<T>::max(),
+          std::numeric_limits<T>::lowest(), std::numeric_limits<T>::epsilon()}) {
         values.push_back(v);
     }
     return values;
@@ -57,8 +59,8 @@ void expectRoundTrips(int count) {
     for (const T v : sampleValues<T, Bits>(count)) {
         const std::string text = fallbackText(v);
         T back = 0;
-        const auto result =
-            engine::number_chars::fromChars(text.data(), text.data() + text.size(), back, std::chars_format::general);
+        const auto result = engine::number_chars::fromChars(text.data(), text.data() + text.size(), back,
+                                                            std::chars_format::general);
         ASSERT_EQ(result.ec, std::errc()) << text;
         ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
         ASSERT_EQ(std::memcmp(&back, &v, sizeof v), 0) << text;
@@ -79,15 +81,23 @@ TEST(NumberChars, FallbackWritesTheKnownShortestTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {0.1, true, "0.1"},           {0.1, false, "0.1"},       {100.0, false, "100"},
-        {1e20, false, "1e+20"},       {1e-5, false, "1e-05"},    {-0.0, false, "-0"},
-        {123456.0, true, "123456"},   {1.5e-7, true, "1.5e-07"}, {0.001, false, "0.001"},
-        {16777216.0, true, "16777216"}, {1e10, true, "1e+10"},
+        {0.1, true, "0.1"},
+        {0.1, false, "0.1"},
+        {100.0, false, "100"},
+        {1e20, false, "1e+20"},
+        {1e-5, false, "1e-05"},
+        {-0.0, false, "-0"},
+        {123456.0, true, "123456"},
+        {1.5e-7, true, "1.5e-07"},
+        {0.001, false, "0.001"},
+        {16777216.0, true, "16777216"},
+        {1e10, true, "1e+10"},
         // A whole number whose fixed text is the shorter one: its exact digits, not padded zeros.
         {123456790528.0, true, "123456790528"},
     };
     for (const Case& c : cases) {
-        const std::string text = c.asFloat ? fallbackText(static_cast<float>(c.value)) : fallbackText(c.value);
+        const std::string text =
+            c.asFloat ? fallbackText(static_cast<float>(c.value)) : fallbackText(c.value);
         EXPECT_EQ(text, c.text) << c.value;
     }
     char tiny[2];
