@@ -132,13 +132,19 @@ TEST(NumberChars, FallbackReadsAsTheStandardGrammarSays) {
         const char* last = c.text + std::strlen(c.text);
         const auto result = engine::number_chars::fromChars(c.text, last, value, c.format);
         EXPECT_EQ(result.ec, c.error) << c.text;
-        if (c.error != std::errc::invalid_argument) EXPECT_EQ(result.ptr, c.text + c.used) << c.text;
-        if (c.error == std::errc()) EXPECT_EQ(value, c.value) << c.text;
+        if (c.error != std::errc::invalid_argument) {
+            EXPECT_EQ(result.ptr, c.text + c.used) << c.text;
+        }
+        if (c.error == std::errc()) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
 #if defined(__cpp_lib_to_chars)
         double standard = 0.0;
         const auto expected = std::from_chars(c.text, last, standard, c.format);
         EXPECT_EQ(result.ec, expected.ec) << c.text;
-        if (expected.ec != std::errc::invalid_argument) EXPECT_EQ(result.ptr, expected.ptr) << c.text;
+        if (expected.ec != std::errc::invalid_argument) {
+            EXPECT_EQ(result.ptr, expected.ptr) << c.text;
+        }
 #endif
     }
     float nan = 0.0f;
