@@ -69,6 +69,13 @@ extern "C" {
 // "runs", "wickets"}.
 EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
     nlohmann::ordered_json state;
+    engine::WebRunner* runner = engine::WebRunner::active();
+    if (runner == nullptr) {
+        // Not started (the player's data is still loading) or ended: nothing of the game may be made
+        // from here, its store and resources are not in place.
+        gAnswer = R"({"scene": "none", "frames": 0})";
+        return gAnswer.c_str();
+    }
     GameLayer* match = running<GameLayer>();
     state["scene"] = match                       ? "match"
                      : running<challengMenu>()   ? "ladder"
@@ -96,6 +103,7 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
 // (origin bottom left), or null.
 EMSCRIPTEN_KEEPALIVE const char* cricket_web_button(const char* picture) {
     gAnswer = "null";
+    if (engine::WebRunner::active() == nullptr) return gAnswer.c_str();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || !picture || engine::Director::getInstance()->isInTransition()) return gAnswer.c_str();
     std::vector<engine::MenuItemSprite*> found;

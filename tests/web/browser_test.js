@@ -6,6 +6,8 @@
 //
 //   node browser_test.js BUILD_WEB DESKTOP_MAIN_MENU.png [--screenshots DIR]
 //
+// With --screenshots it also keeps web_main_menu.png and web_match.png (a ball in flight) in DIR.
+//
 // Prints what it measured: the page's download size, the time to the first frame, the frame time of
 // the match.
 "use strict";
@@ -56,9 +58,15 @@ async function main() {
     });
     page.on("pageerror", (e) => problems.push("page error: " + e.message));
     page.on("requestfailed", (r) => problems.push("request failed: " + r.url()));
-    page.on("response", async (r) => {
+    // The download: each file the page asked for, once, by its size in the build.
+    const fetched = new Set();
+    page.on("response", (r) => {
       if (r.status() >= 400) problems.push("HTTP " + r.status() + " for " + r.url());
-      else if (r.status() === 200) bytes += (await r.buffer().catch(() => Buffer.alloc(0))).length;
+      const name = new URL(r.url()).pathname;
+      if (r.status() !== 200 || fetched.has(name)) return;
+      fetched.add(name);
+      const file = path.join(buildDir, name);
+      if (fs.existsSync(file)) bytes += fs.statSync(file).size;
     });
     const check = () => {
       if (problems.length) fail(problems.join("\n"));
@@ -118,19 +126,12 @@ async function main() {
     // The page draws the game's messages over the canvas.
     const message = await page.evaluate(() => document.getElementById("toast").textContent);
     if (!message.includes("500 coins")) fail("the first start's message did not show in the page (\"" + message + "\")");
-    // The page's messages are not part of the game's picture. A picture caught while the page was
-    // still settling (a resize of the canvas) is taken again, a few times at most.
+    // The page's messages are not part of the game's picture.
     await page.evaluate(() => { document.getElementById("toasts").style.visibility = "hidden"; });
-    let menuShot, diff;
-    for (let attempt = 1; ; ++attempt) {
-      menuShot = await page.screenshot({ type: "png" });
-      diff = await compare(browser, menuShot, fs.readFileSync(desktopMenu));
-      console.log("main menu against the desktop's: " + (diff.share * 100).toFixed(2) + "% of pixels differ by more than " +
-        PIXEL_TOLERANCE + " (at most " + MAX_DIFFERING_SHARE * 100 + "%), mean difference " + diff.mean.toFixed(2));
-      if (diff.share <= MAX_DIFFERING_SHARE || attempt === 3) break;
-      fs.writeFileSync("web_main_menu_attempt" + attempt + ".png", menuShot);
-      await new Promise((r) => setTimeout(r, 1000));
-    }
+    const menuShot = await page.screenshot({ type: "png" });
+    const diff = await compare(browser, menuShot, fs.readFileSync(desktopMenu));
+    console.log("main menu against the desktop's: " + (diff.share * 100).toFixed(2) + "% of pixels differ by more than " +
+      PIXEL_TOLERANCE + " (at most " + MAX_DIFFERING_SHARE * 100 + "%), mean difference " + diff.mean.toFixed(2));
     await page.evaluate(() => { document.getElementById("toasts").style.visibility = ""; });
     if (shotsDir) fs.writeFileSync(path.join(shotsDir, "web_main_menu.png"), menuShot);
     if (diff.size !== "1136x640") fail("the browser's picture is " + diff.size + ", not 1136x640");
@@ -168,6 +169,10 @@ async function main() {
       };
       requestAnimationFrame(tick);
     });
+    if (shotsDir) {
+      await new Promise((r) => setTimeout(r, 700));  // the ball is in flight
+      fs.writeFileSync(path.join(shotsDir, "web_match.png"), await page.screenshot({ type: "png" }));
+    }
     let balls = play.balls;
     await clickDesign(560, 120);
     const matchStarted = { wall: Date.now(), frames: play.frames };
@@ -188,10 +193,6 @@ async function main() {
         mean: gaps.reduce((a, b) => a + b, 0) / Math.max(1, gaps.length) };
     });
     console.log("wicket on ball " + out.balls + " after " + out.runs + " runs; coins " + out.coins);
-    if (shotsDir) {
-      await new Promise((r) => setTimeout(r, 800));
-      fs.writeFileSync(path.join(shotsDir, "web_wicket.png"), await page.screenshot({ type: "png" }));
-    }
     const gameFrames = matchEnded.frames - matchStarted.frames;
     const gameSeconds = (matchEnded.wall - matchStarted.wall) / 1000;
 
