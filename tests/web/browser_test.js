@@ -1,8 +1,9 @@
 // The game in a real browser: serves the browser build on a loopback port, opens it in headless
 // Chromium and plays it as a player would: the main menu shows (compared with the desktop's picture
 // of it), free play starts, the power-up board and the level information are passed, and a swing at
-// the wrong moment loses the wicket; a reload keeps the coins. Any page error, console error or failed
-// request fails the test.
+// the wrong moment loses the wicket; Escape, the browser's back button and a hidden page pause the
+// innings; coins buy the wicket back, and a reload shows the coins and energy the store kept. Any
+// page error, console error or failed request fails the test.
 //
 //   node browser_test.js BUILD_WEB DESKTOP_MAIN_MENU.png [--screenshots DIR]
 //
@@ -160,7 +161,37 @@ async function main() {
         await new Promise((r) => setTimeout(r, 300));
       }
     }
+    if (shotsDir) {
+      await new Promise((r) => setTimeout(r, 700));  // the ball is in flight
+      fs.writeFileSync(path.join(shotsDir, "web_match.png"), await page.screenshot({ type: "png" }));
+    }
+    // Escape and the browser's back button are the back key: the innings pauses, the back key closes
+    // the pause popup again. A hidden page is the background: shown again, the innings is paused.
+    const backKey = async (how, popup) => {
+      await how();
+      await waitFor("popup " + popup + " after " + how.name, (s) => s.popup === popup, 10);
+      await new Promise((r) => setTimeout(r, 400));  // the popup has come in
+    };
+    const escape = () => page.keyboard.press("Escape");
+    const browserBack = () => page.evaluate(() => history.back());
+    const hideAndShow = () => page.evaluate(async () => {
+      const set = (hidden) => {
+        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      };
+      set(true);
+      await new Promise((r) => setTimeout(r, 300));
+      set(false);
+    });
+    await backKey(escape, 1);
+    await backKey(escape, 0);
+    await backKey(browserBack, 1);
+    await backKey(escape, 0);
+    await backKey(hideAndShow, 1);
+    await backKey(escape, 0);
     // A swing as each ball leaves the bowler is far too early: the ball goes through to the stumps.
+    // The browser's animation frames are timed from here to the wicket.
     await page.evaluate(() => {
       window.cricketFrames = [];
       const tick = (t) => {
@@ -169,13 +200,9 @@ async function main() {
       };
       requestAnimationFrame(tick);
     });
-    if (shotsDir) {
-      await new Promise((r) => setTimeout(r, 700));  // the ball is in flight
-      fs.writeFileSync(path.join(shotsDir, "web_match.png"), await page.screenshot({ type: "png" }));
-    }
     let balls = play.balls;
     await clickDesign(560, 120);
-    const matchStarted = { wall: Date.now(), frames: play.frames };
+    const matchStarted = { wall: Date.now(), frames: (await state()).frames };
     const out = await waitFor("a wicket", (s) => {
       if (s.balls !== balls) {
         balls = s.balls;
