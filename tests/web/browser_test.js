@@ -166,10 +166,19 @@ async function main() {
       fs.writeFileSync(path.join(shotsDir, "web_match.png"), await page.screenshot({ type: "png" }));
     }
     // Escape and the browser's back button are the back key: the innings pauses, the back key closes
-    // the pause popup again. A hidden page is the background: shown again, the innings is paused.
+    // the pause popup again. A hidden page is the background: shown again, the innings is paused. The
+    // match takes no back key during its "Ready" and "Go", so a key that came then is given again.
     const backKey = async (how, popup) => {
-      await how();
-      await waitFor("popup " + popup + " after " + how.name, (s) => s.popup === popup, 10);
+      for (let attempt = 1; ; ++attempt) {
+        await how();
+        try {
+          await waitFor("popup " + popup + " after " + how.name, (s) => s.popup === popup, 2);
+          if (attempt > 1) console.log(how.name + " given " + attempt + " times for popup " + popup);
+          break;
+        } catch (e) {
+          if (attempt === 5) throw e;
+        }
+      }
       await new Promise((r) => setTimeout(r, 400));  // the popup has come in
     };
     const escape = () => page.keyboard.press("Escape");
