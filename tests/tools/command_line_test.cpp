@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -121,17 +122,20 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
 TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
     const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
-    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
-                                          "--noise",      "10",        "60"};
+    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4", "--noise", "10,60"};
     std::vector<std::string> oneJob = run;
     oneJob.insert(oneJob.end(), {"--jobs", "1"});
     std::vector<std::string> eightJobs = run;
     eightJobs.insert(eightJobs.end(), {"--jobs", "8", "--plot", png});
+    std::vector<std::string> spaced = {"--challenges", "--innings", "1", "--seed", "4", "--noise", "10", "60",
+                                       "--jobs",       "3"};
     const ToolRun one = runTool(AUTOPLAY, oneJob);
     const ToolRun eight = runTool(AUTOPLAY, eightJobs);
     ASSERT_EQ(one.exitCode, 0) << one.all;
     ASSERT_EQ(eight.exitCode, 0) << eight.all;
     EXPECT_EQ(one.out, eight.out);
+    const ToolRun three = runTool(AUTOPLAY, spaced);
+    EXPECT_EQ(three.out, one.out) << "--noise 10 60 and --noise 10,60 are one run";
     // One block per noise level, each naming all 25 challenges.
     EXPECT_EQ(one.out.rfind("noise 10 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
     EXPECT_NE(one.out.find("noise 60 ms\nchallenge  1  "), std::string::npos) << one.out;
@@ -160,6 +164,10 @@ void writeFile(const std::string& path, const std::string& text) {
 // bot printed, in free play and in challenges with their goal verdicts (won, lost, a wicket).
 TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     const std::string file = ::testing::TempDir() + "innings-" + std::to_string(getpid()) + ".replay";
+    // The bot's sweep is measured by the first run alone and read back by the others.
+    const std::string cache = ::testing::TempDir() + "sweep-cache-" + std::to_string(getpid());
+    std::filesystem::remove_all(cache);
+    const std::string autoplay = "XDG_CACHE_HOME=" + cache + " " + AUTOPLAY;
     const std::vector<std::vector<std::string>> innings = {
         {"--seed", "1"},
         {"--seed", "7", "--noise", "40"},
@@ -172,7 +180,7 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     for (std::vector<std::string> args : innings) {
         const std::string shown = args[0] + " " + args[1];
         args.insert(args.end(), {"--json", "--record", file});
-        const ToolRun bot = runTool(AUTOPLAY, args);
+        const ToolRun bot = runTool(autoplay, args);
         ASSERT_EQ(bot.exitCode, 0) << shown << "\n" << bot.all;
         ASSERT_FALSE(bot.out.empty()) << shown;
         EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u) << shown;
@@ -181,6 +189,9 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
         EXPECT_EQ(replay.out, bot.out) << shown;
     }
     std::remove(file.c_str());
+    // One sweep for the seven innings.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache + "/cricket"), {}), 1);
+    std::filesystem::remove_all(cache);
 }
 
 // A replay of another version or a damaged one is refused before the game starts: exit 2 and a line

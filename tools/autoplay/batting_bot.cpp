@@ -198,13 +198,12 @@ struct BattingBot::Impl {
         gm->gameMode = challenge ? MODE_CHALLENGE : MODE_ENDLESS;
         gm->currentChallenge = challengeIndex;
         engine::Director* director = engine::Director::getInstance();
+        // Every match replaces a running scene, the first one too (a blank one stands before it): a
+        // replay starts its match the same way, frame for frame, whatever the bot played before.
+        if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
         engine::Scene* scene = GameLayer::scene();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-            step();
-        } else {
-            director->runWithScene(scene);
-        }
+        director->replaceScene(scene);
+        step();
         layer = findLayer(scene);
         if (layer && !passInningsStart()) layer = nullptr;
         return layer;
