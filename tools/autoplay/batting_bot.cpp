@@ -168,6 +168,7 @@ struct BattingBot::Impl {
     long long frames = 0;
     long long inningsStartFrame = 0;
     InningsClock clock;
+    InningsClock lastClock;  // of the innings last handed out
 
     void step() {
         platform->stepFrame();
@@ -450,7 +451,7 @@ void BattingBot::useSweep(const std::vector<SweepSeries>& sweep) {
 }
 
 const InningsClock& BattingBot::lastInningsClock() const {
-    return impl_->clock;
+    return impl_->lastClock;
 }
 
 std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
@@ -535,6 +536,7 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
         ++played;
         recorder.reset();  // the replay ends with the first innings
         m.clock.seconds = m.inningsSeconds();
+        m.lastClock = m.clock;
         onInnings(current);
         current = InningsLog{};
         m.startInningsClock();
