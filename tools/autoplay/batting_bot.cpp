@@ -450,6 +450,10 @@ void BattingBot::useSweep(const std::vector<SweepSeries>& sweep) {
     impl_->calibrate(sweep);
 }
 
+long long BattingBot::framesStepped() const {
+    return impl_->frames;
+}
+
 const InningsClock& BattingBot::lastInningsClock() const {
     return impl_->lastClock;
 }

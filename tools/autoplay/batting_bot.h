@@ -124,6 +124,8 @@ class BattingBot {
 
     // The clock of the innings last handed out by play().
     const InningsClock& lastInningsClock() const;
+    // Frames this bot has stepped (1/60 s of game time each), the sweep's included.
+    long long framesStepped() const;
 
     // Widest continuous run of touch times (ms, from the first to the last time of the run plus one
     // 5 ms step) in which the ball was struck for runs.

@@ -290,6 +290,8 @@ int runInnings(autoplay::BattingBot& bot, const CommandLine& line) {
         }
         autoplay::endIfOutputClosed(stdout);
     });
+    engine::logInfo("autoplay", "stepped %lld frames, %.1f s of game time", bot.framesStepped(),
+                    static_cast<double>(bot.framesStepped()) / 60.0);
     if (line.json) return 0;
     if (line.bot.challenge) {
         std::printf("challenge %d won %d of %d\n", line.challengeNumber, won, played);
