@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -246,7 +247,10 @@ int runProgress(const CommandLine& line) {
     progress.seed = line.bot.seed;
     const autoplay::ProgressReport report =
         autoplay::simulateProgress(run, 0, options.inningsEach, line.settings, progress);
-    const std::string label = line.settingsFile;
+    const std::string label =
+        line.settingsFile == autoplay::GameSettings::builtInPath()
+            ? "the built-in settings.properties"
+            : std::filesystem::path(line.settingsFile).filename().string();
     if (line.json) {
         std::printf("%s\n", autoplay::progressJson(report, progress, label).c_str());
     } else {
