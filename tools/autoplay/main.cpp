@@ -78,7 +78,7 @@ void addOptions(CLI::App& app, CommandLine& line) {
     CLI::Option* noise =
         app.add_option("--noise", line.noiseMs,
                        "Spread of the touches around the chosen moment, 0-1000 ms (30+: a sloppy player); "
-                       "several with --challenges")
+                       "several with --challenges (10 30 60 or 10,30,60)")
             ->type_name("MS")
             ->expected(1, 8)
             ->delimiter(',')
