@@ -122,13 +122,14 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
 TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
     const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
-    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4", "--noise", "10,60"};
+    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
+                                          "--noise",      "10,60"};
     std::vector<std::string> oneJob = run;
     oneJob.insert(oneJob.end(), {"--jobs", "1"});
     std::vector<std::string> eightJobs = run;
     eightJobs.insert(eightJobs.end(), {"--jobs", "8", "--plot", png});
-    std::vector<std::string> spaced = {"--challenges", "--innings", "1", "--seed", "4", "--noise", "10", "60",
-                                       "--jobs",       "3"};
+    std::vector<std::string> spaced = {"--challenges", "--innings", "1",  "--seed", "4",
+                                       "--noise",      "10",        "60", "--jobs", "3"};
     const ToolRun one = runTool(AUTOPLAY, oneJob);
     const ToolRun eight = runTool(AUTOPLAY, eightJobs);
     ASSERT_EQ(one.exitCode, 0) << one.all;

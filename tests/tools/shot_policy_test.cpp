@@ -20,7 +20,7 @@ std::vector<autoplay::SweepSeries> madeUpRow() {
     autoplay::SweepSeries loft = drive;
     loft.drive = false;
     for (int t = 0; t <= 800; t += 5) {
-        drive.results.push_back(t < 200 ? autoplay::SweepPoint{t, "wicket", 0}
+        drive.results.push_back(t < 200    ? autoplay::SweepPoint{t, "wicket", 0}
                                 : t <= 500 ? autoplay::SweepPoint{t, "runs", 1}
                                            : autoplay::SweepPoint{t, "miss", 0});
         loft.results.push_back(t < 300    ? autoplay::SweepPoint{t, "wicket", 0}
@@ -57,7 +57,7 @@ TEST(ShotPolicy, EachGoalPicksTheShotItNeeds) {
         const char* what;
         autoplay::Policy policy;
         autoplay::InningsNeed need;
-        int drive;  // 1 the drive, 0 the loft, -1 either
+        int drive;       // 1 the drive, 0 the loft, -1 either
         double minRuns;  // expected runs of the choice at least
         double maxRuns;
         double maxWicket;
@@ -79,7 +79,9 @@ TEST(ShotPolicy, EachGoalPicksTheShotItNeeds) {
     };
     for (const Case& c : cases) {
         const autoplay::ShotChoice choice = table.choose(c.policy, 0, c.need);
-        if (c.drive >= 0) EXPECT_EQ(choice.drive, c.drive == 1) << c.what;
+        if (c.drive >= 0) {
+            EXPECT_EQ(choice.drive, c.drive == 1) << c.what;
+        }
         EXPECT_GE(choice.odds.expectedRuns(), c.minRuns) << c.what;
         EXPECT_LE(choice.odds.expectedRuns(), c.maxRuns) << c.what;
         EXPECT_LE(choice.odds.wicket, c.maxWicket) << c.what;
@@ -95,7 +97,8 @@ TEST(ShotPolicy, ASixChaserLeansToTheSafeSideOfTheWindow) {
 }
 
 TEST(Policies, AreNamedAsOnTheCommandLine) {
-    for (const autoplay::Policy p : {autoplay::Policy::SAFE, autoplay::Policy::GOAL, autoplay::Policy::GREEDY}) {
+    for (const autoplay::Policy p :
+         {autoplay::Policy::SAFE, autoplay::Policy::GOAL, autoplay::Policy::GREEDY}) {
         autoplay::Policy read = autoplay::Policy::SAFE;
         ASSERT_TRUE(autoplay::policyFromName(autoplay::policyName(p), read));
         EXPECT_EQ(read, p);

@@ -4,7 +4,9 @@
 #include "worker_pool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,8 +83,8 @@ TEST(WorkerPool, AFailedTaskFailsTheRunAndSaysHowManyCameBack) {
     // A number outside the results is refused before anything runs.
     std::vector<Result> results(3);
     std::string error;
-    EXPECT_FALSE(autoplay::WorkerPool::run<Result>({0, 7}, 2, nullptr, [](uint32_t, Result&) { return true; },
-                                                   nullptr, results, error));
+    EXPECT_FALSE(autoplay::WorkerPool::run<Result>(
+        {0, 7}, 2, nullptr, [](uint32_t, Result&) { return true; }, nullptr, results, error));
     EXPECT_NE(error.find("task 7"), std::string::npos) << error;
 }
 

@@ -247,10 +247,9 @@ int runProgress(const CommandLine& line) {
     progress.seed = line.bot.seed;
     const autoplay::ProgressReport report =
         autoplay::simulateProgress(run, 0, options.inningsEach, line.settings, progress);
-    const std::string label =
-        line.settingsFile == autoplay::GameSettings::builtInPath()
-            ? "the built-in settings.properties"
-            : std::filesystem::path(line.settingsFile).filename().string();
+    const std::string label = line.settingsFile == autoplay::GameSettings::builtInPath()
+                                  ? "the built-in settings.properties"
+                                  : std::filesystem::path(line.settingsFile).filename().string();
     if (line.json) {
         std::printf("%s\n", autoplay::progressJson(report, progress, label).c_str());
     } else {

@@ -157,9 +157,8 @@ TEST_F(Playability, TheBotScoresRunsInMostInningsOfFreePlay) {
         EXPECT_EQ(innings.balls, static_cast<int>(innings.deliveries.size()));
         EXPECT_FALSE(innings.deliveries.empty());
         const std::string json = autoplay::BattingBot::inningsJson(innings);
-        for (const char* key :
-             {"\"runs\"", "\"balls\"", "\"wickets\"", "\"doubledRuns\"", "\"deliveries\"", "\"batFrame\"",
-              "\"exitHeight\""}) {
+        for (const char* key : {"\"runs\"", "\"balls\"", "\"wickets\"", "\"doubledRuns\"", "\"deliveries\"",
+                                "\"batFrame\"", "\"exitHeight\""}) {
             EXPECT_NE(json.find(key), std::string::npos) << key;
         }
     }
