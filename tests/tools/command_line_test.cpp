@@ -122,24 +122,17 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
 TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
     const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
-    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
-                                          "--noise",      "10,60"};
-    std::vector<std::string> oneJob = run;
-    oneJob.insert(oneJob.end(), {"--jobs", "1"});
-    std::vector<std::string> eightJobs = run;
-    eightJobs.insert(eightJobs.end(), {"--jobs", "8", "--plot", png});
-    std::vector<std::string> spaced = {"--challenges", "--innings", "1",  "--seed", "4",
-                                       "--noise",      "10",        "60", "--jobs", "3"};
-    const ToolRun one = runTool(AUTOPLAY, oneJob);
-    const ToolRun eight = runTool(AUTOPLAY, eightJobs);
+    // Sloppy touches keep the innings short; the two runs spell the levels both ways.
+    const ToolRun one = runTool(
+        AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60,90", "--jobs", "1"});
+    const ToolRun eight = runTool(AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60",
+                                             "90", "--jobs", "8", "--plot", png});
     ASSERT_EQ(one.exitCode, 0) << one.all;
     ASSERT_EQ(eight.exitCode, 0) << eight.all;
     EXPECT_EQ(one.out, eight.out);
-    const ToolRun three = runTool(AUTOPLAY, spaced);
-    EXPECT_EQ(three.out, one.out) << "--noise 10 60 and --noise 10,60 are one run";
     // One block per noise level, each naming all 25 challenges.
-    EXPECT_EQ(one.out.rfind("noise 10 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
-    EXPECT_NE(one.out.find("noise 60 ms\nchallenge  1  "), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.rfind("noise 60 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
+    EXPECT_NE(one.out.find("noise 90 ms\nchallenge  1  "), std::string::npos) << one.out;
     EXPECT_NE(one.out.find("challenge 25  MAKE 500 RUNS"), std::string::npos) << one.out;
 
     FILE* file = std::fopen(png.c_str(), "rb");

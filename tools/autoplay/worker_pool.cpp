@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -58,14 +59,18 @@ bool readAll(int fd, void* data, size_t size) {
     if (getppid() != parent) _exit(1);
     if (tasks.start) tasks.start();
     std::vector<char> message(sizeof(uint32_t) + resultSize);
+    // The result is made in storage aligned for any type, then copied behind its number.
+    std::vector<std::max_align_t> result((resultSize + sizeof(std::max_align_t) - 1) /
+                                         sizeof(std::max_align_t));
     int status = 0;
     uint32_t index = 0;
     // Each number is one write of 4 bytes and each read asks for 4, so no reader gets half of one.
     while (readAll(taskFd, &index, sizeof index)) {
+        std::memset(result.data(), 0, resultSize);
+        const bool ran = tasks.run(index, result.data());
         std::memcpy(message.data(), &index, sizeof index);
-        std::memset(message.data() + sizeof index, 0, resultSize);
-        if (!tasks.run(index, message.data() + sizeof index) ||
-            !writeAll(resultFd, message.data(), message.size())) {
+        std::memcpy(message.data() + sizeof index, result.data(), resultSize);
+        if (!ran || !writeAll(resultFd, message.data(), message.size())) {
             status = 1;
             break;
         }
