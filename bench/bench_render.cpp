@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "sdl/decoding/sdl_decoding.h"
+#include "bench_main.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
@@ -23,10 +23,10 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "match/game_layer.h"
+#include "sdl/decoding/sdl_decoding.h"
 #include "sdl/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 #include "state/game_manager.h"
-#include "timing_reporter.h"
 
 namespace {
 
@@ -193,31 +193,25 @@ void BM_MatchStepWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStepWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+const bool registered = bench::atEnd(&Stage::shutdown) && bench::report([](const bench::Results& results) {
+                            const auto ms = [&](const char* name) { return results.seconds(name) * 1000.0; };
+                            const double floor = ms("BM_EmptyFrame");
+                            for (const char* name : {"BM_EmptyFrame", "BM_MainMenuFrame", "BM_MatchFrame",
+                                                     "BM_MatchStepWithoutDrawing"}) {
+                                const double frame = ms(name);
+                                if (frame < 0.0) continue;
+                                std::printf("%-28s %7.3f ms = %5.1f%% of the 16.7 ms frame budget", name,
+                                            frame, 100.0 * frame / FRAME_BUDGET_MS);
+                                if (floor > 0.0)
+                                    std::printf(", ratio to the empty frame %.2f", frame / floor);
+                                std::printf("\n");
+                            }
+                            const double match = ms("BM_MatchFrame");
+                            const double logic = ms("BM_MatchStepWithoutDrawing");
+                            if (match > 0.0 && logic >= 0.0) {
+                                std::printf("drawing the match: %.3f ms = %.1f%% of the frame budget\n",
+                                            match - logic, 100.0 * (match - logic) / FRAME_BUDGET_MS);
+                            }
+                        });
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Stage::shutdown();
-    const auto time = [&](const char* name) { return reporter.time(name); };
-    const double floor = time("BM_EmptyFrame");
-    for (const char* name :
-         {"BM_EmptyFrame", "BM_MainMenuFrame", "BM_MatchFrame", "BM_MatchStepWithoutDrawing"}) {
-        const double ms = time(name);
-        if (ms < 0.0) continue;
-        std::printf("%-28s %7.3f ms = %5.1f%% of the 16.7 ms frame budget", name, ms,
-                    100.0 * ms / FRAME_BUDGET_MS);
-        if (floor > 0.0) std::printf(", %.2f x the empty frame", ms / floor);
-        std::printf("\n");
-    }
-    const double match = time("BM_MatchFrame");
-    const double logic = time("BM_MatchStepWithoutDrawing");
-    if (match > 0.0 && logic >= 0.0) {
-        std::printf("drawing the match: %.3f ms = %.1f%% of the frame budget\n", match - logic,
-                    100.0 * (match - logic) / FRAME_BUDGET_MS);
-    }
-    return 0;
-}
+}  // namespace

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "physics/gb2_shape_cache.h"
-#include "timing_reporter.h"
 
 namespace {
 
@@ -124,14 +124,6 @@ void BM_PugixmlParseShapeFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseShapeFiles)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+const bool registered = bench::pair("shapes/pugixml", "BM_LoadShapeFiles", "BM_PugixmlParseShapeFiles");
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("shapes/pugixml", "BM_LoadShapeFiles", "BM_PugixmlParseShapeFiles");
-    return 0;
-}
+}  // namespace
