@@ -74,6 +74,7 @@ FileUtils::FileUtils() : resourceRoot_(defaultResourceRoot()), searchPaths_{"iph
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     resourceRoot_ = dir.empty() ? defaultResourceRoot() : dir;
+    found_.clear();
 }
 
 std::string FileUtils::getResourceRoot() const {
@@ -84,6 +85,7 @@ std::string FileUtils::getResourceRoot() const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = paths;
+    found_.clear();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -101,6 +103,7 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
     fs::path name(filename);
     if (name.is_absolute()) return isRegularFile(name) ? filename : std::string();
 
+    if (const auto known = found_.find(filename); known != found_.end()) return known->second;
     fs::path normal = name.lexically_normal();
     if (escapesFolder(normal)) {
         if (reportedNames().insert(filename).second) {
@@ -113,7 +116,7 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
         fs::path base(entry);
         if (!base.is_absolute()) base = root / base;
         fs::path candidate = (base / normal).lexically_normal();
-        if (isRegularFile(candidate)) return candidate.string();
+        if (isRegularFile(candidate)) return found_.emplace(filename, candidate.string()).first->second;
     }
     return std::string();
 }
@@ -137,12 +140,21 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
         logMissingOnce("files", filename);
         return std::string();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // One sized read: the file's bytes land in the string at once, not a character at a time.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    std::string text;
+    if (size >= 0) {
+        text.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (!in && !(in.eof() && size >= 0)) {
         logLine("files", "cannot read " + path);
         return std::string();
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

@@ -33,6 +33,11 @@ std::string describeOffset(std::string_view xml, std::ptrdiff_t offset) {
 }
 
 std::string textOf(const pugi::xml_node& node) {
+    // Nearly always one run of text: taken as it is.
+    const pugi::xml_node only = node.first_child();
+    if (!only) return std::string();
+    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return std::string(only.value());
     std::string text;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
@@ -108,7 +113,7 @@ class Converter {
             if (!valueNode) return fail(child, "key \"" + key + "\" has no value");
             Value value;
             if (!convert(valueNode, value, depth + 1)) return false;
-            map[key] = std::move(value);
+            map.insert_or_assign(std::move(key), std::move(value));
             child = valueNode;
         }
         out = Value(std::move(map));
@@ -117,6 +122,10 @@ class Converter {
 
     bool convertArray(const pugi::xml_node& node, Value& out, int depth) {
         ValueVector items;
+        std::size_t count = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            count += child.type() == pugi::node_element ? 1 : 0;
+        items.reserve(count);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             Value value;
@@ -149,11 +158,12 @@ class Converter {
 
 }  // namespace
 
-PlistResult parsePlist(std::string_view xml) {
+namespace {
+
+// Turns a parsed document into the value of its <plist> (or its root element).
+PlistResult convertDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                            std::string_view xml) {
     PlistResult result;
-    pugi::xml_document document;
-    pugi::xml_parse_result parsed =
-        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         result.error = std::string("malformed XML: ") + parsed.description() + " at " +
                        describeOffset(xml, parsed.offset);
@@ -189,6 +199,15 @@ PlistResult parsePlist(std::string_view xml) {
     return result;
 }
 
+}  // namespace
+
+PlistResult parsePlist(std::string_view xml) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    return convertDocument(document, parsed, xml);
+}
+
 PlistResult readPlistFile(const std::string& filename) {
     FileUtils& files = FileUtils::getInstance();
     std::string path = files.fullPathForFilename(filename);
@@ -199,7 +218,15 @@ PlistResult readPlistFile(const std::string& filename) {
         return result;
     }
     std::string xml = files.getStringFromFile(path);
-    result = parsePlist(xml);
+    {
+        // Parsed where it lies: pugixml's strings point into the file's bytes, nothing is copied twice.
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed =
+            document.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+        result = convertDocument(document, parsed, xml);
+    }
+    // In-place parsing rewrites the bytes it reads; a message's line and column come from a clean copy.
+    if (!result.ok()) result = parsePlist(files.getStringFromFile(path));
     if (!result.ok()) {
         result.error = filename + ": " + result.error;
         logLine("plist", result.error);

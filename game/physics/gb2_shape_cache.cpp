@@ -65,8 +65,7 @@ std::optional<double> parseNumber(std::string_view text) {
 // A point in the engine's point-from-string form, "{x, y}".
 std::optional<b2Vec2> parsePoint(const Value& value) {
     if (value.getType() != Value::Type::STRING) return std::nullopt;
-    const std::string text = value.asString();
-    const std::string_view body = trim(text);
+    const std::string_view body = trim(value.stringRef());
     if (body.size() < 2 || body.front() != '{' || body.back() != '}') return std::nullopt;
     const std::string_view inner = body.substr(1, body.size() - 2);
     const auto comma = inner.find(',');
@@ -85,7 +84,7 @@ std::optional<double> readNumber(const Value& value) {
         case Value::Type::BOOLEAN:
             return value.asDouble();
         case Value::Type::STRING:
-            return parseNumber(value.asString());
+            return parseNumber(value.stringRef());
         default:
             return std::nullopt;
     }

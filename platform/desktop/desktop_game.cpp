@@ -33,6 +33,7 @@ void requestStop(int) {
 int runHeadless(AppDelegate& app, const LaunchOptions& options) {
     engine::HeadlessPlatform::Options platformOptions;
     platformOptions.resourceRoot = resourceRootFor(options);
+    platformOptions.render = false;  // nobody sees a headless frame: none is drawn
     engine::HeadlessPlatform platform(platformOptions);
     if (!platform.launch(app)) {
         engine::log("app", "launch failed");
@@ -111,6 +112,7 @@ int runReplay(const LaunchOptions& options) {
     }
     engine::HeadlessPlatform::Options platformOptions;
     platformOptions.resourceRoot = resourceRootFor(options);
+    platformOptions.render = false;  // nobody sees a headless frame: none is drawn
     engine::HeadlessPlatform platform(platformOptions);
     if (!platform.launch(app)) {
         engine::log("app", "launch failed");

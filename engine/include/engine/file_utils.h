@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,7 +27,9 @@ class FileUtils {
 
     // The full path of the first existing regular file called filename in the search paths, or ""
     // when none exists. An absolute path to an existing file is returned as is. A relative name whose
-    // ".." components would leave its search folder is rejected (logged once, ""); so is "".
+    // ".." components would leave its search folder is rejected (logged once, ""); so is "". A relative
+    // name once found is remembered until the root or the search paths change: the game's data does
+    // not move while it runs, so each name costs the file system one search.
     std::string fullPathForFilename(const std::string& filename) const;
 
     // True when fullPathForFilename finds the file.
@@ -54,6 +57,7 @@ class FileUtils {
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::unordered_map<std::string, std::string> found_;  // relative name -> full path
 };
 
 }  // namespace engine
