@@ -135,11 +135,15 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    std::string path = fullPathForFilename(filename);
+    const std::string path = fullPathForFilename(filename);
     if (path.empty()) {
         logMissingOnce("files", filename);
         return std::string();
     }
+    return getStringFromFullPath(path);
+}
+
+std::string FileUtils::getStringFromFullPath(const std::string& path) const {
     // One sized read: the file's bytes land in the string at once, not a character at a time.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;

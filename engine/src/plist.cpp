@@ -71,25 +71,20 @@ class Converter {
     bool convert(const pugi::xml_node& node, Value& out, int depth) {
         if (depth > MAX_DEPTH)
             return fail(node, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
-        const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0) return convertDict(node, out, depth);
-        if (std::strcmp(name, "array") == 0) return convertArray(node, out, depth);
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
-            std::strcmp(name, "data") == 0) {
+        const std::string_view name = node.name();
+        if (name == "string" || name == "date" || name == "data") {
             out = Value(textOf(node));
             return true;
         }
-        if (std::strcmp(name, "integer") == 0) return convertInteger(node, out);
-        if (std::strcmp(name, "real") == 0) return convertReal(node, out);
-        if (std::strcmp(name, "true") == 0) {
-            out = Value(true);
+        if (name == "dict") return convertDict(node, out, depth);
+        if (name == "array") return convertArray(node, out, depth);
+        if (name == "integer") return convertInteger(node, out);
+        if (name == "real") return convertReal(node, out);
+        if (name == "true" || name == "false") {
+            out = Value(name == "true");
             return true;
         }
-        if (std::strcmp(name, "false") == 0) {
-            out = Value(false);
-            return true;
-        }
-        return fail(node, std::string("unknown element <") + name + ">");
+        return fail(node, "unknown element <" + std::string(name) + ">");
     }
 
     bool fail(const pugi::xml_node& node, const std::string& what) {
@@ -104,7 +99,7 @@ class Converter {
         ValueMap map;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            if (std::strcmp(child.name(), "key") != 0) {
+            if (std::string_view(child.name()) != "key") {
                 return fail(child, std::string("expected <key> in <dict>, found <") + child.name() + ">");
             }
             std::string key = textOf(child);
@@ -217,7 +212,7 @@ PlistResult readPlistFile(const std::string& filename) {
         files.logMissingOnce("plist", filename);
         return result;
     }
-    std::string xml = files.getStringFromFile(path);
+    std::string xml = files.getStringFromFullPath(path);
     {
         // Parsed where it lies: pugixml's strings point into the file's bytes, nothing is copied twice.
         pugi::xml_document document;
@@ -226,7 +221,7 @@ PlistResult readPlistFile(const std::string& filename) {
         result = convertDocument(document, parsed, xml);
     }
     // In-place parsing rewrites the bytes it reads; a message's line and column come from a clean copy.
-    if (!result.ok()) result = parsePlist(files.getStringFromFile(path));
+    if (!result.ok()) result = parsePlist(files.getStringFromFullPath(path));
     if (!result.ok()) {
         result.error = filename + ": " + result.error;
         logLine("plist", result.error);

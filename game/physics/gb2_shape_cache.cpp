@@ -122,13 +122,16 @@ std::vector<b2Vec2> convexHull(std::vector<b2Vec2> points) {
 // shape that is fine on paper. The nearer of the two lies within a hair of the segment to the farther
 // one, so dropping it leaves the shape as it was.
 void dropNearlyAlignedPoints(std::vector<b2Vec2>& hull) {
+    std::vector<double> from;  // distances from hull[i] to every point
     for (bool dropped = true; dropped && hull.size() >= 3;) {
         dropped = false;
         for (size_t i = 0; i < hull.size() && !dropped; ++i) {
+            from.resize(hull.size());
+            for (size_t j = 0; j < hull.size(); ++j) from[j] = length(hull[i], hull[j]);
             for (size_t j = 0; j < hull.size() && !dropped; ++j) {
                 for (size_t k = j + 1; k < hull.size() && !dropped; ++k) {
                     if (j == i || k == i) continue;
-                    const double toJ = length(hull[i], hull[j]), toK = length(hull[i], hull[k]);
+                    const double toJ = from[j], toK = from[k];
                     if (std::fabs(cross(hull[i], hull[j], hull[k])) < MIN_ANGLE_SINE * toJ * toK) {
                         hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(toJ < toK ? j : k));
                         dropped = true;

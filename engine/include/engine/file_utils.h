@@ -42,6 +42,9 @@ class FileUtils {
     // The whole file as text / bytes; empty when it cannot be found (logged once per name) or read.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    // The whole file at a path fullPathForFilename gave (no second search); empty when it cannot be
+    // read (logged).
+    std::string getStringFromFullPath(const std::string& fullPath) const;
 
     // The player's data directory, always ending in '/', created when missing. Default:
     // "$XDG_DATA_HOME/cricket/" or "$HOME/.local/share/cricket/" (or a temp folder with neither).
