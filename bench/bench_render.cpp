@@ -14,6 +14,7 @@
 
 #include "app/app_delegate.h"
 #include "bench_main.h"
+#include "decoding/decoders.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
@@ -23,8 +24,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "match/game_layer.h"
-#include "sdl/decoding/sdl_decoding.h"
-#include "sdl/gl_renderer.h"
+#include "gles/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 #include "state/game_manager.h"
 
@@ -74,9 +74,7 @@ class Stage {
   private:
     Stage() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (engine::ImageLoader::get() == nullptr)
-            engine::ImageLoader::install(engine::createSdlImageLoader());
-        if (engine::FontLoader::get() == nullptr) engine::FontLoader::install(engine::createSdlFontLoader());
+        engine::installDecoders();
         auto& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CRICKET_RESOURCE_ROOT);
         files.setSearchPaths({"iphonehd"});
