@@ -49,7 +49,9 @@ class Reporter : public benchmark::ConsoleReporter {
             const std::string name = run.run_name.function_name;
             if (run.error_occurred) {
                 failures.push_back(name + ": " + run.error_message);
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            } else if ((run.run_type == Run::RT_Iteration && run.iterations > 0) ||
+                       (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
+                // With --benchmark_repetitions the median of the repetitions, which follows them.
                 results.figures[name] = {run.GetAdjustedRealTime(), unitSeconds(run.time_unit),
                                          benchmark::GetTimeUnitString(run.time_unit)};
             }

@@ -8,6 +8,8 @@
 //
 //   const bool registered = bench::pair("frame_step/box2d", "BM_FrameStep", "BM_Box2DAlone");
 //
+// With --benchmark_repetitions=N the figures are the medians of the N repetitions.
+//
 // A benchmark that fails (state.SkipWithError) fails the program: it prints the error and exits 1, so
 // a figure that measured nothing is never read as a result.
 
