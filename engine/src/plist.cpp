@@ -32,6 +32,19 @@ std::string describeOffset(std::string_view xml, std::ptrdiff_t offset) {
            std::to_string(offset) + ")";
 }
 
+// The text of node without a copy when it is one run of text (nearly always), else joined into `joined`.
+std::string_view textView(const pugi::xml_node& node, std::string& joined) {
+    const pugi::xml_node only = node.first_child();
+    if (!only) return {};
+    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return only.value();
+    joined.clear();
+    for (pugi::xml_node child = only; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) joined += child.value();
+    }
+    return joined;
+}
+
 std::string textOf(const pugi::xml_node& node) {
     // Nearly always one run of text: taken as it is.
     const pugi::xml_node only = node.first_child();
@@ -96,7 +109,9 @@ class Converter {
 
   private:
     bool convertDict(const pugi::xml_node& node, Value& out, int depth) {
-        ValueMap map;
+        // Filled where it lies: each value is converted straight into its slot of the map.
+        out = Value(ValueMap());
+        ValueMap& map = out.asValueMap();
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) != "key") {
@@ -106,43 +121,42 @@ class Converter {
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
             if (!valueNode) return fail(child, "key \"" + key + "\" has no value");
-            Value value;
-            if (!convert(valueNode, value, depth + 1)) return false;
-            map.insert_or_assign(std::move(key), std::move(value));
+            // A key given twice keeps its later value.
+            if (!convert(valueNode, map.try_emplace(std::move(key)).first->second, depth + 1)) return false;
             child = valueNode;
         }
-        out = Value(std::move(map));
         return true;
     }
 
     bool convertArray(const pugi::xml_node& node, Value& out, int depth) {
-        ValueVector items;
+        out = Value(ValueVector());
+        ValueVector& items = out.asValueVector();
         std::size_t count = 0;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
             count += child.type() == pugi::node_element ? 1 : 0;
         items.reserve(count);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            Value value;
-            if (!convert(child, value, depth + 1)) return false;
-            items.push_back(std::move(value));
+            if (!convert(child, items.emplace_back(), depth + 1)) return false;
         }
-        out = Value(std::move(items));
         return true;
     }
 
     bool convertInteger(const pugi::xml_node& node, Value& out) {
-        std::string text = textOf(node);
+        std::string joined;
+        const std::string_view text = textView(node, joined);
         int64_t v = 0;
-        if (!parseWholeNumber(text, v)) return fail(node, "bad <integer> \"" + text + "\"");
+        if (!parseWholeNumber(text, v)) return fail(node, "bad <integer> \"" + std::string(text) + "\"");
         out = Value(v);
         return true;
     }
 
     bool convertReal(const pugi::xml_node& node, Value& out) {
-        std::string text = textOf(node);
+        std::string joined;
+        const std::string_view text = textView(node, joined);
         double v = 0.0;
-        if (!parseWholeNumber(text, v) || !std::isfinite(v)) return fail(node, "bad <real> \"" + text + "\"");
+        if (!parseWholeNumber(text, v) || !std::isfinite(v))
+            return fail(node, "bad <real> \"" + std::string(text) + "\"");
         out = Value(v);
         return true;
     }
