@@ -405,34 +405,36 @@ class FileLoader {
             return;
         }
         const ValueVector& list = polygons.asValueVector();
+        std::vector<b2Vec2> vertices, hull;
         for (size_t p = 0; p < list.size(); ++p) {
-            const std::string polygon = "polygon " + std::to_string(p) + " ";
+            // Named only when something is said about it.
+            const auto polygon = [p] { return "polygon " + std::to_string(p) + " "; };
             const ValueVector& points = list[p].asValueVector();
             const size_t count = points.size();
             if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices)) {
                 log(body, index,
-                    polygon + "has " + std::to_string(count) + " points (3 to " +
+                    polygon() + "has " + std::to_string(count) + " points (3 to " +
                         std::to_string(b2_maxPolygonVertices) + " allowed); rejected");
                 continue;
             }
-            std::vector<b2Vec2> vertices;
+            vertices.clear();
             for (size_t i = 0; i < count; ++i) {
                 const auto point = parsePoint(points[i]);
                 if (!point) {
-                    log(body, index, polygon + "point " + std::to_string(i) + " is not \"{x, y}\"; rejected");
+                    log(body, index,
+                        polygon() + "point " + std::to_string(i) + " is not \"{x, y}\"; rejected");
                     break;
                 }
                 vertices.emplace_back(point->x / ptmRatio_, point->y / ptmRatio_);
             }
             if (vertices.size() != count) continue;
             bool concave = false;
-            std::vector<b2Vec2> hull;
             const std::string problem = polygonProblem(vertices, common.def.density, hull, concave);
             if (!problem.empty()) {
-                log(body, index, polygon + "rejected: " + problem);
+                log(body, index, polygon() + "rejected: " + problem);
                 continue;
             }
-            if (concave) log(body, index, polygon + "is not convex; its convex hull is used");
+            if (concave) log(body, index, polygon() + "is not convex; its convex hull is used");
             // The hull is what Set would make of the points anyway, minus points lying on its edges.
             auto shape = std::make_unique<b2PolygonShape>();
             shape->Set(hull.data(), static_cast<int32>(hull.size()));
