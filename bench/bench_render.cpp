@@ -111,6 +111,8 @@ std::unique_ptr<Stage> Stage::instance_;
 
 void runFrames(benchmark::State& state, bool draw) {
     Stage& stage = Stage::get();
+    // One frame off the clock: pictures are decoded and uploaded the first time they are drawn.
+    stage.frame(draw);
     for (auto _ : state) stage.frame(draw);
     if (draw) state.counters["draw_calls"] = stage.drawCalls();
 }
@@ -219,6 +221,7 @@ void runMatch(benchmark::State& state, bool draw) {
     GameLayer* layer = startMatch(stage);
     if (layer == nullptr) return state.SkipWithError("no match layer");
     keepPlaying(stage, layer);
+    stage.frame(draw);  // off the clock, as in runFrames
     int64_t balls = 0;
     for (auto _ : state) {
         stage.frame(draw);
