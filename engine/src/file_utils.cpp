@@ -1,9 +1,12 @@
 #include "engine/file_utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -144,17 +147,25 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 std::string FileUtils::getStringFromFullPath(const std::string& path) const {
-    // One sized read: the file's bytes land in the string at once, not a character at a time.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    // One sized read: the file's bytes land in the string at once, without a stream around them.
     std::string text;
-    if (size >= 0) {
-        text.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        text.resize(static_cast<size_t>(in.gcount()));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    bool ok = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (ok) {
+        text.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (ok && got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) break;  // a file that shrank meanwhile gives what it still holds
+            ok = n > 0;
+            if (ok) got += static_cast<size_t>(n);
+        }
+        text.resize(got);
     }
-    if (!in && !(in.eof() && size >= 0)) {
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
         logLine("files", "cannot read " + path);
         return std::string();
     }
