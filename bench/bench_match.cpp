@@ -44,6 +44,8 @@ constexpr int TICKS_PER_FLIGHT = 40;
 constexpr int PICKUP_SAVING_THE_STUMPS = 1;  // the field pick-up under which a ball takes no wicket
 constexpr int FRAMES_TO_REACH_PLAY = 900;
 constexpr uint64_t BOT_SEED = 1;
+// A delivery clock this far back never reaches the next ball: the benchmarks bowl for themselves.
+constexpr float DELIVERY_CLOCK_HELD = -1e9f;
 
 // The match scene in play as a player reaches it: the power-up board played on, the level information
 // tapped away and the countdown run out, with the frame step running at three sub-steps.
@@ -70,8 +72,7 @@ class MatchWorld {
         }
         if (layer && reachPlay()) {
             layer->setForcedDeliveryRow(0);
-            // The frame step bowls nothing of its own: the benchmarks bowl.
-            layer->deliveryTimer = -1e9f;
+            layer->deliveryTimer = DELIVERY_CLOCK_HELD;
         } else {
             layer = nullptr;
         }
@@ -89,7 +90,7 @@ class MatchWorld {
     void bowl() {
         layer->activePickup = PICKUP_SAVING_THE_STUMPS;
         layer->throwBall();
-        layer->deliveryTimer = -1e9f;
+        layer->deliveryTimer = DELIVERY_CLOCK_HELD;
         // Colliding from the start, so both benchmarks step the same contacts.
         MyBall* ball = layer->currentBall;
         b2Filter filter = ball->body->GetFixtureList()->GetFilterData();
