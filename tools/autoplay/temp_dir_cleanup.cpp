@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigwait and pthread_sigmask are POSIX
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
