@@ -56,6 +56,8 @@ async function main() {
     page.on("console", (m) => {
       if (verbose) console.log("console." + m.type() + ": " + m.text());
       if (m.type() === "error") problems.push("console error: " + m.text());
+      // Sound the browser cannot decode or play is a fault of the build's data, not of the page.
+      if (m.text().startsWith("[audio] cannot")) problems.push(m.text());
     });
     page.on("pageerror", (e) => problems.push("page error: " + e.message));
     page.on("requestfailed", (r) => problems.push("request failed: " + r.url()));
