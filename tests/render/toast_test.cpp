@@ -1,7 +1,7 @@
 // Short messages over the game: about two seconds each, one after another, drawn as a dark panel with
 // white text near the bottom of the screen, over whatever the scene shows.
 
-#include "sdl/toast.h"
+#include "host/toast.h"
 
 #include <cstdlib>
 #include <limits>
@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "render_fixture.h"
 #include "decoding/png_writer.h"
-#include "sdl/toast_overlay.h"
+#include "host/toast_overlay.h"
 
 namespace engine {
 namespace {
