@@ -1,9 +1,2 @@
-// The library a phone loads: its Java-facing host makes the application object through this, once.
-#include <memory>
-
-#include "app/app_delegate.h"
-#include "engine/application.h"
-
-std::unique_ptr<engine::Application> engine::createApplication() {
-    return std::make_unique<AppDelegate>();
-}
+// The shared library is assembled from static archives and the host's objects; this unit only gives
+// the target a source of its own.

@@ -18,6 +18,7 @@
 #include "engine/replay.h"
 #include "engine/store.h"
 #include "headless/headless_platform.h"
+#include "host/engine_host.h"
 #include "sdl/desktop_runner.h"
 
 namespace {
@@ -29,13 +30,14 @@ void requestStop(int) {
     stopRequested = true;
 }
 
-// Headless: with a frame limit frames run as fast as they can; without one the game keeps real time,
-// so a headless game behaves like a windowed one for anything that watches it.
-int runHeadless(AppDelegate& app, const LaunchOptions& options) {
-    engine::HeadlessPlatform::Options platformOptions;
-    platformOptions.resourceRoot = resourceRootFor(options);
-    engine::HeadlessPlatform platform(platformOptions);
-    if (!platform.launch(app)) {
+// Headless, the phone's way: the library's host gets a surface without GL and one frame per frame call.
+// With a frame limit frames run as fast as they can; without one the game keeps real time, so a
+// headless game behaves like a windowed one for anything that watches it.
+int runHeadless(const LaunchOptions& options) {
+    engine::EngineHost& host = engine::EngineHost::getInstance();
+    host.setFolders(resourceRootFor(options), engine::FileUtils::getInstance().getWritablePath());
+    host.setRealTime(false);
+    if (!host.surfaceCreated(nullptr)) {
         engine::log("app", "launch failed");
         return 1;
     }
@@ -44,15 +46,14 @@ int runHeadless(AppDelegate& app, const LaunchOptions& options) {
         std::chrono::duration<double>(director->getAnimationInterval()));
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (director->isEndRequested() || stopRequested) break;
-        platform.stepFrame();
+        if (stopRequested || !host.drawFrame()) break;
         if (!options.frames) {
             nextFrame += frameTime;
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    engine::logInfo("app", "stopped after %llu frames",
-                    static_cast<unsigned long long>(director->getTotalFrames()));
+    engine::logInfo("app", "stopped after %llu frames", static_cast<unsigned long long>(host.frames()));
+    host.shutDown();
     return 0;
 }
 
@@ -194,13 +195,17 @@ int runDesktopGame(const LaunchOptions& options) {
     openPlayerStore(options);
     if (options.seed) engine::random().seed(*options.seed);
 
-    // The application object of the process: the desktop's counterpart of the phone's start hook.
-    AppDelegate app;
     const DesktopRecording recording(options);
-    int status = options.headless ? runHeadless(app, options) : runWindowed(app, options);
-    if (status == engine::DesktopRunner::EXIT_NO_WINDOW && options.screenshotPath.empty()) {
-        engine::log("app", "no window could be opened: running headless");
-        status = runHeadless(app, options);
+    int status = 0;
+    if (!options.headless) {
+        // The window's application object; headless, the library's host makes its own.
+        AppDelegate app;
+        status = runWindowed(app, options);
+    }
+    if (options.headless ||
+        (status == engine::DesktopRunner::EXIT_NO_WINDOW && options.screenshotPath.empty())) {
+        if (!options.headless) engine::log("app", "no window could be opened: running headless");
+        status = runHeadless(options);
     }
     engine::KeyValueStore::getInstance().close();
     playerStoreOpen = false;

@@ -37,6 +37,15 @@ Result callWithPath(const char* method, const char* signature, const std::string
 
 bool JavaAudioBackend::isAvailable() {
     if (JniService::getJavaVM() == nullptr) return false;
+    JNIEnv* env = JniService::getEnv();
+    if (env == nullptr) return false;
+    // A Java side without the engine's class plays through the engine's own backend: no line for that.
+    jclass host = env->FindClass(JAVA_CLASS);
+    if (host == nullptr) {
+        env->ExceptionClear();
+        return false;
+    }
+    env->DeleteLocalRef(host);
     JniMethodInfo info;
     if (!JniService::getStaticMethodInfo(info, JAVA_CLASS, "playMusic", "(Ljava/lang/String;Z)V"))
         return false;
