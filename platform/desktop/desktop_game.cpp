@@ -20,6 +20,7 @@
 #include "headless/headless_platform.h"
 #include "host/engine_host.h"
 #include "sdl/desktop_runner.h"
+#include "sdl/sdl_host_runner.h"
 
 namespace {
 
@@ -57,13 +58,16 @@ int runHeadless(const LaunchOptions& options) {
     return 0;
 }
 
-// In a window: real-time frames, mouse and keyboard, sound; a screenshot run stops at its frame.
-int runWindowed(AppDelegate& app, const LaunchOptions& options) {
-    engine::DesktopRunner::Options runOptions;
+// In a window, the phone's way: the window is the library host's surface and event source; real-time
+// frames, mouse and keyboard, sound; a screenshot run stops at its frame.
+int runWindowed(const LaunchOptions& options) {
+    engine::EngineHost::getInstance().setFolders(resourceRootFor(options),
+                                                 engine::FileUtils::getInstance().getWritablePath());
+    engine::SdlHostRunner::Options runOptions;
     if (options.frames) runOptions.maxFrames = static_cast<uint64_t>(*options.frames);
     runOptions.screenshotPath = options.screenshotPath;
     runOptions.stopRequested = [] { return stopRequested.load(); };
-    return engine::DesktopRunner(runOptions).run(app);
+    return engine::SdlHostRunner(runOptions).run();
 }
 
 // A recorded innings played back: headless as fast as the frames run, else in the window at real
@@ -197,13 +201,9 @@ int runDesktopGame(const LaunchOptions& options) {
 
     const DesktopRecording recording(options);
     int status = 0;
-    if (!options.headless) {
-        // The window's application object; headless, the library's host makes its own.
-        AppDelegate app;
-        status = runWindowed(app, options);
-    }
+    if (!options.headless) status = runWindowed(options);
     if (options.headless ||
-        (status == engine::DesktopRunner::EXIT_NO_WINDOW && options.screenshotPath.empty())) {
+        (status == engine::SdlHostRunner::EXIT_NO_WINDOW && options.screenshotPath.empty())) {
         if (!options.headless) engine::log("app", "no window could be opened: running headless");
         status = runHeadless(options);
     }

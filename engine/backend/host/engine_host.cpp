@@ -53,7 +53,7 @@ GLContextAttrs EngineHost::getContextAttributes() {
     return GLView::getGLContextAttrs();
 }
 
-bool EngineHost::surfaceCreated(GlProcLoader loader) {
+bool EngineHost::surfaceCreated(GlProcLoader loader, bool es) {
     if (ended_) return false;
     MainThreadQueue::getInstance().setMainThread();
     Director* director = Director::getInstance();
@@ -65,7 +65,7 @@ bool EngineHost::surfaceCreated(GlProcLoader loader) {
     if (loader != nullptr) {
         const GLContextAttrs attrs = getContextAttributes();
         auto renderer = std::make_unique<GlRenderer>();
-        if (!gl_.load(loader, true) || !renderer->init(gl_, attrs.stencilBits)) {
+        if (!gl_.load(loader, es) || !renderer->init(gl_, attrs.stencilBits)) {
             engine::log("host", "the GL renderer could not start");
             return false;
         }

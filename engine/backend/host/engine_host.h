@@ -42,8 +42,9 @@ class EngineHost {
     // The surface exists and its GL context is current on the calling thread. loader gives the context's
     // GL ES 2 entry points; null runs without drawing (headless). The first call opens the store, creates
     // the application (the native start hook's work) and launches it; a later one (the context was
-    // lost) uploads every texture again. False when the renderer or the launch failed.
-    bool surfaceCreated(GlProcLoader loader);
+    // lost) uploads every texture again. es: the context is GL ES (a desktop GL context takes the same
+    // ES 2 subset). False when the renderer or the launch failed.
+    bool surfaceCreated(GlProcLoader loader, bool es = true);
     // The surface's size in pixels; touches arrive in these pixels, and the frame covers it.
     void surfaceChanged(int width, int height);
     // The surface is going away with its context still current: GL objects are freed.
