@@ -8,7 +8,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/app_delegate.h"
 #include "desktop/desktop_replay.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -17,9 +16,7 @@
 #include "engine/random.h"
 #include "engine/replay.h"
 #include "engine/store.h"
-#include "headless/headless_platform.h"
 #include "host/engine_host.h"
-#include "sdl/desktop_runner.h"
 #include "sdl/sdl_host_runner.h"
 
 namespace {
@@ -85,56 +82,56 @@ int runReplay(const LaunchOptions& options) {
         std::fprintf(stderr, "cricket: %s\n", error.c_str());
         return 1;
     }
-    AppDelegate app;
     auto started = [&replay, &error] {
         if (replay.start(error)) return true;
         std::fprintf(stderr, "cricket: %s\n", error.c_str());
         return false;
     };
+    engine::EngineHost& host = engine::EngineHost::getInstance();
+    host.setFolders(resourceRootFor(options), engine::FileUtils::getInstance().getWritablePath());
+    auto lifecycle = [&host](bool background) {
+        if (background) {
+            host.pause();
+        } else {
+            host.resume();
+        }
+    };
     if (!options.headless) {
-        engine::DesktopRunner::Options runOptions;
+        host.setFrameHooks(
+            [&replay, &lifecycle] {
+                if (replay.finished()) {
+                    // Before the window closes, while the match is still the running scene.
+                    replay.report();
+                    return false;
+                }
+                replay.beforeFrame(lifecycle);
+                return true;
+            },
+            [&replay] { replay.afterFrame(); });
+        engine::SdlHostRunner::Options runOptions;
         runOptions.stopRequested = [] { return stopRequested.load(); };
         runOptions.launched = started;
-        runOptions.beforeFrame = [&replay, &app] {
-            if (replay.finished()) {
-                // Before the window closes, while the match is still the running scene.
-                replay.report();
-                return false;
-            }
-            replay.beforeFrame([&app](bool background) {
-                if (background) {
-                    app.applicationDidEnterBackground();
-                } else {
-                    app.applicationWillEnterForeground();
-                }
-            });
-            return true;
-        };
-        runOptions.afterFrame = [&replay] { replay.afterFrame(); };
-        const int status = engine::DesktopRunner(runOptions).run(app);
-        if (status != engine::DesktopRunner::EXIT_NO_WINDOW) return status;
+        const int status = engine::SdlHostRunner(runOptions).run();
+        if (status != engine::SdlHostRunner::EXIT_NO_WINDOW) return status;
         engine::log("app", "no window could be opened: replaying headless");
+        host.setFrameHooks(nullptr, nullptr);
     }
-    engine::HeadlessPlatform::Options platformOptions;
-    platformOptions.resourceRoot = resourceRootFor(options);
-    engine::HeadlessPlatform platform(platformOptions);
-    if (!platform.launch(app)) {
+    host.setRealTime(false);
+    if (!host.surfaceCreated(nullptr)) {
         engine::log("app", "launch failed");
         return 1;
     }
-    if (!started()) return 1;
+    if (!started()) {
+        host.shutDown();
+        return 1;
+    }
     while (!replay.finished() && !stopRequested) {
-        replay.beforeFrame([&platform](bool background) {
-            if (background) {
-                platform.enterBackground();
-            } else {
-                platform.enterForeground();
-            }
-        });
-        platform.stepFrame();
+        replay.beforeFrame(lifecycle);
+        if (!host.drawFrame()) break;
         replay.afterFrame();
     }
     replay.report();
+    host.shutDown();
     return 0;
 }
 

@@ -126,6 +126,10 @@ void EngineHost::surfaceDestroyed() {
 
 void EngineHost::stepFrame(bool draw) {
     Director* director = Director::getInstance();
+    if (beforeFrame_ && !beforeFrame_()) {
+        director->end();
+        return;
+    }
     if (renderer_) {
         renderer_->setDrawing(draw);
         renderer_->setOverlay(draw ? toast_->update() : nullptr);
@@ -134,6 +138,7 @@ void EngineHost::stepFrame(bool draw) {
     if (renderer_) renderer_->setOverlay(nullptr);
     Toast::getInstance().step(director->getAnimationInterval());
     ++frames_;
+    if (afterFrame_) afterFrame_();
 }
 
 bool EngineHost::drawFrame() {
@@ -147,7 +152,7 @@ bool EngineHost::drawFrame() {
     const double elapsed = clockStarted_ ? std::chrono::duration<double>(now - lastCall_).count() : 0.0;
     lastCall_ = now;
     if (!clockStarted_) clockStarted_ = true;
-    if (paused_ || !director->isAnimating()) {
+    if (realTime_ && (paused_ || !director->isAnimating())) {
         clock_.reset();
         return true;
     }
@@ -238,6 +243,8 @@ void EngineHost::shutDown() {
     renderer_.reset();
     toast_.reset();
     Toast::getInstance().clear();
+    beforeFrame_ = nullptr;
+    afterFrame_ = nullptr;
     AudioEngine::getInstance().setBackend(nullptr);
     director->setOpenGLView(nullptr);
     if (view_ != nullptr) view_->release();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,16 @@ class EngineHost {
     // runs, screenshots, replays).
     void setRealTime(bool realTime) { realTime_ = realTime; }
     // One frame call of the view: input queued so far is dispatched by the frames stepped. Draws the
-    // scene as it stands when no frame is due. False once the game has ended (the view should stop).
+    // scene as it stands when no frame is due. In the background (real time) nothing steps; without real
+    // time every call steps its frame, in the background too (the caller decides, as a replay does).
+    // False once the game has ended (the view should stop).
     bool drawFrame();
+    // Called around every frame the host steps (a replay queues each frame's input before it); `before`
+    // returning false ends the game instead of stepping. Either may be empty.
+    void setFrameHooks(std::function<bool()> before, std::function<void()> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
 
     // Touches of several pointers at once, positions in surface pixels (origin top left).
     void touches(TouchPhase phase, const int* ids, const float* xs, const float* ys, int count);
@@ -93,6 +102,8 @@ class EngineHost {
     HostGLView* view_ = nullptr;  // retained
     FrameClock clock_;
     std::chrono::steady_clock::time_point lastCall_;
+    std::function<bool()> beforeFrame_;
+    std::function<void()> afterFrame_;
     std::string resourceRoot_;
     std::string dataDir_;
     int width_ = 1136;

@@ -87,6 +87,11 @@ int SdlHostRunner::run() {
         return 1;
     }
     surfaceChanged(host, *window);
+    if (options_.launched && !options_.launched()) {
+        host.shutDown();
+        window.reset();
+        return 1;
+    }
 
     int status = 0;
     SdlInput input;

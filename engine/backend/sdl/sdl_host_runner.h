@@ -19,6 +19,7 @@ class SdlHostRunner {
         bool audio = true;                  // SDL_mixer sound; off keeps the recording backend
         std::string title = "Cricket";
         std::function<bool()> stopRequested;  // polled each loop turn (e.g. after SIGINT); may be empty
+        std::function<bool()> launched;       // after the launch (false: stop); may be empty
     };
 
     // Exit codes besides 0 (normal end) and 1 (the launch failed); the same as DesktopRunner's.
