@@ -7,11 +7,11 @@
 #include <limits>
 #include <string>
 
+#include "decoding/png_writer.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
-#include "render_fixture.h"
-#include "decoding/png_writer.h"
 #include "host/toast_overlay.h"
+#include "render_fixture.h"
 
 namespace engine {
 namespace {
