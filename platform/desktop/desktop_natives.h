@@ -9,16 +9,17 @@
 
 extern "C" {
 JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env, jclass cls, jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass cls, jstring key,
-                                                                         jint value);
+// The setters answer 0 (kept), 1 (kept for this run only) or 2 (failed, nothing stored).
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass cls, jstring key,
+                                                                     jint value);
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv* env, jclass cls,
                                                                           jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass cls,
-                                                                          jstring key, jboolean value);
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass cls, jstring key,
+                                                                      jboolean value);
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass cls,
                                                                            jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass cls,
-                                                                            jstring key, jstring value);
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass cls,
+                                                                        jstring key, jstring value);
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass cls,
                                                                               jobject task);

@@ -89,7 +89,7 @@ bool DesktopReplay::prepare(std::string& error) {
             values.setStringForKey(s.key, s.value);
         }
     }
-    if (!values.empty() && !store.commit(values)) {
+    if (!engine::isStored(store.commit(values))) {
         error = "cannot write the replay's values into the temporary store";
         return false;
     }
