@@ -147,6 +147,13 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// `text` with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -201,15 +208,32 @@ TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
          "a bad touch"},
         {"", "an empty file"},
         {"PNG\n", "line 1: not a replay of this game"},
+        {replaced(good, "scene challenge 1\n", "scene challenge 26\n"),
+         "line 4: the replay starts in \"challenge 26\", not a scene this game starts"},
+        {replaced(good, "scene challenge 1\n", "scene somewhere\n"), "line 4: the replay starts in \"somewhere\""},
+        {replaced(good, "scene challenge 1\n", ""), "the replay has no \"scene\" line"},
+        {replaced(good, good.substr(end), "end 18446744073709551615\n"), "more than the 5184000 (a day)"},
     };
     for (const Case& c : cases) {
         writeFile(file, c.text);
         const ToolRun run = runTool(CRICKET, {"--headless", "--replay", file});
         EXPECT_EQ(run.exitCode, 2) << c.said << "\n" << run.all;
+        EXPECT_EQ(run.all.find("Sanitizer"), std::string::npos) << run.all;
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.all.find("cricket: " + file + ": line "), std::string::npos) << run.all;
         EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
     }
+    // The same replay saved with Windows line ends and a tab in its scene line plays as recorded.
+    std::string crlf;
+    for (char c : replaced(good, "scene challenge 1\n", "scene\tchallenge 1\n"))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(file, good);
+    const ToolRun asRecorded = runTool(CRICKET, {"--headless", "--replay", file});
+    writeFile(file, crlf);
+    const ToolRun played = runTool(CRICKET, {"--headless", "--replay", file});
+    EXPECT_EQ(played.exitCode, 0) << played.all;
+    EXPECT_FALSE(played.out.empty());
+    EXPECT_EQ(played.out, asRecorded.out);
     std::remove(file.c_str());
 }
 
