@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -235,6 +236,34 @@ TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
     EXPECT_FALSE(played.out.empty());
     EXPECT_EQ(played.out, asRecorded.out);
     std::remove(file.c_str());
+}
+
+// A shape file cut short is refused before the game starts, like a missing file: exit 2 and its name.
+TEST(ToolCommandLines, TheGameRefusesDamagedGameDataAtStart) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("data-" + std::to_string(getpid()));
+    const fs::path data = root / "iphonehd";
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(fs::path(CRICKET_RESOURCE_ROOT) / "iphonehd"))
+        fs::create_symlink(entry.path(), data / entry.path().filename());
+    const std::string shapes = readFile((data / "drive1_2.plist").string());
+    struct Case {
+        std::string text;
+        std::string said;
+    };
+    const Case cases[] = {
+        {shapes.substr(0, shapes.size() / 2), "is damaged: drive1_2.plist cannot be read"},
+        {"<plist version=\"1.0\"><dict><key>bodies</key><dict/></dict></plist>",
+         "is damaged: drive1_2.plist holds no usable shapes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(data / "drive1_2.plist");
+        writeFile((data / "drive1_2.plist").string(), c.text);
+        const ToolRun run = runTool(CRICKET, {"--headless", "--frames", "1", "--resource-root", root.string()});
+        EXPECT_EQ(run.exitCode, 2) << run.all;
+        EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
+    }
+    fs::remove_all(root);
 }
 
 TEST(ToolCommandLines, ShapesPrintsAJsonDocumentOfTheFiles) {
