@@ -29,10 +29,13 @@ std::atomic<bool> failingNow{false};     // the running write transaction is the
 std::atomic<uint64_t> killAfterCommit{0};   // kill harness: after this many write transactions end
 std::atomic<uint64_t> killAfterJournal{0};  // kill harness: after this many journal writes
 std::atomic<uint64_t> ended{0};
+// Kill harness: called with the main file's path after each write transaction ends.
+void (*afterWrite)(const char* path, uint64_t number) = nullptr;
 
 struct File {
     sqlite3_file base;  // pMethods = our methods
     bool journalFile;
+    const char* name;  // the main database file's path (SQLite keeps it while the file is open), or null
     sqlite3_file* inner() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -117,6 +120,7 @@ int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     } else {
         failingNow = false;
         const uint64_t n2 = ++ended;
+        if (afterWrite && asFile(f)->name) afterWrite(asFile(f)->name, n2);
         if (killAfterCommit && n2 == killAfterCommit) killNow();
     }
     return rc;
@@ -151,6 +155,7 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFl
     std::memset(inner, 0, static_cast<size_t>(real->szOsFile));
     file->base.pMethods = nullptr;
     file->journalFile = (flags & SQLITE_OPEN_WAL) != 0;
+    file->name = (flags & SQLITE_OPEN_MAIN_DB) != 0 ? name : nullptr;
     const int rc = real->xOpen(real, name, inner, flags, outFlags);
     // SQLite calls xClose only on files whose pMethods is set; an inner file that failed to open
     // leaves ours unset too.
@@ -253,14 +258,42 @@ void failWritesFrom(uint64_t k) {
 // Loaded into a game (LD_PRELOAD) by the kill harness:
 //   CRICKET_STORE_KILL=commit:K   SIGKILL right after the K-th write transaction of the run ends;
 //   CRICKET_STORE_KILL=journal:K  SIGKILL right after the K-th write to the store's journal;
-//   CRICKET_STORE_EVENTS=FILE     at a normal exit, "commits N journal M" into FILE.
+//   CRICKET_STORE_EVENTS=FILE     at a normal exit, "commits N journal M" into FILE;
+//   CRICKET_STORE_TRACE=DIR       after the K-th write transaction, the store's file and journal as
+//                                 DIR/K.db and DIR/K.db-wal, and "K J" (J: journal writes so far) on a
+//                                 line of DIR/trace.txt: every state the store went through.
 namespace {
 
-std::string eventsPath;
+// Plain arrays: set by the loader's constructor below, which may run before this file's C++ objects
+// are constructed (a std::string here would be emptied again).
+char eventsPath[4096];
+char traceDir[4096];
+
+void copyFile(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return;
+    if (FILE* out = std::fopen(to.c_str(), "wb")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) std::fwrite(buffer, 1, n, out);
+        std::fclose(out);
+    }
+    std::fclose(in);
+}
+
+void traceWrite(const char* path, uint64_t number) {
+    const std::string base = std::string(traceDir) + "/" + std::to_string(number) + ".db";
+    copyFile(path, base);
+    copyFile(std::string(path) + "-wal", base + "-wal");
+    if (FILE* out = std::fopen((std::string(traceDir) + "/trace.txt").c_str(), "a")) {
+        std::fprintf(out, "%llu %llu\n", static_cast<unsigned long long>(number),
+                     static_cast<unsigned long long>(journal.load()));
+        std::fclose(out);
+    }
+}
 
 void writeEvents() {
-    if (eventsPath.empty()) return;
-    if (FILE* out = std::fopen(eventsPath.c_str(), "w")) {
+    if (!eventsPath[0]) return;
+    if (FILE* out = std::fopen(eventsPath, "w")) {
         std::fprintf(out, "commits %llu journal %llu\n", static_cast<unsigned long long>(ended.load()),
                      static_cast<unsigned long long>(journal.load()));
         std::fclose(out);
@@ -276,8 +309,12 @@ __attribute__((constructor)) void preload() {
         if (spec.compare(0, colon, "commit") == 0) killAfterCommit = k;
         if (spec.compare(0, colon, "journal") == 0) killAfterJournal = k;
     }
+    if (const char* trace = std::getenv("CRICKET_STORE_TRACE")) {
+        std::snprintf(traceDir, sizeof traceDir, "%s", trace);
+        afterWrite = traceWrite;
+    }
     if (const char* events = std::getenv("CRICKET_STORE_EVENTS")) {
-        eventsPath = events;
+        std::snprintf(eventsPath, sizeof eventsPath, "%s", events);
         std::atexit(writeEvents);
     }
 }
