@@ -136,9 +136,8 @@ bool formatReplay(const Replay& replay, std::string& text, std::string& error) {
         const bool keyFits = !s.key.empty() && std::none_of(s.key.begin(), s.key.end(), [](char c) {
             return c == ' ' || c == '\t' || isControl(c);
         });
-        const bool valueFits = std::none_of(s.value.begin(), s.value.end(), [](char c) {
-            return c != '\t' && isControl(c);
-        });
+        const bool valueFits =
+            std::none_of(s.value.begin(), s.value.end(), [](char c) { return c != '\t' && isControl(c); });
         if (!keyFits || !valueFits) {
             error = "setting \"" + printable(s.key) + "\" cannot be written on one line";
             return false;
@@ -189,7 +188,8 @@ bool parseReplay(std::string_view text, const std::string& name, Replay& out, st
     }
     for (size_t at = 0; at < text.size();) {
         const size_t newline = text.find('\n', at);
-        std::string_view line = text.substr(at, newline == std::string_view::npos ? std::string_view::npos : newline - at);
+        std::string_view line =
+            text.substr(at, newline == std::string_view::npos ? std::string_view::npos : newline - at);
         at = newline == std::string_view::npos ? text.size() : newline + 1;
         ++lineNumber;
         // A file saved with Windows line ends reads the same.
@@ -249,7 +249,8 @@ bool parseReplay(std::string_view text, const std::string& name, Replay& out, st
         }
         if (word == "input" && rest.size() >= 2) {
             ReplayInput input;
-            if (!number(rest[0], input.frame) || input.frame > MAX_REPLAY_FRAMES) return fail("a bad frame number");
+            if (!number(rest[0], input.frame) || input.frame > MAX_REPLAY_FRAMES)
+                return fail("a bad frame number");
             if (!replay.inputs.empty() && input.frame < replay.inputs.back().frame)
                 return fail("inputs out of frame order");
             const KindName* kind = nullptr;
@@ -282,7 +283,8 @@ bool parseReplay(std::string_view text, const std::string& name, Replay& out, st
     }
     if (lineNumber == 0) return fail("an empty file");
     if (!ended) return fail("the replay is cut short (no \"end\" line)");
-    for (const auto& [have, what] : {std::pair{haveSeed, "seed"}, {haveClock, "clock"}, {haveScene, "scene"}}) {
+    for (const auto& [have, what] :
+         {std::pair{haveSeed, "seed"}, {haveClock, "clock"}, {haveScene, "scene"}}) {
         if (!have) return fail(std::string("the replay has no \"") + what + "\" line");
     }
     out = std::move(replay);

@@ -38,7 +38,8 @@ bool isStoreHost(const std::string& host) {
     size_t start = 0;
     while (true) {
         const size_t dot = host.find('.', start);
-        const std::string label = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string label =
+            host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (label.empty() || label.front() == '-' || label.back() == '-') return false;
         const bool last = dot == std::string::npos;
         for (unsigned char c : label) {

@@ -106,7 +106,8 @@ engine::StoreWrite GameManager::updateCurrencyIncrease(int n) {
     return updateCurrencyIncreaseWithFlags(n, {});
 }
 
-engine::StoreWrite GameManager::updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags) {
+engine::StoreWrite GameManager::updateCurrencyIncreaseWithFlags(int n,
+                                                                const std::vector<std::string>& flags) {
     engine::KeyValueStore::Transaction writes;
     for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
     return reportCoins(commitCoins(static_cast<int64_t>(getCurrency()) + n, std::move(writes)),
@@ -117,7 +118,8 @@ engine::StoreWrite GameManager::updateCurrencyDecrease(int n) {
     return updateCurrencyDecreaseWithFlags(n, {});
 }
 
-engine::StoreWrite GameManager::updateCurrencyDecreaseWithFlags(int n, const std::vector<std::string>& flags) {
+engine::StoreWrite GameManager::updateCurrencyDecreaseWithFlags(int n,
+                                                                const std::vector<std::string>& flags) {
     engine::KeyValueStore::Transaction writes;
     for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
     return reportCoins(commitCoins(static_cast<int64_t>(getCurrency()) - n, std::move(writes)),

@@ -69,7 +69,8 @@ JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv
 
 JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass, jstring key,
                                                                       jboolean value) {
-    return writeResult(engine::KeyValueStore::getInstance().setBoolForKey(keyOf(env, key), value == JNI_TRUE));
+    return writeResult(
+        engine::KeyValueStore::getInstance().setBoolForKey(keyOf(env, key), value == JNI_TRUE));
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass, jstring key) {
@@ -79,8 +80,8 @@ JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEn
 
 JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass, jstring key,
                                                                         jstring value) {
-    return writeResult(
-        engine::KeyValueStore::getInstance().setStringForKey(keyOf(env, key), JniService::toString(env, value)));
+    return writeResult(engine::KeyValueStore::getInstance().setStringForKey(
+        keyOf(env, key), JniService::toString(env, value)));
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass) {

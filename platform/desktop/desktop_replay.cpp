@@ -58,8 +58,10 @@ std::string sceneProblem(const std::string& scene) {
     int mode = 0;
     int challenge = 0;
     if (scene == "menu" || parseScene(scene, mode, challenge)) return {};
-    return "the replay starts in \"" + scene + "\", not a scene this game starts (\"menu\", \"endless\", "
-           "\"endless N\" or \"challenge N\" with N from 1 to " + std::to_string(CHALLENGE_COUNT) + ")";
+    return "the replay starts in \"" + scene +
+           "\", not a scene this game starts (\"menu\", \"endless\", "
+           "\"endless N\" or \"challenge N\" with N from 1 to " +
+           std::to_string(CHALLENGE_COUNT) + ")";
 }
 const bool sceneCheckInstalled = (engine::setReplaySceneCheck(&sceneProblem), true);
 
@@ -194,7 +196,8 @@ bool DesktopReplay::finished() const {
 void DesktopReplay::report() {
     if (const int signal = stopSignal.load(); signal != 0) {
         // A partial innings is not the recorded one: no record.
-        std::fprintf(stderr, "cricket: the replay was stopped by %s at frame %llu of %llu; no record printed\n",
+        std::fprintf(stderr,
+                     "cricket: the replay was stopped by %s at frame %llu of %llu; no record printed\n",
                      strsignal(signal), static_cast<unsigned long long>(frame_),
                      static_cast<unsigned long long>(replay_.frames));
         watcher_.reset();

@@ -57,13 +57,15 @@ T* running() {
 
 class Walk {
   public:
-    Walk(engine::HeadlessPlatform& platform, const tour::StrikePlan& plan) : platform_(platform), plan_(plan) {}
+    Walk(engine::HeadlessPlatform& platform, const tour::StrikePlan& plan)
+        : platform_(platform), plan_(plan) {}
 
     bool run() {
         if (!platform_.launch(app_)) return step(false, "launch");
         wait(2.0);
         GameManager* gm = GameManager::GetGM();
-        if (!step(running<Main_Cric_Menu>() && gm->getCurrency() == 500, "main menu, first-start bonus")) return false;
+        if (!step(running<Main_Cric_Menu>() && gm->getCurrency() == 500, "main menu, first-start bonus"))
+            return false;
 
         // Free play: its energy, then the power-up board.
         tap(running<Main_Cric_Menu>()->getButton("freeplay"));
@@ -77,7 +79,9 @@ class Walk {
         if (!step(gm->getCurrency() < coins && gm->isExtraWicketEnabled(), "power-up bought")) return false;
         tap(boardButton(layer, 1));  // play
         // The level information, tapped away once its tap-to-continue picture has slid in.
-        if (!waitFor([&] { return layer->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG) != nullptr; }, 10.0))
+        if (!waitFor(
+                [&] { return layer->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG) != nullptr; },
+                10.0))
             return step(false, "the level information");
         wait(0.7);
         platform_.tap(engine::Vec2(gm->visibleSize.width / 2, gm->visibleSize.height / 2));
@@ -151,8 +155,8 @@ class Walk {
 
     bool step(bool reached, const char* what) {
         GameManager* gm = GameManager::GetGM();
-        std::printf("%s %s (coins %d, energy %d)\n", reached ? "ok" : "FAILED", what, gm ? gm->getCurrency() : -1,
-                    gm ? gm->getEnergy() : -1);
+        std::printf("%s %s (coins %d, energy %d)\n", reached ? "ok" : "FAILED", what,
+                    gm ? gm->getCurrency() : -1, gm ? gm->getEnergy() : -1);
         return reached;
     }
     void wait(double seconds) { platform_.stepFrames(static_cast<int>(seconds * FRAMES_PER_SECOND)); }
@@ -238,7 +242,8 @@ int main(int argc, char** argv) {
         replay.seed = SEED;
         replay.clockStart = static_cast<int64_t>(engine::clock().now());
         replay.scene = "menu";
-        for (const engine::KeyValueStore::Entry& e : store.entries()) replay.settings.push_back({e.type, e.key, e.text});
+        for (const engine::KeyValueStore::Entry& e : store.entries())
+            replay.settings.push_back({e.type, e.key, e.text});
         {
             engine::ReplayRecorder recorder(replay);
             Walk walk(platform, plan);

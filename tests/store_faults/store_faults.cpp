@@ -23,9 +23,9 @@ sqlite3_vfs layer;
 
 std::atomic<uint64_t> begun{0};
 std::atomic<uint64_t> journal{0};
-std::atomic<uint64_t> failAt{0};         // 0: off; else the count of writesBegun that fails
-std::atomic<bool> failOnwards{false};    // every write from failAt on
-std::atomic<bool> failingNow{false};     // the running write transaction is the failing one
+std::atomic<uint64_t> failAt{0};            // 0: off; else the count of writesBegun that fails
+std::atomic<bool> failOnwards{false};       // every write from failAt on
+std::atomic<bool> failingNow{false};        // the running write transaction is the failing one
 std::atomic<uint64_t> killAfterCommit{0};   // kill harness: after this many write transactions end
 std::atomic<uint64_t> killAfterJournal{0};  // kill harness: after this many journal writes
 std::atomic<uint64_t> ended{0};
@@ -143,9 +143,24 @@ int xUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 }
 
 const sqlite3_io_methods METHODS = {
-    3,           xClose,      xRead,         xWrite,      xTruncate,          xSync,
-    xFileSize,   xLock,       xUnlock,       xCheckReservedLock, xFileControl, xSectorSize,
-    xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap,      xFetch,
+    3,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
+    xDeviceCharacteristics,
+    xShmMap,
+    xShmLock,
+    xShmBarrier,
+    xShmUnmap,
+    xFetch,
     xUnfetch,
 };
 
@@ -305,7 +320,8 @@ __attribute__((constructor)) void preload() {
     if (const char* kill = std::getenv("CRICKET_STORE_KILL")) {
         const std::string spec = kill;
         const size_t colon = spec.find(':');
-        const uint64_t k = colon == std::string::npos ? 0 : std::strtoull(spec.c_str() + colon + 1, nullptr, 10);
+        const uint64_t k =
+            colon == std::string::npos ? 0 : std::strtoull(spec.c_str() + colon + 1, nullptr, 10);
         if (spec.compare(0, colon, "commit") == 0) killAfterCommit = k;
         if (spec.compare(0, colon, "journal") == 0) killAfterJournal = k;
     }

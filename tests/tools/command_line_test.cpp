@@ -211,7 +211,8 @@ TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
         {"PNG\n", "line 1: not a replay of this game"},
         {replaced(good, "scene challenge 1\n", "scene challenge 26\n"),
          "line 4: the replay starts in \"challenge 26\", not a scene this game starts"},
-        {replaced(good, "scene challenge 1\n", "scene somewhere\n"), "line 4: the replay starts in \"somewhere\""},
+        {replaced(good, "scene challenge 1\n", "scene somewhere\n"),
+         "line 4: the replay starts in \"somewhere\""},
         {replaced(good, "scene challenge 1\n", ""), "the replay has no \"scene\" line"},
         {replaced(good, good.substr(end), "end 18446744073709551615\n"), "more than the 5184000 (a day)"},
     };
@@ -259,7 +260,8 @@ TEST(ToolCommandLines, TheGameRefusesDamagedGameDataAtStart) {
     for (const Case& c : cases) {
         fs::remove(data / "drive1_2.plist");
         writeFile((data / "drive1_2.plist").string(), c.text);
-        const ToolRun run = runTool(CRICKET, {"--headless", "--frames", "1", "--resource-root", root.string()});
+        const ToolRun run =
+            runTool(CRICKET, {"--headless", "--frames", "1", "--resource-root", root.string()});
         EXPECT_EQ(run.exitCode, 2) << run.all;
         EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
     }

@@ -103,8 +103,13 @@ TEST(Replay, AnotherVersionOrADamagedFileIsRefusedWithWhatIsWrong) {
         {"endless", replaced("end 3600", "end 18446744073709551615"), "more than the 5184000 (a day)"},
         {"frame past a day", replaced("input 400", "input 5184001"), "a bad frame number"},
         {"clock past 9999", replaced("clock 1766500000", "clock 9223372036854775807"), "not a time"},
-        {"terminal escape", replaced("seed 42", "seed \x1b[2J"), "line 2: a control character in \"seed \\x1b[2J\""},
-        {"echo escaped", replaced("seed 42", "se\xc3\xa9" "d 42"), "not a replay record: \"se\\xc3\\xa9d 42\""},
+        {"terminal escape", replaced("seed 42", "seed \x1b[2J"),
+         "line 2: a control character in \"seed \\x1b[2J\""},
+        {"echo escaped",
+         replaced("seed 42",
+                  "se\xc3\xa9"
+                  "d 42"),
+         "not a replay record: \"se\\xc3\\xa9d 42\""},
         {"carriage return inside", replaced("seed 42", "seed\r42"), "a control character"},
     };
     for (const Case& c : cases) {
@@ -121,7 +126,8 @@ TEST(Replay, AnotherVersionOrADamagedFileIsRefusedWithWhatIsWrong) {
 
     // A file that never ends is read only up to the bound, then refused.
     EXPECT_FALSE(engine::readReplay("/dev/zero", none, error));
-    EXPECT_NE(error.find("/dev/zero: line 1: the file goes on past 16777216 bytes"), std::string::npos) << error;
+    EXPECT_NE(error.find("/dev/zero: line 1: the file goes on past 16777216 bytes"), std::string::npos)
+        << error;
 }
 
 TEST(Replay, WindowsLineEndsAndTabsReadAsTheSameReplay) {

@@ -476,7 +476,8 @@ TEST(KeyValueStore, AStoreThatCannotBeWrittenIsReadAndSaysChangesAreNotKept) {
         fs::permissions(dir.path(), c.folder);
         const std::string seen = runUnprivileged([&] { return visitStore(path); });
         fs::permissions(dir.path(), fs::perms::all);
-        EXPECT_EQ(seen.substr(0, seen.find('\n')), "coins 500, not opened, kept for this run, then 7") << seen;
+        EXPECT_EQ(seen.substr(0, seen.find('\n')), "coins 500, not opened, kept for this run, then 7")
+            << seen;
         EXPECT_NE(seen.find("cannot be written"), std::string::npos) << seen;
         EXPECT_NE(seen.find("changes will not be kept"), std::string::npos) << seen;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1) << seen;
@@ -523,7 +524,8 @@ TEST(KeyValueStore, TwoFirstStartsAtOnceBothOpenTheFile) {
                 if (read(go[0], &start, 1) != 0) _exit(4);
                 KeyValueStore store;
                 const bool opened = store.open(path);
-                const bool kept = store.setIntegerForKey("start" + std::to_string(n), n) == engine::StoreWrite::KEPT;
+                const bool kept =
+                    store.setIntegerForKey("start" + std::to_string(n), n) == engine::StoreWrite::KEPT;
                 _exit(opened && kept ? 0 : 1);
             }
         }

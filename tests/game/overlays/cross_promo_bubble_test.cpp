@@ -76,11 +76,16 @@ TEST_F(CrossPromoTest, StoreLinkOpensOnlyAsHttpsOnTheStoreHost) {
     // A store host setting that is not a domain name falls back to the default host, for the built
     // link and for the check alike; a link to the refused host is not opened.
     const std::pair<const char*, const char*> hosts[] = {
-        {"evil.example/@play.google.com", "play.google.com"}, {"127.0.0.1", "play.google.com"},
-        {"..", "play.google.com"},          {"localhost", "play.google.com"},
-        {"a..example.com", "play.google.com"}, {"example.com.", "play.google.com"},
-        {"-x.example.com", "play.google.com"}, {"example.c0m", "play.google.com"},
-        {"store.example.org", "store.example.org"}, {"my-store.example.org", "my-store.example.org"},
+        {"evil.example/@play.google.com", "play.google.com"},
+        {"127.0.0.1", "play.google.com"},
+        {"..", "play.google.com"},
+        {"localhost", "play.google.com"},
+        {"a..example.com", "play.google.com"},
+        {"example.com.", "play.google.com"},
+        {"-x.example.com", "play.google.com"},
+        {"example.c0m", "play.google.com"},
+        {"store.example.org", "store.example.org"},
+        {"my-store.example.org", "my-store.example.org"},
     };
     for (const auto& [stored, used] : hosts) {
         TestJvm::reset();
