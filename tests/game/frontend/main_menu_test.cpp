@@ -70,7 +70,7 @@ TEST_F(MainMenuTest, FirstStartBonusPaysOnceInOneTransaction) {
 
     // A balance within the bonus of the int range saturates instead of wrapping negative.
     engine::KeyValueStore::getInstance().deleteValueForKey("firsttime");
-    gm->setGameDataInt("CurrentCurrencyAmountV19", INT_MAX - 100);
+    GameManager::GetGM()->setGameDataInt("CurrentCurrencyAmountV19", INT_MAX - 100);
     GameManager::resetForTesting([] { return new RecordingGameManager(); });
     switchTo(STATE_MAIN_MENU);
     platform().stepSeconds(0.2);
