@@ -63,7 +63,7 @@ std::string sceneProblem(const std::string& scene) {
            "\"endless N\" or \"challenge N\" with N from 1 to " +
            std::to_string(CHALLENGE_COUNT) + ")";
 }
-const bool sceneCheckInstalled = (engine::setReplaySceneCheck(&sceneProblem), true);
+[[maybe_unused]] const bool sceneCheckInstalled = (engine::setReplaySceneCheck(&sceneProblem), true);
 
 // The signal that stopped the replay, or 0.
 std::atomic<int> stopSignal{0};
