@@ -7,7 +7,7 @@ band around the price line in the lower middle of its picture, the coin in the u
 
 import canvas as cv
 from canvas import Picture
-from ui_pictures import (POPUPS, board, coin_glyph, icon_gear, icon_home, icon_next, icon_play, icon_retry,
+from ui_pictures import (DESIGN_H, POPUPS, board, coin_glyph, icon_gear, icon_home, icon_next, icon_play, icon_retry,
                          quit_card, round_button, title_text, video_button)
 
 
@@ -37,6 +37,18 @@ def score_box():
     return p
 
 
+def failed_plaque():
+    """The challenge failed title. It stands where the match's score board is, so it is a plaque that
+    covers the whole board (480 x 240 around the same point), the title across its middle."""
+    w, h = 540, 280
+    p = Picture(w, h)
+    c = p.ctx
+    cv.panel(c, 4, 4, w - 8, h - 8, cv.NAVY, radius=30, width=6)
+    cv.text(c, "CHALLENGE", w / 2, h * 0.36, 64, cv.RED, cv.INK, outline=6, max_w=w - 60)
+    cv.text(c, "FAILED", w / 2, h * 0.66, 64, cv.RED, cv.INK, outline=6, max_w=w - 60)
+    return p
+
+
 def help_panel():
     """The in-game help panel. The game writes its texts in a box of half the picture's height, centred a
     quarter (lower panel) or 0.3 (upper panel) of the height above its foot, so the patch is a band over
@@ -62,8 +74,8 @@ def build(reg):
     add("retry.png", round_button(110, cv.ORANGE, icon_retry), POPUPS)
     add("next.png", round_button(110, cv.GREEN, icon_next), POPUPS)
     add("setting_button.png", round_button(110, cv.DARK_GREY, icon_gear), POPUPS)
-    add("quit_endless.png", quit_card("QUIT THE INNINGS?"), None)
-    add("quite_challenge.png", quit_card("QUIT THE CHALLENGE?"), POPUPS)
+    add("quit_endless.png", quit_card("QUIT THE INNINGS?", 0.55 * DESIGN_H), None)
+    add("quite_challenge.png", quit_card("QUIT THE CHALLENGE?", 0.5 * DESIGN_H), POPUPS)
     add("save_me_text.png", title_text(560, 120, "SAVE ME!", cv.GOLD), None)
     add("coins_patch.png", price_patch(), None)
     add("video_button.png", video_button(), POPUPS)
@@ -71,6 +83,6 @@ def build(reg):
     add("score_box.png", score_box(), POPUPS)
     add("level-complete_bg_patch.png", board(900, 420, cv.NAVY), None)
     add("challenge_complete.png", title_text(620, 120, "CHALLENGE COMPLETE", cv.GOLD), POPUPS)
-    add("challenge_failed.png", title_text(620, 120, "CHALLENGE FAILED", cv.RED, cv.INK), POPUPS)
+    add("challenge_failed.png", failed_plaque(), POPUPS)
     add("tap_to_continue.png", title_text(440, 64, "TAP TO CONTINUE", cv.WHITE), POPUPS)
     add("tutorial_popup.png", help_panel(), None)

@@ -1,6 +1,7 @@
 #include "overlays/cross_promo.h"
 
 #include "engine/log.h"
+#include "engine/layer_color.h"
 #include "engine/menu.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
@@ -38,6 +39,8 @@ bool CrossPromo::show(const char* key, int tag) {
     auto* holder = engine::Node::create();
     holder->setContentSize(gm->visibleSize);
     holder->setTag(tag);
+    // The scene beneath is dimmed, as under every other overlay: the banner is what the player answers.
+    holder->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, DIM_OPACITY), w, h), -1);
     auto* bannerItem = engine::MenuItemSprite::create(engine::Sprite::create(game.banner), nullptr, nullptr,
                                                       [this](engine::Ref*) { bannerClicked(); });
     bannerItem->setName("banner");

@@ -1,0 +1,329 @@
+// The layout of every screen a player meets, read off the live node tree: each step of the walk through
+// the whole game, every overlay of the main menu and the ladder, and every popup of the match. No two
+// buttons of the top-most layer share screen space, no button or text is cut by the screen's edge, and no
+// text runs off the picture it is written on.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../layout_check.h"
+#include "app/app_delegate.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "frontend/challeng_menu.h"
+#include "frontend/main_cric_menu.h"
+#include "headless/headless_platform.h"
+#include "match/game_layer.h"
+#include "overlays/cross_promo.h"
+#include "overlays/settings_overlay.h"
+#include "state/game_manager.h"
+#include "tour_walk.h"
+
+namespace {
+
+// Layouts the screens mean, each with its reason.
+const std::vector<layout::Allowance> ALLOWED = {
+    {"'banner'", "'getLater'", "the banner's own buttons are drawn on it and take the touches that fall on them"},
+    {"'banner'", "'playNow'", "the banner's own buttons are drawn on it and take the touches that fall on them"},
+    {"#3214", "Energy_icon_popup.png", "the refill countdown is a text of the energy icon written below it, on the timer patch"},
+};
+
+class LayoutWalk : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { plan_ = tour::measureStrikePlan(1); }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/cricket-layout-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        engine::HeadlessPlatform::Options options;
+        options.resourceRoot = CRICKET_RESOURCE_ROOT;
+        options.render = false;
+        platform_ = std::make_unique<engine::HeadlessPlatform>(options);
+        engine::FileUtils::getInstance().setWritablePath(dir_);
+        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
+        engine::random().seed(1);
+        engine::clock().setFixedTime(static_cast<std::time_t>(1781524800));
+        ASSERT_TRUE(tour::writeJavaSettings(CRICKET_JAVA_SETTINGS));
+    }
+
+    void TearDown() override {
+        app_.reset();
+        GameManager::resetForTesting();
+        platform_.reset();
+        engine::KeyValueStore::getInstance().close();
+        engine::FileUtils::getInstance().setWritablePath("");
+        engine::random().useSystemSource();
+        engine::clock().useWallClock();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The layer of type T in the running scene, or null.
+    template <typename T>
+    static T* running() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        }
+        return nullptr;
+    }
+
+    // The running scene's top-most layer: its top-most overlay's panel, or the scene's own layer.
+    static engine::Node* topLayer() {
+        auto pick = [](engine::Node* layer, const OverlayStack& stack) {
+            return stack.empty() ? layer : stack.getPanel(stack.topName());
+        };
+        if (auto* menu = running<Main_Cric_Menu>()) return pick(menu, menu->getOverlays());
+        if (auto* ladder = running<challengMenu>()) return pick(ladder, ladder->getOverlays());
+        if (auto* match = running<GameLayer>()) return pick(match, match->overlays());
+        return nullptr;
+    }
+
+    // Every layout problem of the screen on view, one failure line each; a frame is stepped to tell
+    // what is still moving.
+    void expectClean(const std::string& screen) {
+        engine::Director* director = engine::Director::getInstance();
+        layout::Boxes before = layout::boxesOf(director->getRunningScene());
+        platform_->stepFrame();
+        if (director->isInTransition()) return;
+        for (const std::string& problem : layout::Check(screen, topLayer(), std::move(before), ALLOWED).run())
+            ADD_FAILURE() << problem;
+    }
+
+    // Starts the game on the walk's store and waits for the main menu's buttons.
+    Main_Cric_Menu* launch() {
+        app_ = std::make_unique<AppDelegate>();
+        if (!platform_->launch(*app_)) return nullptr;
+        GameManager::GetGM()->musicOn = false;
+        platform_->stepSeconds(2.0);
+        return running<Main_Cric_Menu>();
+    }
+
+    void settle(double seconds = 1.0) { platform_->stepSeconds(seconds); }
+
+    void switchTo(STATE_IDS state) {
+        GameManager::GetGM()->switchState(state);
+        platform_->stepSeconds(0.8);
+    }
+
+    static tour::StrikePlan plan_;
+    std::string dir_;
+    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+tour::StrikePlan LayoutWalk::plan_;
+
+TEST_F(LayoutWalk, EveryStepOfTheWalkThroughTheGame) {
+    tour::Walk walk(*platform_, plan_);
+    const std::vector<tour::StepReport> reports =
+        walk.run([this](int number, const tour::StepReport& report) {
+            expectClean("step " + std::to_string(number) + " " + report.name);
+        });
+    EXPECT_EQ(reports.size(), walk.stepCount());
+}
+
+TEST_F(LayoutWalk, EveryOverlayOfTheMainMenu) {
+    Main_Cric_Menu* menu = launch();
+    ASSERT_NE(menu, nullptr);
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataBOOL("isBee7SDKOn", true);
+    gm->setGameDataInt("CurrentCurrencyAmountV19", 1250500);
+    menu->refreshLifeTimer(0);
+    expectClean("main menu");
+
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 40);
+    menu->noEnergy();
+    settle();
+    expectClean("energy overlay");
+    menu->openShop();
+    settle();
+    expectClean("coin shop over the energy overlay");
+    menu->shopBackClicked(nullptr);
+    menu->resumeGame(nullptr);
+    settle(0.2);
+
+    menu->openShop();
+    settle();
+    expectClean("coin shop");
+    menu->shopBackClicked(nullptr);
+
+    menu->settingClick(nullptr);
+    settle();
+    expectClean("settings");
+    menu->helpClicked(nullptr);
+    for (int page = 1; page <= SettingsOverlay::PAGE_COUNT; ++page) {
+        settle();
+        expectClean("help page " + std::to_string(page));
+        menu->helpRightClicked(nullptr);
+    }
+    menu->settingBackClicked(nullptr);
+    settle(0.2);
+
+    menu->exitClicked(nullptr);
+    settle();
+    expectClean("exit confirmation");
+    menu->resumeGame(nullptr);
+    settle(0.2);
+
+    gm->setGameDataBOOL("enableCrossPromoGames", true);
+    ASSERT_TRUE(menu->showCrossPromo(menu, "cp_enable_retry", CP_TRIGGER_MENU_START));
+    settle();
+    expectClean("cross promotion");
+}
+
+TEST_F(LayoutWalk, TheLadderItsPopupsAndItsClosingScreen) {
+    ASSERT_NE(launch(), nullptr);
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataInt("CurrentCurrencyAmountV19", 1000);
+    switchTo(STATE_CHALLENGE_MENU);
+    challengMenu* ladder = running<challengMenu>();
+    ASSERT_NE(ladder, nullptr);
+    settle();
+    expectClean("ladder");
+    // Challenge 1 (its power-ups for sale) and challenge 6 (some locked).
+    for (int index : {0, 5}) {
+        char key[40];
+        std::snprintf(key, sizeof key, "gamedata_lock_%d", index);
+        gm->setGameDataBOOL(key, true);
+        ladder->challengeClicked(ladder->getCell(index + 1));
+        settle();
+        expectClean("detail popup of challenge " + std::to_string(index + 1));
+        ladder->closeClicked(nullptr);
+        settle();
+    }
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 0);
+    ladder->noEnergy();
+    settle();
+    expectClean("energy overlay over the ladder");
+    ladder->openShop();
+    settle();
+    expectClean("coin shop over the ladder");
+    ladder->shopBackClicked(nullptr);
+    ladder->closeClicked(nullptr);
+    settle();
+
+    ladder->lastLevelComplete();
+    settle();
+    expectClean("the ladder's closing screen");
+}
+
+TEST_F(LayoutWalk, EveryPopupOfTheMatch) {
+    ASSERT_NE(launch(), nullptr);
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataInt("CurrentCurrencyAmountV19", 450);
+    // The first match ever opens with the help, then the level information.
+    gm->setGameDataBOOL("tutorial", false);
+    gm->gameMode = MODE_ENDLESS;
+    switchTo(STATE_GAME_ENDLESS);
+    GameLayer* first = running<GameLayer>();
+    ASSERT_NE(first, nullptr);
+    for (double at : {1.5, 5.0, 9.5}) {
+        settle(at - (at == 1.5 ? 0.0 : at == 5.0 ? 1.5 : 5.0));
+        expectClean("in-game help at " + std::to_string(static_cast<int>(at)) + " s");
+    }
+    for (int i = 0; i < 900 && first->preInningsStep != 2; ++i) platform_->stepFrame();
+    settle();
+    expectClean("free play: level information");
+
+    for (int mode : {MODE_ENDLESS, MODE_CHALLENGE}) {
+        const std::string name = mode == MODE_ENDLESS ? "free play" : "challenge 6";
+        gm->gameMode = mode;
+        gm->currentChallenge = 5;
+        switchTo(mode == MODE_ENDLESS ? STATE_GAME_ENDLESS : STATE_GAME_CHALLENGE);
+        GameLayer* layer = running<GameLayer>();
+        ASSERT_NE(layer, nullptr);
+        if (mode == MODE_ENDLESS) {
+            for (int i = 0; i < 300 && !layer->powerUpsScreenOpen; ++i) platform_->stepFrame();
+            settle();
+            ASSERT_TRUE(layer->powerUpsScreenOpen);
+            expectClean(name + ": power-up board");
+            layer->playClicked(nullptr);
+        } else {
+            for (int i = 0; i < 300 && layer->preInningsStep != 2; ++i) platform_->stepFrame();
+            settle();
+            expectClean(name + ": level information");
+        }
+        for (int i = 0; i < 900 && layer->preInningsPhase; ++i) {
+            if (layer->preInningsStep == 2) layer->removeLevelInfo();
+            platform_->stepFrame();
+        }
+        layer->deliveryTimer = -100.0f;
+        settle(2.5);
+        expectClean(name + ": play");
+
+        layer->goPauseButton(nullptr);
+        settle();
+        ASSERT_EQ(layer->currentPopup, POPUP_PAUSE) << name;
+        expectClean(name + ": pause");
+        layer->gotoExit(nullptr);
+        settle();
+        expectClean(name + ": quit confirmation");
+        layer->closeConfirm(nullptr);
+        settle();
+        layer->resumeGame(nullptr);
+        settle(2.5);
+
+        // The last wicket, with and without the video on offer.
+        for (bool video : {true, false}) {
+            gm->setGameDataBOOL("IncentOn", video);
+            layer->saveMeUsed = 0;
+            layer->setForcedDeliveryRow(4);
+            layer->countdownRunning = false;
+            layer->playHalted = false;
+            layer->firstDeliveryPending = true;
+            layer->deliveryTimer = 2.0f;
+            for (int i = 0; i < 400 && layer->currentPopup == POPUP_NONE; ++i) platform_->stepFrame();
+            settle();
+            ASSERT_TRUE(layer->saveMeOpen) << name;
+            expectClean(name + ": save-me offer" + (video ? "" : " without the video"));
+            if (video) {
+                gm->setGameDataInt("CurrentCurrencyAmountV19", 450);
+                layer->onCoinClickedSaveme(nullptr);
+                settle(3.0);
+            }
+        }
+        layer->closeSaveMe(nullptr);
+        settle();
+        expectClean(name + (mode == MODE_ENDLESS ? ": innings summary" : ": challenge failed"));
+
+        gm->setGameDataInt("GDS_TR_LIVES2V19", 0);
+        layer->replay(nullptr);
+        settle();
+        expectClean(name + ": energy overlay over the end screen");
+        layer->closeYesNoEnergy(nullptr);
+        settle(0.2);
+    }
+
+    // Challenge 1, "SCORE 10 RUNS", met.
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 100);
+    gm->currentChallenge = 0;
+    switchTo(STATE_GAME_CHALLENGE);
+    GameLayer* layer = running<GameLayer>();
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 1200 && layer->preInningsPhase; ++i) {
+        if (layer->powerUpsScreenOpen) layer->playClicked(nullptr);
+        if (layer->preInningsStep == 2) layer->removeLevelInfo();
+        platform_->stepFrame();
+    }
+    layer->deliveryTimer = -100.0f;
+    settle(2.5);
+    layer->innings.runs = 10;
+    layer->innings.ballsFaced = 4;
+    settle(1.5);
+    ASSERT_EQ(layer->currentPopup, POPUP_CHALLENGE_WON);
+    expectClean("challenge complete");
+}
+
+}  // namespace
