@@ -30,6 +30,7 @@ bool CrossPromo::show(const char* key, int tag) {
     }
     if (chosen < 0) return false;
     gm->cpIndex = chosen;
+    shownGame_ = chosen;
     gm->cpUrl = gm->crossPromoLink(chosen);
     gm->logCrossPromo("visit");
 
@@ -70,7 +71,7 @@ bool CrossPromo::onBackPressed() {
     const int tag = banner->getTag();
     hooks_.stack->pop(NAME);
     if (hooks_.onClosed) hooks_.onClosed();
-    GameManager::GetGM()->logCrossPromo("back_close");
+    GameManager::GetGM()->logCrossPromo("back_close", shownGame_);
     if (hooks_.carryOut) hooks_.carryOut(tag);
     return true;
 }
@@ -81,7 +82,7 @@ void CrossPromo::leaveForStore(const char* action) {
     hooks_.stack->pop(NAME);
     if (hooks_.onClosed) hooks_.onClosed();
     gm->cpClicked = true;
-    gm->logCrossPromo(action);
+    gm->logCrossPromo(action, shownGame_);
     gm->openCrossPromoLink(gm->cpUrl);
 }
 
@@ -98,7 +99,7 @@ void CrossPromo::getLaterClicked() {
     gm->cpClicked = false;
     onBackPressed();
     engine::logInfo("crosspromo", "==== btn_close clicked");
-    gm->logCrossPromo("btn_close");
+    gm->logCrossPromo("btn_close", shownGame_);
 }
 
 void CrossPromo::startAtMenu() {

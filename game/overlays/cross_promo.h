@@ -62,4 +62,6 @@ class CrossPromo {
     void leaveForStore(const char* action);
 
     CrossPromoHooks hooks_;
+    // The promoted game on the banner: its events name it, while cpIndex already names the next.
+    int shownGame_ = 0;
 };

@@ -154,8 +154,9 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
     }
     const bool shopBlocks = kind != PowerUpKind::EXTRA_WICKET || hooks.shopBlocksExtraWicket;
     if (shopBlocks && hooks.isShopOpen && hooks.isShopOpen()) return PurchaseResult::SHOP_OPEN;
-    if (hooks.logPress) hooks.logPress(sale);
+    // A power-up already on was bought before: a second tap is not a second purchase.
     if (isActive(kind) || pairPartnerActive(kind)) return PurchaseResult::ALREADY_ACTIVE;
+    if (hooks.logPress) hooks.logPress(sale);
     if (gm->getCurrency() < sale.price) {
         if (hooks.openShop) hooks.openShop();
         return PurchaseResult::TOO_FEW_COINS;

@@ -284,6 +284,8 @@ class GameManager {
                   const char* campaign);
     // _doCPLog for the game at cpIndex with the fixed source and medium and that game's campaign.
     void logCrossPromo(const char* action);
+    // The same for the promoted game `index` (0 to PROMOTED_GAME_COUNT - 1): the banner's own game.
+    void logCrossPromo(const char* action, int index);
 
     int cpIndex = 0;            // the game to promote next
     std::string cpUrl;          // store link of the game on the banner shown now
