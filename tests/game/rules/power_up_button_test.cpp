@@ -125,8 +125,9 @@ TEST_F(PowerUpButtonTest, RefusedPressesCancelAndChargeNothing) {
         {"locked sixes", PowerUpKind::ALL_SIXES, 10, false, false, PurchaseResult::LOCKED, false,
          "Unlock at challenge no. 12"},
         {"shop up", PowerUpKind::SCORE_DOUBLER, 0, true, false, PurchaseResult::SHOP_OPEN, false, ""},
-        {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, true, ""},
-        {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, true, ""},
+        // Not a purchase: no purchase event.
+        {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false, ""},
+        {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
