@@ -135,3 +135,44 @@ TEST_F(MatchFeedback, CrossPromotionEventsNameTheGameOnTheBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+class RunBoardsAtRest : public RulesFixture {
+  protected:
+    // The four swinging boards' pictures.
+    std::vector<engine::Node*> boards() const {
+        std::vector<engine::Node*> out;
+        for (const auto& [body, rest] : layer_->runBoardRests) {
+            if (auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer)) out.push_back(node);
+        }
+        return out;
+    }
+};
+
+TEST_F(RunBoardsAtRest, BoardsHangAtTheRightEdgeBeforePlayAndStraightOnTheEndScreen) {
+    gm_->gameMode = MODE_CHALLENGE;
+    gm_->currentChallenge = 0;
+    ASSERT_NE(showMatch(), nullptr);
+    stepFrames(30);
+    ASSERT_TRUE(layer_->preInningsPhase);
+    ASSERT_EQ(boards().size(), 4u);
+    for (engine::Node* board : boards()) {
+        EXPECT_GT(board->getPositionX(), layer_->visibleSize.width / 2) << board->getName();
+        EXPECT_GT(board->getPositionY(), 0.0f) << board->getName();
+    }
+
+    passInningsStart();
+    skipCountdown();
+    // The four board swings on its hinge when the innings is won.
+    b2Body* four = layer_->runBoardRests.at(2).first;
+    four->SetTransform(four->GetPosition(), 1.3f);
+    four->SetAngularVelocity(4.0f);
+    layer_->innings.runs = 10;
+    layer_->innings.ballsFaced = 4;
+    stepFrames(90);
+    ASSERT_EQ(layer_->currentPopup, POPUP_CHALLENGE_WON);
+    for (engine::Node* board : boards()) EXPECT_FLOAT_EQ(board->getRotation(), 0.0f) << board->getName();
+}
+
+}  // namespace
