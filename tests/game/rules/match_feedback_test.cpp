@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,22 @@ TEST_F(RunBoardsAtRest, BoardsHangAtTheRightEdgeBeforePlayAndStraightOnTheEndScr
     stepFrames(90);
     ASSERT_EQ(layer_->currentPopup, POPUP_CHALLENGE_WON);
     for (engine::Node* board : boards()) EXPECT_FLOAT_EQ(board->getRotation(), 0.0f) << board->getName();
+}
+
+}  // namespace
+
+namespace {
+
+using MatchDrawing = RulesFixture;
+
+TEST_F(MatchDrawing, TheTargetMarkerIsDrawnUnderTheBatsmansFeet) {
+    GameLayer* layer = startMatch();
+    ASSERT_NE(layer, nullptr);
+    stepFrames(2);
+    const std::vector<engine::Node*>& drawn = layer->stageLayer->getChildren();
+    const auto at = [&](engine::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    ASSERT_EQ(layer->crossHairSprite->getLocalZOrder(), layer->batsmanSprite->getLocalZOrder());
+    EXPECT_LT(at(layer->crossHairSprite), at(layer->batsmanSprite));
 }
 
 }  // namespace
