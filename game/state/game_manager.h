@@ -258,7 +258,8 @@ class GameManager {
     void _closeBee7Wall();
 
     // Analytics: an event, an event with a number, an event with a text (the last two also write a
-    // debug line "flurryLogEventParam called" / "flurryLogEventParamString called").
+    // debug line "flurryLogEventParam called" / "flurryLogEventParamString called", followed by the
+    // event, the parameter and the value).
     void flurryLogEvent(const char* event);
     void flurryLogEventParam(const char* event, const char* key, int value);
     void flurryLogEventParamString(const char* event, const char* key, const char* value);
