@@ -22,9 +22,11 @@ def price_patch():
 
 def coin_button():
     """The save-me coin button: the coin drawn 10 px above the picture's centre, so its lower edge stays
-    above the price patch beneath it while the whole picture still takes the touch."""
-    p = Picture(96, 100)
-    coin_glyph(p.ctx, 48, 40, 36)
+    above the price patch beneath it, and a see-through picture large enough to take the touches on
+    the price patch too (coin and price are one offer), yet narrower than the gap to the video button."""
+    w, h = 268, 200
+    p = Picture(w, h)
+    coin_glyph(p.ctx, w / 2, h / 2 - 10, 36)
     return p
 
 
