@@ -121,7 +121,12 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
     engine::Sprite* disabled = sale.disabledPicture ? engine::Sprite::create(sale.disabledPicture) : nullptr;
     auto* button = engine::MenuItemSprite::create(engine::Sprite::create(sale.picture),
                                                   gm->GetPressedSprite(sale.picture), disabled, onPress);
-    if (isLocked(kind)) {
+    if (belowUnlockLevel(sale)) {
+        // Shown locked, yet a press still answers with the level it opens at.
+        button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
+        button->setSelectedImage(gm->GetPressedSprite(sale.disabledPicture));
+        button->setName(LOCKED_NAME);
+    } else if (isLocked(kind)) {
         button->setEnabled(false);
     } else if (isActive(kind)) {
         button->addChild(purchasedMark(), 1);
@@ -136,6 +141,10 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
         button->addChild(price, 1, PRICE_TAG);
     }
     return button;
+}
+
+bool PowerUpButton::showsLocked(const engine::MenuItemSprite* button) {
+    return button && (!button->isEnabled() || button->getName() == LOCKED_NAME);
 }
 
 void PowerUpButton::markPurchased(engine::MenuItemSprite* button) {

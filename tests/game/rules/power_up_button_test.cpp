@@ -77,7 +77,7 @@ TEST_F(PowerUpButtonTest, ButtonShowsPriceMarkOrLock) {
         SCOPED_TRACE(PowerUpButton::info(c.kind).analyticsValue);
         engine::MenuItemSprite* button = PowerUpButton::create(c.kind, nullptr);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isEnabled(), c.enabled);
+        EXPECT_EQ(!PowerUpButton::showsLocked(button), c.enabled);
         EXPECT_EQ(priceOf(button), c.price);
         EXPECT_EQ(button->getChildByTag(PowerUpButton::PURCHASED_TAG) != nullptr, c.mark);
     }
