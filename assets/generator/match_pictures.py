@@ -45,8 +45,8 @@ def banner_strip(i, caption, fill, band, h=220, rays=False, low=False):
         h = 480
     p = Picture(W, h)
     c = p.ctx
-    mid = h - 82 if low else h / 2
-    band_h = 76 if low else h * 0.56
+    mid = h - 58 if low else h / 2
+    band_h = 66 if low else h * 0.56
     scale, alpha = _anim_phase(i)
     c.push_group()
     if rays:

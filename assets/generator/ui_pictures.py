@@ -579,6 +579,8 @@ def help_board():
     w, h = DESIGN_W, 560
     p = Picture(w, h)
     c = p.ctx
+    # One backdrop under both halves, so nothing of the settings beneath shows between them.
+    cv.panel(c, 4, 2, w + 40, h - 4, cv.NAVY, radius=30, width=6, shine=False)
     cv.panel(c, 14, 8, 536, 452, cv.NAVY, radius=26, width=6)
     cv.text(c, "POWER-UPS", 282, 62, 44, cv.GOLD, max_w=480)
     lines = ["Buy them on the power-up", "board before an innings,", "or pick them up on the field",
@@ -777,7 +779,7 @@ def title_logo():
 
 # The quit questions' yes and no buttons stand at a quarter of the screen's height or a little lower:
 # their boards reach down below them, so the buttons sit on the board and hide what is beneath.
-QUIT_BUTTONS_FOOT = 88
+QUIT_BUTTONS_FOOT = 70
 QUIT_BOARD_TOP = 530
 
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../layout_check.h"
+#include "../sprite_texels.h"
+#include "engine/layer_color.h"
 #include "app/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -58,6 +60,8 @@ class LayoutWalk : public ::testing::Test {
     }
 
     void TearDown() override {
+        // The last scene goes with this test: a match left running would drop its sheets later.
+        engine::Director::getInstance()->reset();
         app_.reset();
         GameManager::resetForTesting();
         platform_.reset();
@@ -324,6 +328,181 @@ TEST_F(LayoutWalk, EveryPopupOfTheMatch) {
     settle(1.5);
     ASSERT_EQ(layer->currentPopup, POPUP_CHALLENGE_WON);
     expectClean("challenge complete");
+}
+
+}  // namespace
+
+namespace {
+
+// The screen box of the opaque points of a sprite's picture (alpha of 128 or more).
+engine::Rect opaqueBox(engine::Sprite* sprite) {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    const engine::Size size = sprite->getContentSize();
+    for (int y = 0; y < static_cast<int>(size.height); y += 2) {
+        for (int x = 0; x < static_cast<int>(size.width); x += 2) {
+            if (texelAt(sprite, x, y).a < 128) continue;
+            const engine::Vec2 p =
+                sprite->convertToWorldSpace(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+    }
+    return right < left ? engine::Rect() : engine::Rect(left, bottom, right - left, top - bottom);
+}
+
+bool holds(const engine::Rect& outer, const engine::Rect& inner) {
+    const float slack = 3.0f;
+    return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
+           inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
+}
+
+// The sprite below `node` showing the picture file `name`, or null.
+engine::Sprite* pictureNamed(engine::Node* node, const std::string& name) {
+    if (!node) return nullptr;
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
+        const std::string& path = sprite->getTexture()->getPath();
+        if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+            return sprite;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Sprite* found = pictureNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// Every enabled button below `node`.
+void buttonsBelow(engine::Node* node, std::vector<engine::MenuItem*>& out) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node)) out.push_back(item);
+    for (engine::Node* child : node->getChildren()) buttonsBelow(child, out);
+}
+
+TEST_F(LayoutWalk, OverlayBoardsHoldTheButtonsTheyAsk) {
+    Main_Cric_Menu* menu = launch();
+    ASSERT_NE(menu, nullptr);
+    // The exit question holds its yes and no, so they hide the menu's buttons beneath.
+    menu->exitClicked(nullptr);
+    settle();
+    engine::Node* top = topLayer();
+    engine::Sprite* question = pictureNamed(top, "quit_game.png");
+    ASSERT_NE(question, nullptr);
+    std::vector<engine::MenuItem*> buttons;
+    buttonsBelow(top, buttons);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (engine::MenuItem* button : buttons)
+        EXPECT_TRUE(holds(opaqueBox(question), layout::worldBox(button))) << layout::describe(button);
+    for (const char* name : {"challenge", "freeplay", "leaderboard"})
+        EXPECT_TRUE(holds(opaqueBox(question), layout::worldBox(menu->getButton(name)))) << name;
+    menu->resumeGame(nullptr);
+    settle(0.2);
+
+    // The settings board holds its help button; the help board holds the page window and both arrows.
+    menu->settingClick(nullptr);
+    settle();
+    engine::Sprite* settings = pictureNamed(topLayer(), "setings_bg_Patch.png");
+    ASSERT_NE(settings, nullptr);
+    buttons.clear();
+    buttonsBelow(topLayer(), buttons);
+    for (engine::MenuItem* button : buttons) {
+        if (button->getName() == "help") EXPECT_TRUE(holds(opaqueBox(settings), layout::worldBox(button)));
+    }
+    menu->helpClicked(nullptr);
+    settle();
+    engine::Sprite* help = pictureNamed(topLayer(), "help_all_Powerups.png");
+    ASSERT_NE(help, nullptr);
+    for (int tag : {400, 500}) {
+        engine::Node* arrow = nullptr;
+        buttons.clear();
+        buttonsBelow(topLayer(), buttons);
+        for (engine::MenuItem* button : buttons) {
+            if (button->getTag() == tag) arrow = button;
+        }
+        ASSERT_NE(arrow, nullptr) << tag;
+        EXPECT_TRUE(holds(opaqueBox(help), layout::worldBox(arrow))) << tag;
+    }
+    menu->settingBackClicked(nullptr);
+    settle(0.2);
+
+    // The banner holds both its buttons, and the menu beneath is dimmed.
+    GameManager::GetGM()->setGameDataBOOL("enableCrossPromoGames", true);
+    ASSERT_TRUE(menu->showCrossPromo(menu, "cp_enable_retry", CP_TRIGGER_MENU_START));
+    settle();
+    buttons.clear();
+    buttonsBelow(topLayer(), buttons);
+    engine::MenuItem* banner = nullptr;
+    for (engine::MenuItem* button : buttons) {
+        if (button->getName() == "banner") banner = button;
+    }
+    ASSERT_NE(banner, nullptr);
+    for (engine::MenuItem* button : buttons)
+        EXPECT_TRUE(holds(layout::worldBox(banner), layout::worldBox(button))) << layout::describe(button);
+    bool dimmed = false;
+    for (engine::Node* child : topLayer()->getChildren()) {
+        auto* dim = dynamic_cast<engine::LayerColor*>(child);
+        dimmed = dimmed || (dim && dim->getOpacity() >= 100 && dim->getContentSize().width >= 1136);
+    }
+    EXPECT_TRUE(dimmed);
+}
+
+TEST_F(LayoutWalk, LocksLeaveTheCellNumbersInView) {
+    ASSERT_NE(launch(), nullptr);
+    switchTo(STATE_CHALLENGE_MENU);
+    challengMenu* ladder = running<challengMenu>();
+    ASSERT_NE(ladder, nullptr);
+    int locked = 0;
+    for (int n = 2; n <= challengMenu::CELL_COUNT; ++n) {
+        auto* lock = dynamic_cast<engine::Sprite*>(ladder->getLock(n));
+        if (!lock) continue;
+        ++locked;
+        for (engine::Node* child : ladder->getCell(n)->getChildren()) {
+            auto* number = dynamic_cast<engine::Label*>(child);
+            if (!number) continue;
+            const engine::Rect text = layout::worldBox(number, number->getTextRect());
+            EXPECT_FALSE(opaqueBox(lock).intersectsRect(text)) << "cell " << n;
+        }
+    }
+    EXPECT_EQ(locked, challengMenu::CELL_COUNT - 1);
+}
+
+TEST_F(LayoutWalk, MatchBannersAndTitlesLeaveTheScoreBoardOrCoverItWhole) {
+    ASSERT_NE(launch(), nullptr);
+    GameManager* gm = GameManager::GetGM();
+    gm->gameMode = MODE_CHALLENGE;
+    gm->currentChallenge = 12;
+    switchTo(STATE_GAME_CHALLENGE);
+    GameLayer* layer = running<GameLayer>();
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 1200 && layer->preInningsPhase; ++i) {
+        if (layer->preInningsStep == 2) layer->removeLevelInfo();
+        platform_->stepFrame();
+    }
+    layer->deliveryTimer = -100.0f;
+    settle(2.5);
+    const engine::Rect board = layout::worldBox(layer->scoreBoardSprite);
+
+    // The speed banner runs below the board, over the crowd.
+    layer->showHyperAnim();
+    platform_->stepSeconds(0.35);
+    auto* banner = dynamic_cast<engine::Sprite*>(layer->stageLayer->getChildByTag(2015));
+    ASSERT_NE(banner, nullptr);
+    const engine::Rect band = opaqueBox(banner);
+    EXPECT_LT(band.getMaxY(), board.getMinY() + 3.0f) << layout::text(band) << " over " << layout::text(board);
+
+    // The failed title covers the board whole: no label of it peeps out around the title.
+    layer->innings.runs = 22;
+    layer->innings.ballsFaced = 31;
+    settle(1.5);
+    ASSERT_EQ(layer->currentPopup, POPUP_CHALLENGE_LOST);
+    engine::Sprite* title = nullptr;
+    for (engine::Node* child : layer->popupLayer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && engine::SpriteFrameCache::getInstance()->getNameOf(sprite->getSpriteFrame()) ==
+                          "challenge_failed.png")
+            title = sprite;
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(holds(opaqueBox(title), board)) << layout::text(opaqueBox(title)) << " " << layout::text(board);
 }
 
 }  // namespace
