@@ -591,6 +591,28 @@ def help_board():
     return p
 
 
+def shop_board():
+    """The coin shop's board. The game stands its three packs ever higher from left to right (their
+    feet at 88, 126 and 171 px from the screen's foot, centred at a quarter, a half and three quarters of
+    its width): each stands on a step of its own, so the rise reads as a staircase."""
+    w, h = 1000, 560
+    p = Picture(w, h)
+    c = p.ctx
+    cv.panel(c, 4, 4, w - 8, h - 8, cv.NAVY, radius=26, width=6, shine=False)
+    cv.text(c, "COIN SHOP", w / 2, 46, 40, cv.GOLD, max_w=w - 80)
+    left = (DESIGN_W - w) / 2
+    top = (DESIGN_H + h) / 2  # the board's top edge, from the screen's foot
+    for centre_x, foot in ((0.25 * DESIGN_W, 88), (0.5 * DESIGN_W, 126), (0.75 * DESIGN_W, 171)):
+        x = centre_x - left - 134
+        y = top - foot
+        cv.rounded_rect(c, x, y, 268, h - 12 - y, 14)
+        cv.fill_stroke(c, cv.BLUE, cv.INK, 4)
+        c.rectangle(x + 6, y + 3, 256, 8)
+        c.set_source_rgb(*cv.GOLD)
+        c.fill()
+    return p
+
+
 def help_page(i):
     """Help page i of nine, 420 pixels wide (the help scroll's page width)."""
     w, h = 420, 400
@@ -711,7 +733,7 @@ def build(reg):
     add("exit_button_pressed.png", round_button(84, cv.CRIMSON, icon_cross), POPUPS)
     add("energy_box_coins.png", energy_offer(True), POPUPS)
     add("energy_box.png", energy_offer(False), POPUPS)
-    add("SHOP_bg.png", board(1000, 560, cv.NAVY, "COIN SHOP"), None)
+    add("SHOP_bg.png", shop_board(), None)
     add("coin_box.png", coin_box(False), None)
     add("coin_box_select.png", coin_box(True), None)
     add("bag_of_coins.png", bag_of_coins(1), None)
