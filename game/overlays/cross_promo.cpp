@@ -1,7 +1,7 @@
 #include "overlays/cross_promo.h"
 
-#include "engine/log.h"
 #include "engine/layer_color.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/node.h"
 #include "engine/sprite.h"

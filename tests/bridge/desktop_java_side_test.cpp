@@ -440,7 +440,8 @@ TEST_F(DesktopJavaSideTest, TheTrophyTheLeaderboardAndSignInAnswerWithWhatIsKept
     ASSERT_TRUE(callReal(NU, "showAchievements", "()V"));
     ASSERT_TRUE(callReal(NU, "showLeaderboard", "(Ljava/lang/String;)V", {textArg("best")}));
     ASSERT_TRUE(callReal(NU, "showLeaderboard", "(Ljava/lang/String;)V", {textArg("other")}));
-    EXPECT_EQ(shown, (std::vector<std::string>{"Achievements unlocked: 1", "Best score: 6216", "Best score: 0"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Achievements unlocked: 1", "Best score: 6216", "Best score: 0"}));
     observe("notifySignedIn");
     ASSERT_TRUE(callReal(NU, "gameServicesSignIn", "()V"));
     drainUntilSeen(1);

@@ -8,8 +8,8 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "frontend/challeng_menu.h"
-#include "overlays/power_up_button.h"
 #include "game_render_fixture.h"
+#include "overlays/power_up_button.h"
 #include "state/game_manager.h"
 
 namespace engine {

@@ -15,11 +15,11 @@
 
 #include "../layout_check.h"
 #include "../sprite_texels.h"
-#include "engine/layer_color.h"
 #include "app/app_delegate.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/layer_color.h"
 #include "engine/random.h"
 #include "engine/store.h"
 #include "frontend/challeng_menu.h"
@@ -35,9 +35,12 @@ namespace {
 
 // Layouts the screens mean, each with its reason.
 const std::vector<layout::Allowance> ALLOWED = {
-    {"'banner'", "'getLater'", "the banner's own buttons are drawn on it and take the touches that fall on them"},
-    {"'banner'", "'playNow'", "the banner's own buttons are drawn on it and take the touches that fall on them"},
-    {"#3214", "Energy_icon_popup.png", "the refill countdown is a text of the energy icon written below it, on the timer patch"},
+    {"'banner'", "'getLater'",
+     "the banner's own buttons are drawn on it and take the touches that fall on them"},
+    {"'banner'", "'playNow'",
+     "the banner's own buttons are drawn on it and take the touches that fall on them"},
+    {"#3214", "Energy_icon_popup.png",
+     "the refill countdown is a text of the energy icon written below it, on the timer patch"},
 };
 
 class LayoutWalk : public ::testing::Test {
@@ -506,7 +509,8 @@ TEST_F(LayoutWalk, MatchBannersAndTitlesLeaveTheScoreBoardOrCoverItWhole) {
     auto* banner = dynamic_cast<engine::Sprite*>(layer->stageLayer->getChildByTag(2015));
     ASSERT_NE(banner, nullptr);
     const engine::Rect band = opaqueBox(banner);
-    EXPECT_LT(band.getMaxY(), board.getMinY() + 3.0f) << layout::text(band) << " over " << layout::text(board);
+    EXPECT_LT(band.getMaxY(), board.getMinY() + 3.0f)
+        << layout::text(band) << " over " << layout::text(board);
 
     // The failed title covers the board whole: no label of it peeps out around the title.
     layer->innings.runs = 22;
@@ -521,7 +525,8 @@ TEST_F(LayoutWalk, MatchBannersAndTitlesLeaveTheScoreBoardOrCoverItWhole) {
             title = sprite;
     }
     ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(holds(opaqueBox(title), board)) << layout::text(opaqueBox(title)) << " " << layout::text(board);
+    EXPECT_TRUE(holds(opaqueBox(title), board))
+        << layout::text(opaqueBox(title)) << " " << layout::text(board);
 }
 
 }  // namespace

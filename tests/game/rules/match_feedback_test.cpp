@@ -19,7 +19,8 @@ class MatchFeedback : public RulesFixture {
   protected:
     std::size_t clicks() const {
         std::size_t n = 0;
-        for (const std::string& file : engine::AudioEngine::getInstance().getRecordingBackend()->effectFiles())
+        for (const std::string& file :
+             engine::AudioEngine::getInstance().getRecordingBackend()->effectFiles())
             n += file.find("click.mp3") != std::string::npos;
         return n;
     }
@@ -145,7 +146,8 @@ class RunBoardsAtRest : public RulesFixture {
     std::vector<engine::Node*> boards() const {
         std::vector<engine::Node*> out;
         for (const auto& [body, rest] : layer_->runBoardRests) {
-            if (auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer)) out.push_back(node);
+            if (auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer))
+                out.push_back(node);
         }
         return out;
     }
@@ -187,7 +189,9 @@ TEST_F(MatchDrawing, TheTargetMarkerIsDrawnUnderTheBatsmansFeet) {
     ASSERT_NE(layer, nullptr);
     stepFrames(2);
     const std::vector<engine::Node*>& drawn = layer->stageLayer->getChildren();
-    const auto at = [&](engine::Node* node) { return std::find(drawn.begin(), drawn.end(), node) - drawn.begin(); };
+    const auto at = [&](engine::Node* node) {
+        return std::find(drawn.begin(), drawn.end(), node) - drawn.begin();
+    };
     ASSERT_EQ(layer->crossHairSprite->getLocalZOrder(), layer->batsmanSprite->getLocalZOrder());
     EXPECT_LT(at(layer->crossHairSprite), at(layer->batsmanSprite));
 }

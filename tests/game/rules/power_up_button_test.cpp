@@ -126,7 +126,8 @@ TEST_F(PowerUpButtonTest, RefusedPressesCancelAndChargeNothing) {
          "Unlock at challenge no. 12"},
         {"shop up", PowerUpKind::SCORE_DOUBLER, 0, true, false, PurchaseResult::SHOP_OPEN, false, ""},
         // Not a purchase: no purchase event.
-        {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false, ""},
+        {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false,
+         ""},
         {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false, ""},
     };
     for (const Case& c : cases) {
