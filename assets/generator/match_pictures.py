@@ -37,16 +37,16 @@ def _anim_phase(i):
             5: (1.0, 1.0), 6: (1.08, 0.75), 7: (1.2, 0.45), 8: (1.35, 0.15)}[i]
 
 
-def banner_strip(i, caption, fill, band, h=220, rays=False, low=False):
+def banner_strip(i, caption, fill, band, h=220, rays=False, high=False):
     """Frame i of a full-width caption animation (the game cuts it to screen width x picture height).
-    low: a speed banner, centred by the game at 0.75 of the screen's height, where the score board is;
-    the picture is 480 px tall and its band runs along the lower part, over the crowd below the board."""
-    if low:
-        h = 480
+    high: a speed banner, centred by the game at 0.75 of the screen's height, over the score board: its
+    band runs along the picture's top, over the floodlights and the board's top edge, and leaves the
+    board's texts and figures in view (a taller picture would cost a full screen's width of memory per
+    frame)."""
     p = Picture(W, h)
     c = p.ctx
-    mid = h - 58 if low else h / 2
-    band_h = 66 if low else h * 0.56
+    mid = 23 if high else h / 2
+    band_h = 40 if high else h * 0.56
     scale, alpha = _anim_phase(i)
     c.push_group()
     if rays:
@@ -71,7 +71,7 @@ def banner_strip(i, caption, fill, band, h=220, rays=False, low=False):
     c.save()
     c.translate(W / 2, mid)
     c.scale(scale, scale)
-    size = band_h * 0.82 if low else h * 0.46
+    size = band_h * 0.82 if high else h * 0.46
     cv.text(c, caption, 0, 0, size, fill, cv.INK, outline=size * 0.1, max_w=W * 0.8)
     c.restore()
     c.pop_group_to_source()
@@ -443,6 +443,6 @@ def build(reg):
               ("all_sixes_", "ALL SIXES", cv.GOLD, cv.ORANGE, False),
               ("extra_life_", "EXTRA WICKET!", cv.WHITE, cv.RED, False),
               ("score_doubler_", "SCORE DOUBLED!", cv.GOLD, cv.PURPLE, False))
-    for prefix, text, fill, band, rays, *low in strips:
+    for prefix, text, fill, band, rays, *high in strips:
         for i in range(1, 9):
-            add("%s%d.png" % (prefix, i), banner_strip(i, text, fill, band, rays=rays, low=bool(low)), None)
+            add("%s%d.png" % (prefix, i), banner_strip(i, text, fill, band, rays=rays, high=bool(high)), None)

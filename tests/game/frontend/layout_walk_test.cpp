@@ -503,14 +503,23 @@ TEST_F(LayoutWalk, MatchBannersAndTitlesLeaveTheScoreBoardOrCoverItWhole) {
     settle(2.5);
     const engine::Rect board = layout::worldBox(layer->scoreBoardSprite);
 
-    // The speed banner runs below the board, over the crowd.
+    // The speed banner runs along the board's top edge: its texts and figures stay in view.
     layer->showHyperAnim();
     platform_->stepSeconds(0.35);
     auto* banner = dynamic_cast<engine::Sprite*>(layer->stageLayer->getChildByTag(2015));
     ASSERT_NE(banner, nullptr);
     const engine::Rect band = opaqueBox(banner);
-    EXPECT_LT(band.getMaxY(), board.getMinY() + 3.0f)
-        << layout::text(band) << " over " << layout::text(board);
+    ASSERT_NE(layer->marqueeLabel, nullptr);
+    const engine::Rect marquee = layout::worldBox(layer->marqueeLabel, layer->marqueeLabel->getTextRect());
+    EXPECT_GT(band.getMinY(), marquee.getMaxY()) << layout::text(band) << " over " << layout::text(marquee);
+    int captions = 0;
+    for (engine::Node* child : layer->stageLayer->getChildren()) {
+        auto* caption = dynamic_cast<engine::Sprite*>(child);
+        if (!caption || child->getLocalZOrder() != 2 || !board.containsPoint(child->getPosition())) continue;
+        ++captions;
+        EXPECT_FALSE(band.intersectsRect(layout::worldBox(caption))) << layout::describe(caption);
+    }
+    EXPECT_GE(captions, 4);  // runs, balls, fours, sixes and their figures
 
     // The failed title covers the board whole: no label of it peeps out around the title.
     layer->innings.runs = 22;
