@@ -103,7 +103,10 @@ class LayoutWalk : public ::testing::Test {
         engine::Director* director = engine::Director::getInstance();
         layout::Boxes before = layout::boxesOf(director->getRunningScene());
         platform_->stepFrame();
-        if (director->isInTransition()) return;
+        if (director->isInTransition()) {
+            ADD_FAILURE() << screen << ": still changing scenes, nothing checked";
+            return;
+        }
         for (const std::string& problem : layout::Check(screen, topLayer(), std::move(before), ALLOWED).run())
             ADD_FAILURE() << problem;
     }
