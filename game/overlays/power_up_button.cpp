@@ -121,13 +121,11 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
     engine::Sprite* disabled = sale.disabledPicture ? engine::Sprite::create(sale.disabledPicture) : nullptr;
     auto* button = engine::MenuItemSprite::create(engine::Sprite::create(sale.picture),
                                                   gm->GetPressedSprite(sale.picture), disabled, onPress);
-    if (belowUnlockLevel(sale)) {
-        // Shown locked, yet a press still answers with the level it opens at.
+    if (isLocked(kind)) {
+        // Shown locked, yet a press still answers with what keeps it locked.
         button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
         button->setSelectedImage(gm->GetPressedSprite(sale.disabledPicture));
         button->setName(LOCKED_NAME);
-    } else if (isLocked(kind)) {
-        button->setEnabled(false);
     } else if (isActive(kind)) {
         button->addChild(purchasedMark(), 1);
     } else {
@@ -144,7 +142,7 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
 }
 
 bool PowerUpButton::showsLocked(const engine::MenuItemSprite* button) {
-    return button && (!button->isEnabled() || button->getName() == LOCKED_NAME);
+    return button && button->getName() == LOCKED_NAME;
 }
 
 void PowerUpButton::markPurchased(engine::MenuItemSprite* button) {
@@ -164,7 +162,11 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
     const bool shopBlocks = kind != PowerUpKind::EXTRA_WICKET || hooks.shopBlocksExtraWicket;
     if (shopBlocks && hooks.isShopOpen && hooks.isShopOpen()) return PurchaseResult::SHOP_OPEN;
     // A power-up already on was bought before: a second tap is not a second purchase.
-    if (isActive(kind) || pairPartnerActive(kind)) return PurchaseResult::ALREADY_ACTIVE;
+    if (isActive(kind)) return PurchaseResult::ALREADY_ACTIVE;
+    if (pairPartnerActive(kind)) {
+        if (hooks.alertWhenLocked) gm->_showCustomAlert(PAIR_ALERT);
+        return PurchaseResult::ALREADY_ACTIVE;
+    }
     if (hooks.logPress) hooks.logPress(sale);
     if (gm->getCurrency() < sale.price) {
         if (hooks.openShop) hooks.openShop();

@@ -73,13 +73,15 @@ class PowerUpButton {
     // The sale data of `kind`.
     static const PowerUpInfo& info(PowerUpKind kind);
 
-    // A new button (autoreleased) for `kind` whose press runs `onPress` with the button: below its
-    // unlock level it shows its disabled picture yet still takes the press (which answers with the
-    // level it opens at); for all fours and all sixes, while the other one is active, it is disabled;
-    // else the purchased mark when active; else its price.
+    // A new button (autoreleased) for `kind` whose press runs `onPress` with the button: locked (below
+    // its unlock level or, for all fours and all sixes, while the other one is active) it shows its
+    // disabled picture yet still takes the press, which answers with what keeps it locked; else the
+    // purchased mark when active; else its price.
     static engine::MenuItemSprite* create(PowerUpKind kind, const std::function<void(engine::Ref*)>& onPress);
     // Whether `button` shows its power-up as locked (by level, or by the other of the pair).
     static bool showsLocked(const engine::MenuItemSprite* button);
+    // The message a press of all fours or all sixes shows while the other one is on.
+    static constexpr const char* PAIR_ALERT = "All fours and all sixes do not go together";
 
     // Whether `kind` is locked for the player now (the rule `create` applies).
     static bool isLocked(PowerUpKind kind);

@@ -128,7 +128,8 @@ TEST_F(PowerUpButtonTest, RefusedPressesCancelAndChargeNothing) {
         // Not a purchase: no purchase event.
         {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false,
          ""},
-        {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false, ""},
+        {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false,
+         PowerUpButton::PAIR_ALERT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
