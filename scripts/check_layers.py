@@ -9,9 +9,10 @@ overlays; the scenes (match, frontend); app. A game file may include its own lay
 never a backend or platform/. Only engine/backend/sdl includes SDL. Only engine/backend/gles (the GLES2
 renderer, which the SDL backend draws with) includes GL. engine/backend/decoding (pictures and fonts with
 libpng, libjpeg and FreeType) is the only place that includes those libraries; the other backends sit on
-it. Only the bridge, the engine's JNI service and platform/ include jni.h, and the browser host
-(engine/backend/web), which stands in for the Java VM; only it and platform/web include emscripten's
-headers. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
+it. Only the bridge, the engine's JNI service, its Java-facing host (engine/backend/host), the browser
+host (engine/backend/web), which stands in for the Java VM, and platform/ include jni.h; only the browser
+host and platform/web include emscripten's headers. platform/, tools/ and bench/ sit on top; tests/ reach
+into every layer.
 """
 
 import argparse
@@ -35,16 +36,22 @@ GAME_LAYERS = {
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
 DECODING = "decoding"
-BACKENDS = {"sdl", "headless", "gles", "web", DECODING}
+BACKENDS = {"sdl", "headless", "gles", "host", "web", DECODING}
 # What each backend may include of the other backends.
-BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING},
-                 "web": {DECODING, "gles"}}
+BACKEND_BELOW = {
+    DECODING: set(),
+    "gles": set(),
+    "host": {DECODING, "gles"},
+    "sdl": {DECODING, "gles", "host"},
+    "headless": {DECODING},
+    "web": {DECODING, "gles"},
+}
 SDL_ALLOWED = {"engine/backend/sdl"}
 GL_ALLOWED = {"engine/backend/gles"}
 DECODING_ALLOWED = {"engine/backend/decoding"}
 JNI_SERVICE = {"engine/include/engine/jni_service.h", "engine/src/jni_service.cpp"}
-# The browser host stands in for the Java VM.
-JNI_HOSTS = {"engine/backend/web"}
+# The Java-facing host, and the browser host, which stands in for the Java VM.
+JNI_HOSTS = {"engine/backend/host", "engine/backend/web"}
 EMSCRIPTEN_ALLOWED = {"engine/backend/web", "platform/web"}
 
 
@@ -119,7 +126,7 @@ def check_file(root, path):
                 allowed = (kind == "game" and folder == "bridge") or rel_text in JNI_SERVICE or (
                     kind == "top" and folder == "platform") or folder_dir in JNI_HOSTS
                 if not allowed:
-                    refuse("jni.h only in game/bridge/, the engine's JNI service and platform/")
+                    refuse("jni.h only in game/bridge/, the engine's JNI service, its Java-facing host, the browser host and platform/")
             continue
         target, target_folder = target_of(header)
         if target is None:

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "decoding/decoders.h"
+#include "decoding/png_writer.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -14,12 +15,11 @@
 #include "engine/frame_clock.h"
 #include "engine/log.h"
 #include "gles/gl_renderer.h"
-#include "decoding/png_writer.h"
+#include "host/toast.h"
+#include "host/toast_overlay.h"
 #include "sdl_gl_view.h"
 #include "sdl_input.h"
 #include "sdl_mixer_audio_backend.h"
-#include "toast.h"
-#include "toast_overlay.h"
 
 namespace engine {
 
