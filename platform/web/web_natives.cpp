@@ -21,15 +21,21 @@ EMSCRIPTEN_KEEPALIVE int cricket_web_get_bool(const char* key) {
 
 // Each setter: 1 when the value is kept in the store's file, 0 when it failed or lasts for this page.
 EMSCRIPTEN_KEEPALIVE int cricket_web_set_int(const char* key, int value) {
-    return engine::KeyValueStore::getInstance().setIntegerForKey(key, value) ? 1 : 0;
+    return engine::KeyValueStore::getInstance().setIntegerForKey(key, value) == engine::StoreWrite::KEPT ? 1
+                                                                                                         : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int cricket_web_set_bool(const char* key, int value) {
-    return engine::KeyValueStore::getInstance().setBoolForKey(key, value != 0) ? 1 : 0;
+    return engine::KeyValueStore::getInstance().setBoolForKey(key, value != 0) == engine::StoreWrite::KEPT
+               ? 1
+               : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int cricket_web_set_string(const char* key, const char* value) {
-    return engine::KeyValueStore::getInstance().setStringForKey(key, value ? value : "") ? 1 : 0;
+    return engine::KeyValueStore::getInstance().setStringForKey(key, value ? value : "") ==
+                   engine::StoreWrite::KEPT
+               ? 1
+               : 0;
 }
 
 // A short message over the running scene.
