@@ -78,6 +78,7 @@ void GameLayer::addScoreBox(int coins, int z) {
 
 void GameLayer::showInningsSummary() {
     GameManager* gm = GameManager::GetGM();
+    settleRunBoards();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     duckRule();
@@ -169,13 +170,15 @@ void GameLayer::showChallengeComplete() {
     const std::string next = challengeKey("gamedata_lock_%d", c + 1);
     const std::string nextAnim = challengeKey("gamedata_lock_anim_%d", c + 1);
     const bool firstWin = !gm->getGameDataBOOL(done.c_str());
-    const int reward = firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD;
     std::vector<std::string> flags = {done};
     if (!gm->getGameDataBOOL(next.c_str())) flags.push_back(nextAnim);
     flags.push_back(next);
-    // The coins and the keys that pay them once are one write.
-    gm->updateCurrencyIncreaseWithFlags(reward, flags);
-    if (firstWin) gm->incrementAchievement(ACH_THE_CHALLENGER, 1);
+    // The coins and the keys that pay them once are one write; what was not kept is neither shown
+    // nor counted towards an achievement.
+    const bool kept = engine::isStored(
+        gm->updateCurrencyIncreaseWithFlags(firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD, flags));
+    const int reward = kept ? (firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD) : 0;
+    if (kept && firstWin) gm->incrementAchievement(ACH_THE_CHALLENGER, 1);
     refreshLifeTimer(1);
 
     engine::Node* layer = popupLayer;
@@ -189,6 +192,7 @@ void GameLayer::showChallengeComplete() {
 }
 
 void GameLayer::showPopUpSuccess(engine::Node* layer, int reward) {
+    settleRunBoards();
     if (!layer || layer != popupLayer) return;
     const float w = visibleSize.width;
     const float h = visibleSize.height;
@@ -235,6 +239,7 @@ void GameLayer::showChallengeFailed() {
 }
 
 void GameLayer::showPopUpFail(engine::Node* layer) {
+    settleRunBoards();
     if (!layer || layer != popupLayer) return;
     const float w = visibleSize.width;
     const float h = visibleSize.height;

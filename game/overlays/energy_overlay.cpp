@@ -130,10 +130,11 @@ void EnergyOverlay::timer(float) {
     gm->checkMyDateTime();
     const int after = gm->getEnergy();
     if (after > before || after >= GameManager::GET_MAX_LIVES()) {
-        getPanel()->unschedule(TIMER_KEY);
         run(hooks_.refresh);
         run(hooks_.close);
-        return;
+        // Closed: the countdown went with the panel. A scene may refuse the close (its shop lies over
+        // the overlay): the overlay then shows the refill and counts on towards the next one.
+        if (!isOpen()) return;
     }
     engine::Label* countdown = getCountdownText();
     if (!countdown) return;
@@ -166,8 +167,8 @@ void EnergyOverlay::onCoinClicked() {
         run(hooks_.openShop);
         return;
     }
-    gm->updateCurrencyDecrease(price);
-    gm->updateEnergy(GameManager::GET_MAX_LIVES());
+    // The coins and the energy they buy are one write: both land or neither does.
+    if (!engine::isStored(gm->updateCurrencyDecreaseWithEnergy(price, GameManager::GET_MAX_LIVES()))) return;
     run(hooks_.refresh);
     run(hooks_.close);
 }
@@ -181,7 +182,10 @@ void EnergyOverlay::playVideoCalled() {
 
 void EnergyOverlay::grantVideoRefill() {
     GameManager* gm = GameManager::GetGM();
-    gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO());
+    if (!engine::isStored(gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO()))) {
+        gm->_showCustomAlert(GameManager::NOT_SAVED_MESSAGE);
+        return;
+    }
     run(hooks_.refresh);
     if (isOpen()) run(hooks_.close);
 }

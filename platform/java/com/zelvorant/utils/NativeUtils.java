@@ -17,6 +17,8 @@ public final class NativeUtils {
     static final long VIDEO_MILLIS = 2000;
     static final long SIGN_IN_MILLIS = 500;
     static final long PURCHASE_MILLIS = 300;
+    /** Shown when a purchase cannot be delivered because the store failed to write its coins. */
+    static final String PURCHASE_FAILED_MESSAGE = "The purchase could not be completed: nothing was charged";
     static final int VERSION_CODE = 19;
     private static final String COINS_KEY = "CurrentCurrencyAmountV19";
 
@@ -31,7 +33,8 @@ public final class NativeUtils {
     public static void gameServicesSignIn() {
         DesktopPlatform.later(SIGN_IN_MILLIS, () -> {
             LocalGameServices.setSignedIn(true);
-            DesktopPlatform.log("signed in to the local game services");
+            DesktopPlatform.info("signed in to the local game services");
+            DesktopNative.showMessage("Signed in to the local game services");
             notifySignedIn();
         });
     }
@@ -53,17 +56,19 @@ public final class NativeUtils {
     }
 
     public static void showAchievements() {
-        DesktopPlatform.log("achievements:\n" + LocalGameServices.describeAchievements());
+        DesktopPlatform.info("achievements:\n" + LocalGameServices.describeAchievements());
         DesktopNative.showMessage("Achievements unlocked: " + LocalGameServices.unlockedCount());
     }
 
     public static void showLeaderboard(String leaderboardId) {
-        DesktopPlatform.log("leaderboard " + printable(leaderboardId) + ":\n"
+        DesktopPlatform.info("leaderboard " + printable(leaderboardId) + ":\n"
                 + LocalGameServices.describeLeaderboards(leaderboardId));
+        DesktopNative.showMessage("Best score: " + LocalGameServices.bestScore(leaderboardId));
     }
 
     public static void showLeaderboards() {
-        DesktopPlatform.log("leaderboards:\n" + LocalGameServices.describeLeaderboards(null));
+        DesktopPlatform.info("leaderboards:\n" + LocalGameServices.describeLeaderboards(null));
+        DesktopNative.showMessage("Best score: " + LocalGameServices.bestScore(null));
     }
 
     public static int GetNextAchievementNumber() {
@@ -89,16 +94,16 @@ public final class NativeUtils {
     /** A full-screen ad: a short message, then "notifyOnAdmCompleted" when it would have closed. */
     public static void showFullScreenAd(int type) {
         DesktopNative.showMessage("Advertisement");
-        DesktopPlatform.log("full-screen ad shown (type " + type + ")");
+        DesktopPlatform.info("full-screen ad shown (type " + type + ")");
         DesktopPlatform.later(AD_MILLIS, NativeUtils::notifyOnAdmCompleted);
     }
 
     public static void showAd() {
-        DesktopPlatform.log("banner ad shown");
+        DesktopPlatform.info("banner ad shown");
     }
 
     public static void hideAd() {
-        DesktopPlatform.log("banner ad hidden");
+        DesktopPlatform.info("banner ad hidden");
     }
 
     /** The desktop always has a (simulated) rewarded video to offer. */
@@ -127,8 +132,16 @@ public final class NativeUtils {
 
     private static void completePurchase(int pack) {
         int coins = Coins.PACKS[pack];
-        boolean kept = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
-        DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited" + DesktopNative.notKept(kept));
+        int result = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
+        if (result == DesktopNative.FAILED) {
+            // As a store does with a purchase it cannot deliver: not charged, and not reported as done.
+            DesktopPlatform.log("purchase of pack " + pack + " failed: " + coins
+                    + " coins could not be stored, nothing was charged");
+            DesktopNative.showMessage(PURCHASE_FAILED_MESSAGE);
+            return;
+        }
+        DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited"
+                + DesktopNative.forThisRun(result));
         onResultInAppRefillEnergy();
     }
 
@@ -201,7 +214,7 @@ public final class NativeUtils {
 
     /** A phone would notify the player when energy is full again; the desktop has nobody to tell. */
     public static void setEnergyFullNotification() {
-        DesktopPlatform.log("energy-full notification noted");
+        DesktopPlatform.info("energy-full notification noted");
     }
 
     /** Link and id texts come from outside: control characters are not echoed to the terminal. */

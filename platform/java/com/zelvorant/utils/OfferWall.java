@@ -22,7 +22,7 @@ final class OfferWall {
         DesktopNative.setBool(VISIBLE_KEY, true);
         final int opened = ++openCount;
         DesktopNative.showMessage("Offer wall: completing an offer...");
-        DesktopPlatform.log("offer wall opened");
+        DesktopPlatform.info("offer wall opened");
         DesktopPlatform.later(SIMULATED_MILLIS, () -> DesktopNative.runOnMainThread(() -> finish(opened)));
     }
 
@@ -31,7 +31,7 @@ final class OfferWall {
         if (DesktopNative.getBool(VISIBLE_KEY)) {
             DesktopNative.setBool(VISIBLE_KEY, false);
             ++openCount;
-            DesktopPlatform.log("offer wall closed");
+            DesktopPlatform.info("offer wall closed");
         }
     }
 
@@ -40,8 +40,12 @@ final class OfferWall {
             return;
         }
         DesktopNative.setBool(VISIBLE_KEY, false);
-        boolean kept = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), REWARD_COINS));
-        DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins credited" + DesktopNative.notKept(kept));
+        int result = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), REWARD_COINS));
+        if (result == DesktopNative.FAILED) {
+            DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins could not be stored, none credited");
+            return;
+        }
+        DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins credited" + DesktopNative.forThisRun(result));
         NativeUtils.onUpdateMyCricCoins();
     }
 }
