@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "desktop/desktop_replay.h"
+#include "desktop/desktop_sound.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -17,6 +18,7 @@
 #include "engine/replay.h"
 #include "engine/store.h"
 #include "host/engine_host.h"
+#include "host/java_audio_backend.h"
 #include "sdl/sdl_host_runner.h"
 
 namespace {
@@ -55,6 +57,12 @@ int runHeadless(const LaunchOptions& options) {
     return 0;
 }
 
+// Inside the JVM the library plays its sound through the Java side, as on a phone, and the desktop Java
+// side's player hands it back to the window's SDL_mixer device; without one the library has the device.
+void routeSound(engine::SdlHostRunner::Options& runOptions) {
+    if (engine::JavaAudioBackend::isAvailable()) runOptions.soundDevice = setDesktopSoundDevice;
+}
+
 // In a window, the phone's way: the window is the library host's surface and event source; real-time
 // frames, mouse and keyboard, sound; a screenshot run stops at its frame.
 int runWindowed(const LaunchOptions& options) {
@@ -64,6 +72,7 @@ int runWindowed(const LaunchOptions& options) {
     if (options.frames) runOptions.maxFrames = static_cast<uint64_t>(*options.frames);
     runOptions.screenshotPath = options.screenshotPath;
     runOptions.stopRequested = [] { return stopRequested.load(); };
+    routeSound(runOptions);
     return engine::SdlHostRunner(runOptions).run();
 }
 

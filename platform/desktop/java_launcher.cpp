@@ -15,6 +15,7 @@
 #include "bridge/java_classes.h"
 #include "desktop/desktop_game.h"
 #include "desktop/desktop_natives.h"
+#include "desktop/desktop_sound.h"
 #include "engine/jni_service.h"
 #include "engine/log.h"
 
@@ -24,8 +25,11 @@ namespace fs = std::filesystem;
 using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
 
 constexpr const char* JAR_NAME = "cricket-java.jar";
+// The engine's Java class (EngineHost), which the Java side's sound player implements a part of.
+constexpr const char* ENGINE_JAR_NAME = "cricket-engine.jar";
 constexpr const char* LIBRARY_NAME = "libcricket.so";
 constexpr const char* DESKTOP_NATIVE_CLASS = "com/zelvorant/utils/DesktopNative";
+constexpr const char* DESKTOP_SOUND_CLASS = "com/zelvorant/utils/DesktopSound";
 // UtilActivity.NOT_LOADED: the Java side could not load this library, so the game has not run.
 constexpr int NOT_LOADED = -1;
 
@@ -109,9 +113,12 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
     }
     const std::string libDir = libraryDir();
     const std::string jar = libDir + "/" + JAR_NAME;
+    const std::string engineJar = libDir + "/" + ENGINE_JAR_NAME;
     std::error_code ignored;
-    if (libDir.empty() || !fs::is_regular_file(jar, ignored)) {
-        return runWithoutJava(options, "the Java side " + jar + " is missing");
+    for (const std::string& needed : {jar, engineJar}) {
+        if (libDir.empty() || !fs::is_regular_file(needed, ignored)) {
+            return runWithoutJava(options, "the Java side " + needed + " is missing");
+        }
     }
     void* jvmHandle = dlopen(jvmLibrary.c_str(), RTLD_NOW | RTLD_GLOBAL);
     auto create = jvmHandle ? reinterpret_cast<CreateJavaVM>(dlsym(jvmHandle, "JNI_CreateJavaVM")) : nullptr;
@@ -121,7 +128,7 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
                               std::string("cannot load ") + jvmLibrary + ": " + (error ? error : "?"));
     }
 
-    std::string classPath = "-Djava.class.path=" + jar;
+    std::string classPath = "-Djava.class.path=" + jar + ":" + engineJar;
     std::string libraryPath = "-Djava.library.path=" + libDir;
     std::vector<JavaVMOption> vmOptions = {
         {const_cast<char*>(classPath.c_str()), nullptr},
@@ -145,9 +152,14 @@ int JavaLauncher::run(const LaunchOptions& options, const std::vector<std::strin
 
     // The desktop natives live in this program, not in the library the Java side loads: bind them first.
     jclass desktopNative = env->FindClass(DESKTOP_NATIVE_CLASS);
-    const bool bound = desktopNative != nullptr && registerDesktopNatives(env, desktopNative);
+    bool bound = desktopNative != nullptr && registerDesktopNatives(env, desktopNative);
     if (desktopNative != nullptr) {
         env->DeleteLocalRef(desktopNative);
+    }
+    jclass desktopSound = bound ? env->FindClass(DESKTOP_SOUND_CLASS) : nullptr;
+    bound = desktopSound != nullptr && registerDesktopSoundNatives(env, desktopSound);
+    if (desktopSound != nullptr) {
+        env->DeleteLocalRef(desktopSound);
     }
     if (!bound) {
         engine::JniService::clearException(env, "binding DesktopNative");

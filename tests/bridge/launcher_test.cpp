@@ -235,4 +235,28 @@ TEST_F(LauncherTest, ByDefaultAHeadlessRunLogsNoInformationLines) {
     }
 }
 
+// In a window the menu's music reaches SDL_mixer by the phone's way when the VM runs (the library asks
+// EngineHost, whose player is the desktop Java side's), and straight from the library without one.
+TEST_F(LauncherTest, InAWindowTheSoundGoesThroughTheJavaSidesPlayerWhenTheVmRuns) {
+    const std::vector<std::string> window = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+        bool throughJava;
+    } cases[] = {
+        {"with the VM", window, true},
+        {"without a VM",
+         {window[0], window[1], "JAVA_HOME=/nonexistent-java-home", "PATH=/nonexistent-bin"},
+         false},
+    };
+    for (const Case& c : cases) {
+        const LaunchRun run = runLauncher({"--frames", "60", "--data-dir", dir_, "--verbose"}, c.env);
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+        EXPECT_EQ(countOf(run.output, "sound plays through the Java side's player"), c.throughJava ? 1u : 0u)
+            << c.name << "\n"
+            << run.output;
+        EXPECT_EQ(run.output.find("cannot play"), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
 }  // namespace

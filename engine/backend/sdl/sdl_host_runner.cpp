@@ -76,19 +76,34 @@ int SdlHostRunner::run() {
         engine::log("desktop", "no display: SDL could only open an invisible %s window", driver);
         return EXIT_NO_WINDOW;
     }
+    std::unique_ptr<SdlMixerAudioBackend> soundDevice;
     if (options_.audio && !screenshot) {
-        if (auto audio = SdlMixerAudioBackend::create())
-            AudioEngine::getInstance().setBackend(std::move(audio));
+        if (auto audio = SdlMixerAudioBackend::create()) {
+            if (options_.soundDevice) {
+                soundDevice = std::move(audio);
+                options_.soundDevice(soundDevice.get());
+            } else {
+                AudioEngine::getInstance().setBackend(std::move(audio));
+            }
+        }
     }
+    // The device outlives the host's last sound call and goes before the window.
+    auto closeSoundDevice = [&] {
+        if (!soundDevice) return;
+        options_.soundDevice(nullptr);
+        soundDevice.reset();
+    };
     host.setRealTime(!screenshot);
     surfaceChanged(host, *window);
     if (!host.surfaceCreated(SDL_GL_GetProcAddress, window->gl().isEs)) {
+        closeSoundDevice();
         window.reset();
         return 1;
     }
     surfaceChanged(host, *window);
     if (options_.launched && !options_.launched()) {
         host.shutDown();
+        closeSoundDevice();
         window.reset();
         return 1;
     }
@@ -166,6 +181,7 @@ int SdlHostRunner::run() {
     }
     // Scenes and their textures go while the context still exists.
     host.shutDown();
+    closeSoundDevice();
     window.reset();
     return status;
 }

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class AudioBackend;
+
 class SdlHostRunner {
   public:
     struct Options {
@@ -20,6 +22,9 @@ class SdlHostRunner {
         std::string title = "Cricket";
         std::function<bool()> stopRequested;  // polled each loop turn (e.g. after SIGINT); may be empty
         std::function<bool()> launched;       // after the launch (false: stop); may be empty
+        // Where the SDL_mixer device goes: empty, it is the audio engine's backend; else it is handed
+        // here (and nullptr before it closes), for a Java side's player that plays the game's sound.
+        std::function<void(AudioBackend*)> soundDevice;
     };
 
     // Exit codes besides 0 (normal end) and 1 (the launch failed); the same as DesktopRunner's.

@@ -1,5 +1,6 @@
 package com.zelvorant.utils;
 
+import com.zelvorant.engine.EngineHost;
 import java.time.LocalDate;
 
 /**
@@ -21,9 +22,12 @@ public final class UtilActivity {
             DesktopPlatform.log("cannot load the native library: " + e.getMessage());
             return NOT_LOADED;
         }
+        // The game's sound comes back here, as on a phone, and goes on to the launcher's device.
+        EngineHost.setSoundPlayer(new DesktopSound());
         try {
             return DesktopNative.runGame(args == null ? new String[0] : args);
         } finally {
+            EngineHost.setSoundPlayer(null);
             DesktopPlatform.stop();
         }
     }

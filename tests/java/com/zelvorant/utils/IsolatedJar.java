@@ -1,7 +1,10 @@
 package com.zelvorant.utils;
 
+import java.net.MalformedURLException;
 import java.net.URL;
 import java.net.URLClassLoader;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.HashMap;
 import java.util.Map;
@@ -18,10 +21,19 @@ public final class IsolatedJar {
     public static synchronized Class<?> classFrom(String jarPath, String className) throws Exception {
         URLClassLoader loader = LOADERS.get(jarPath);
         if (loader == null) {
-            URL url = Paths.get(jarPath).toUri().toURL();
-            loader = new URLClassLoader(new URL[] {url}, ClassLoader.getPlatformClassLoader());
+            loader = new URLClassLoader(withEngine(jarPath), ClassLoader.getPlatformClassLoader());
             LOADERS.put(jarPath, loader);
         }
         return Class.forName(className, true, loader);
+    }
+
+    /** The jar and, when it lies beside it, the engine's jar its classes are built against. */
+    static URL[] withEngine(String jarPath) throws MalformedURLException {
+        Path jar = Paths.get(jarPath);
+        Path engine = jar.resolveSibling("cricket-engine.jar");
+        if (!Files.isRegularFile(engine)) {
+            return new URL[] {jar.toUri().toURL()};
+        }
+        return new URL[] {jar.toUri().toURL(), engine.toUri().toURL()};
     }
 }

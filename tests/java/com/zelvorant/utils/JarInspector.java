@@ -3,9 +3,7 @@ package com.zelvorant.utils;
 import java.lang.invoke.MethodType;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
-import java.net.URL;
 import java.net.URLClassLoader;
-import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -19,8 +17,8 @@ public final class JarInspector {
      */
     public static String[] missing(String jarPath, String[] entries) throws Exception {
         List<String> out = new ArrayList<>();
-        URL url = Paths.get(jarPath).toUri().toURL();
-        try (URLClassLoader loader = new URLClassLoader(new URL[] {url}, ClassLoader.getPlatformClassLoader())) {
+        try (URLClassLoader loader =
+                     new URLClassLoader(IsolatedJar.withEngine(jarPath), ClassLoader.getPlatformClassLoader())) {
             for (String entry : entries) {
                 String[] f = entry.split("\\|");
                 Class<?> cls;
