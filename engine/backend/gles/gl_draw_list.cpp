@@ -13,6 +13,12 @@ constexpr float SNAP_SLACK = 1.f / 16.f;
 constexpr std::size_t MAX_COVERS = 8;
 // Batches looked back through for one of the same texture.
 constexpr std::size_t LOOKBACK = 16;
+// Depth marks cost a fill of their own: only areas this large (pixels) are marked, and only so many.
+constexpr float MIN_OCCLUDER_AREA = 64.f * 64.f;
+constexpr std::size_t MAX_OCCLUDERS = 16;
+// Draws in a frame beyond which depths are not given: each needs two steps a 16-bit depth buffer tells
+// apart.
+constexpr std::size_t MAX_DEPTH_DRAWS = 8000;
 
 bool isDraw(GlDrawList::Kind kind) {
     return kind == GlDrawList::Kind::QUAD || kind == GlDrawList::Kind::TRIANGLES;
@@ -50,6 +56,7 @@ void GlDrawList::clear() {
     vertices_.clear();
     clips_.clear();
     order_.clear();
+    occluders_.clear();
     clipDepth_ = 0;
     layerDepth_ = 0;
     recordedDraws_ = 0;
@@ -125,7 +132,46 @@ void GlDrawList::endLayer(float opacity) {
 
 void GlDrawList::prepare() {
     hideCovered();
+    markOccluders();
     orderByTexture();
+}
+
+void GlDrawList::markOccluders() {
+    // Depth slots in recording order, nearer as the frame goes on: draw j has slot 2j + 3, the mark of
+    // the opaque draw i slot 2i + 2, so with a "less" test the mark hides draws before i and passes i
+    // and everything after it.
+    occluders_.clear();
+    std::size_t draws = 0;
+    for (const Command& command : commands_) draws += isDraw(command.kind) ? 1 : 0;
+    if (draws > MAX_DEPTH_DRAWS) return;
+    const float slots = float(2 * draws + 4);
+    const auto depthOf = [slots](std::size_t slot) { return 1.f - 2.f * float(slot) / slots; };
+    std::size_t drawIndex = 0;
+    for (std::size_t i = 0; i < commands_.size() && occluders_.size() < MAX_OCCLUDERS; ++i) {
+        const Command& command = commands_[i];
+        if (!isDraw(command.kind)) continue;
+        const std::size_t index = drawIndex++;
+        if (command.hidden || !command.opaque || command.clipDepth != 0 || command.layerDepth != 0) continue;
+        // Whole pixels whose centres lie inside the opaque box.
+        const PixelBox& opaque = command.opaqueBox;
+        PixelBox box{std::floor(opaque.minX + SNAP_SLACK - 0.5f) + 1.f, std::floor(opaque.minY + SNAP_SLACK - 0.5f) + 1.f,
+                     std::ceil(opaque.maxX - SNAP_SLACK - 0.5f), std::ceil(opaque.maxY - SNAP_SLACK - 0.5f)};
+        if (box.maxX <= box.minX || box.maxY <= box.minY || area(box) < MIN_OCCLUDER_AREA) continue;
+        bool hidesSome = false;
+        for (std::size_t k = 0; k < i && !hidesSome; ++k) {
+            const Command& below = commands_[k];
+            hidesSome = isDraw(below.kind) && !below.hidden && below.layerDepth == 0 && mayOverlap(below.bounds, box);
+        }
+        if (hidesSome) occluders_.push_back({box, depthOf(2 * index + 2)});
+    }
+    if (occluders_.empty()) return;
+    drawIndex = 0;
+    for (const Command& command : commands_) {
+        if (!isDraw(command.kind)) continue;
+        const float z = command.layerDepth == 0 ? depthOf(2 * drawIndex + 3) : -1.f;
+        ++drawIndex;
+        for (std::size_t v = 0; v < command.count; ++v) vertices_[command.first + v].z = z;
+    }
 }
 
 void GlDrawList::hideCovered() {

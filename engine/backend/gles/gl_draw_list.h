@@ -1,9 +1,11 @@
 #pragma once
 // One frame's drawing, recorded before any of it reaches GL. Before the frame is drawn, what an opaque
-// draw above hides completely is dropped, and draws of one texture are brought next to each other where
-// they do not overlap what they move past, so they batch into one call. Neither changes a pixel: a
-// dropped draw's every pixel is overwritten by an opaque one later, and draws that share no pixel may
-// be drawn in either order. Makes no GL call itself.
+// draw above hides completely is dropped; where it hides a draw in part, the opaque area is marked in
+// the depth buffer first (each draw carries a depth in the order it was recorded), so the hidden part
+// is not filled; and draws of one texture are brought next to each other where they do not overlap
+// what they move past, so they batch into one call. None of it changes a pixel: what is left out is
+// overwritten by an opaque draw later, and draws that share no pixel may be drawn in either order.
+// Makes no GL call itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +65,14 @@ class GlDrawList {
     // Marks the hidden draws and works out the drawing order. Call once, after recording.
     void prepare();
 
+    // After prepare(): areas to mark in the depth buffer before anything is drawn, in drawable pixels,
+    // each with its depth (clip space); empty when no opaque draw hides enough of an earlier one.
+    struct Occluder {
+        PixelBox box;
+        float z = 0.f;
+    };
+    const std::vector<Occluder>& occluders() const { return occluders_; }
+
     // The commands to carry out, in order, after prepare(); hidden draws are left out.
     const std::vector<const Command*>& order() const { return order_; }
     const GlVertex* vertices(const Command& command) const { return vertices_.data() + command.first; }
@@ -80,12 +90,14 @@ class GlDrawList {
     void addDraw(Kind kind, GLuint texture, const GlVertex* vertices, std::size_t count,
                  const PixelBox& bounds, const PixelBox* opaqueBox);
     void hideCovered();
+    void markOccluders();
     void orderByTexture();
 
     std::vector<Command> commands_;
     std::vector<GlVertex> vertices_;
     std::vector<std::vector<std::vector<Vec2>>> clips_;
     std::vector<const Command*> order_;
+    std::vector<Occluder> occluders_;
     // A run of commands drawn one after the other with one texture (or one clip or layer bracket).
     struct Batch {
         GLuint texture = 0;

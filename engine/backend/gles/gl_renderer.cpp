@@ -95,6 +95,22 @@ void GlRenderer::endFrame() {
 
 void GlRenderer::drawRecorded() {
     drawList_.prepare();
+    if (!drawList_.occluders().empty()) {
+        scratch_.clear();
+        const float toDesignX = designWidth_ / float(drawableWidth_);
+        const float toDesignY = designHeight_ / float(drawableHeight_);
+        for (const GlDrawList::Occluder& occluder : drawList_.occluders()) {
+            const PixelBox& b = occluder.box;
+            const float x0 = b.minX * toDesignX, x1 = b.maxX * toDesignX;
+            const float y0 = b.minY * toDesignY, y1 = b.maxY * toDesignY;
+            for (const Vec2& p : {Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)}) {
+                GlVertex corner{p.x, p.y, 0.f, 0.f, 255, 255, 255, 255};
+                corner.z = occluder.z;
+                scratch_.push_back(corner);
+            }
+        }
+        canvas_.occlude(scratch_.data(), scratch_.size() / 4);
+    }
     for (const GlDrawList::Command* command : drawList_.order()) {
         switch (command->kind) {
             case GlDrawList::Kind::QUAD:
