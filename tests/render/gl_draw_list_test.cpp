@@ -45,7 +45,8 @@ TEST(GlDrawList, ADrawIsLeftOutOnlyWhenEveryPixelOfItIsUnderAnOpaqueDrawLaterInT
         {"the same box as the cover", panel, panel, true, true},
         {"the whole screen under an opaque screen", screen, screen, true, true},
         {"one pixel column out of the cover", box(99, 150, 300, 300), panel, true, false},
-        {"a pixel centre on the cover's edge", box(150, 150, 300, 300), box(150.5f, 100, 500, 400), true, false},
+        {"a pixel centre on the cover's edge", box(150, 150, 300, 300), box(150.5f, 100, 500, 400), true,
+         false},
         {"under a translucent cover", box(150, 150, 300, 300), panel, false, false},
         {"only partly under the cover", box(400, 300, 600, 500), panel, true, false},
     };
@@ -104,7 +105,7 @@ TEST(GlDrawList, DrawsOfOneTextureComeTogetherWhenNothingBetweenSharesTheirPixel
     const PixelBox overRight = box(450, 50, 600, 150);
     struct Case {
         const char* what;
-        PixelBox secondOther;  // where the draw of the other texture between them lies
+        PixelBox secondOther;             // where the draw of the other texture between them lies
         std::vector<std::size_t> firsts;  // quads take four vertices, the triangle three
     };
     const Case cases[] = {
@@ -129,6 +130,52 @@ TEST(GlDrawList, DrawsOfOneTextureComeTogetherWhenNothingBetweenSharesTheirPixel
     bracketed.prepare();
     ASSERT_EQ(bracketed.order().size(), 4u);
     EXPECT_EQ(bracketed.order()[1]->kind, GlDrawList::Kind::PUSH_CLIP);
+}
+
+TEST(GlDrawList, WhatAnOpaqueDrawHidesInPartIsMarkedSoOnlyEarlierDrawsFailTheDepthTest) {
+    const PixelBox screen = box(0, 0, 1136, 640);
+    const PixelBox panel = box(100.2f, 100.7f, 500.f, 400.f);
+    GlDrawList list;
+    addQuad(list, PICTURE, screen);                 // 0: under the panel in part
+    addQuad(list, OTHER, panel, &panel);            // 1: the opaque panel
+    addQuad(list, PICTURE, box(50, 50, 150, 150));  // 2: after it, over its corner
+    list.prepare();
+    ASSERT_EQ(list.occluders().size(), 1u);
+    const GlDrawList::Occluder& mark = list.occluders()[0];
+    // Whole pixels whose centres lie inside the panel.
+    EXPECT_FLOAT_EQ(mark.box.minX, 100.f);  // the centre 100.5 is inside 100.2
+    EXPECT_FLOAT_EQ(mark.box.minY, 101.f);  // 100.5 is not inside 100.7
+    EXPECT_FLOAT_EQ(mark.box.maxX, 500.f);
+    EXPECT_FLOAT_EQ(mark.box.maxY, 400.f);
+    std::vector<float> depths;
+    for (const GlDrawList::Command* command : list.order()) depths.push_back(list.vertices(*command)[0].z);
+    ASSERT_EQ(depths.size(), 3u);
+    EXPECT_GT(depths[0], mark.z);  // farther: fails where marked
+    EXPECT_LT(depths[1], mark.z);  // the panel itself and what follows pass
+    EXPECT_LT(depths[2], depths[1]);
+
+    struct Case {
+        const char* what;
+        PixelBox cover;
+        bool opaque;
+    };
+    const Case unmarked[] = {
+        {"translucent", panel, false},
+        {"too small to pay for its mark", box(100, 100, 150, 150), true},
+    };
+    for (const Case& c : unmarked) {
+        GlDrawList other;
+        addQuad(other, PICTURE, screen);
+        addQuad(other, OTHER, c.cover, c.opaque ? &c.cover : nullptr);
+        other.prepare();
+        EXPECT_TRUE(other.occluders().empty()) << c.what;
+        EXPECT_EQ(other.vertices(*other.order()[0])[0].z, -1.f) << c.what;  // passes every test
+    }
+    GlDrawList first;  // nothing beneath it: nothing to mark
+    addQuad(first, OTHER, panel, &panel);
+    addQuad(first, PICTURE, screen);
+    first.prepare();
+    EXPECT_TRUE(first.occluders().empty());
 }
 
 // A size x size picture, opaque but for transparent corners of the given size.

@@ -154,13 +154,15 @@ void GlDrawList::markOccluders() {
         if (command.hidden || !command.opaque || command.clipDepth != 0 || command.layerDepth != 0) continue;
         // Whole pixels whose centres lie inside the opaque box.
         const PixelBox& opaque = command.opaqueBox;
-        PixelBox box{std::floor(opaque.minX + SNAP_SLACK - 0.5f) + 1.f, std::floor(opaque.minY + SNAP_SLACK - 0.5f) + 1.f,
+        PixelBox box{std::floor(opaque.minX + SNAP_SLACK - 0.5f) + 1.f,
+                     std::floor(opaque.minY + SNAP_SLACK - 0.5f) + 1.f,
                      std::ceil(opaque.maxX - SNAP_SLACK - 0.5f), std::ceil(opaque.maxY - SNAP_SLACK - 0.5f)};
         if (box.maxX <= box.minX || box.maxY <= box.minY || area(box) < MIN_OCCLUDER_AREA) continue;
         bool hidesSome = false;
         for (std::size_t k = 0; k < i && !hidesSome; ++k) {
             const Command& below = commands_[k];
-            hidesSome = isDraw(below.kind) && !below.hidden && below.layerDepth == 0 && mayOverlap(below.bounds, box);
+            hidesSome =
+                isDraw(below.kind) && !below.hidden && below.layerDepth == 0 && mayOverlap(below.bounds, box);
         }
         if (hidesSome) occluders_.push_back({box, depthOf(2 * index + 2)});
     }

@@ -31,8 +31,8 @@ class GlDrawList {
         GLuint texture = 0;
         std::size_t first = 0;  // QUAD (four corners) and TRIANGLES (three a triangle): its vertices
         std::size_t count = 0;
-        PixelBox bounds;       // every pixel a draw may touch lies inside
-        bool opaque = false;   // the draw writes opaque colour on every pixel centre inside opaqueBox
+        PixelBox bounds;      // every pixel a draw may touch lies inside
+        bool opaque = false;  // the draw writes opaque colour on every pixel centre inside opaqueBox
         PixelBox opaqueBox;
         std::size_t clip = 0;  // PUSH_CLIP: index into clips()
         bool inverted = false;
@@ -47,7 +47,8 @@ class GlDrawList {
 
     // A quad (bottom left, bottom right, top right, top left) with one texture; bounds and opaqueBox as
     // for addTriangles.
-    void addQuad(GLuint texture, const GlVertex corners[4], const PixelBox& bounds, const PixelBox* opaqueBox);
+    void addQuad(GLuint texture, const GlVertex corners[4], const PixelBox& bounds,
+                 const PixelBox* opaqueBox);
     // Triangles with one texture (count a multiple of 3; a remainder is ignored). bounds holds every
     // vertex. opaqueBox, when given, is where the draw writes opaque colour whatever lies beneath.
     void addTriangles(GLuint texture, const GlVertex* vertices, std::size_t count, const PixelBox& bounds,

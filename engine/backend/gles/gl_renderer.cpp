@@ -140,7 +140,8 @@ void GlRenderer::drawRecorded() {
 }
 
 Vec2 GlRenderer::toPixels(const Vec2& design) const {
-    return Vec2(design.x * float(drawableWidth_) / designWidth_, design.y * float(drawableHeight_) / designHeight_);
+    return Vec2(design.x * float(drawableWidth_) / designWidth_,
+                design.y * float(drawableHeight_) / designHeight_);
 }
 
 TexelRect GlRenderer::opaqueInteriorOf(Texture2D* texture, const TexelRect& region) {
@@ -151,7 +152,8 @@ TexelRect GlRenderer::opaqueInteriorOf(Texture2D* texture, const TexelRect& regi
     }
     for (const auto& entry : known.interiors) {
         const TexelRect& r = entry.first;
-        if (r.x0 == region.x0 && r.y0 == region.y0 && r.x1 == region.x1 && r.y1 == region.y1) return entry.second;
+        if (r.x0 == region.x0 && r.y0 == region.y0 && r.x1 == region.x1 && r.y1 == region.y1)
+            return entry.second;
     }
     const TexelRect interior = opaqueInterior(texture->getPixels().data(), texture->getPixelsWide(),
                                               texture->getPixelsHigh(), region);
@@ -178,8 +180,9 @@ bool GlRenderer::opaqueBoxOf(Texture2D* texture, const QuadVertex corners[4], Pi
     const float det = f1.x * f2.y - f2.x * f1.y;
     if (std::fabs(det) < SAME) return false;
     const PixelBox texels = boundsOf(t, 4);
-    const TexelRect region{static_cast<int>(std::floor(texels.minX + SAME)), static_cast<int>(std::floor(texels.minY + SAME)),
-                           static_cast<int>(std::ceil(texels.maxX - SAME)), static_cast<int>(std::ceil(texels.maxY - SAME))};
+    const TexelRect region{
+        static_cast<int>(std::floor(texels.minX + SAME)), static_cast<int>(std::floor(texels.minY + SAME)),
+        static_cast<int>(std::ceil(texels.maxX - SAME)), static_cast<int>(std::ceil(texels.maxY - SAME))};
     const TexelRect interior = opaqueInteriorOf(texture, region);
     if (interior.empty()) return false;
     const Vec2 safeMin(float(interior.x0) + FILTER_REACH, float(interior.y0) + FILTER_REACH);
@@ -263,7 +266,8 @@ void GlRenderer::drawTriangles(const ColorVertex* vertices, std::size_t count) {
     const PixelBox bounds = boundsOf(pixelScratch_.data(), pixelScratch_.size());
     // A rectangle of opaque colour (a colour layer's two triangles, p0 p1 p2 and p0 p2 p3) covers its box.
     const Vec2* q = pixelScratch_.data();
-    opaque = opaque && count == 6 && q[3].x == q[0].x && q[3].y == q[0].y && q[4].x == q[2].x && q[4].y == q[2].y;
+    opaque =
+        opaque && count == 6 && q[3].x == q[0].x && q[3].y == q[0].y && q[4].x == q[2].x && q[4].y == q[2].y;
     if (opaque) {
         for (int i : {0, 1, 2, 5}) {
             const bool cornerX = q[i].x == bounds.minX || q[i].x == bounds.maxX;

@@ -34,7 +34,8 @@ TexelRect opaqueInterior(const uint8_t* rgba, int width, int height, TexelRect r
     if (region.empty()) return {};
     // Any part of an opaque rectangle is opaque, so the smallest shrink that is opaque is found by halving.
     int low = 0;
-    int high = (std::min(region.x1 - region.x0, region.y1 - region.y0) + 1) / 2;  // shrinking this far empties it
+    int high =
+        (std::min(region.x1 - region.x0, region.y1 - region.y0) + 1) / 2;  // shrinking this far empties it
     if (allOpaque(rgba, width, region)) return region;
     while (high - low > 1) {
         const int mid = low + (high - low) / 2;
