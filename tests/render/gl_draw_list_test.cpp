@@ -135,10 +135,12 @@ TEST(GlDrawList, DrawsOfOneTextureComeTogetherWhenNothingBetweenSharesTheirPixel
 TEST(GlDrawList, WhatAnOpaqueDrawHidesInPartIsMarkedSoOnlyEarlierDrawsFailTheDepthTest) {
     const PixelBox screen = box(0, 0, 1136, 640);
     const PixelBox panel = box(100.2f, 100.7f, 500.f, 400.f);
+    constexpr GLuint DIM = 9;
     GlDrawList list;
-    addQuad(list, PICTURE, screen);                 // 0: under the panel in part
-    addQuad(list, OTHER, panel, &panel);            // 1: the opaque panel
-    addQuad(list, PICTURE, box(50, 50, 150, 150));  // 2: after it, over its corner
+    addQuad(list, PICTURE, screen);                 // under the panel in part
+    addQuad(list, DIM, screen);                     // a dim layer over it
+    addQuad(list, OTHER, panel, &panel);            // the opaque panel
+    addQuad(list, PICTURE, box(50, 50, 150, 150));  // after it, over its corner
     list.prepare();
     ASSERT_EQ(list.occluders().size(), 1u);
     const GlDrawList::Occluder& mark = list.occluders()[0];
@@ -149,10 +151,11 @@ TEST(GlDrawList, WhatAnOpaqueDrawHidesInPartIsMarkedSoOnlyEarlierDrawsFailTheDep
     EXPECT_FLOAT_EQ(mark.box.maxY, 400.f);
     std::vector<float> depths;
     for (const GlDrawList::Command* command : list.order()) depths.push_back(list.vertices(*command)[0].z);
-    ASSERT_EQ(depths.size(), 3u);
-    EXPECT_GT(depths[0], mark.z);  // farther: fails where marked
-    EXPECT_LT(depths[1], mark.z);  // the panel itself and what follows pass
-    EXPECT_LT(depths[2], depths[1]);
+    ASSERT_EQ(depths.size(), 4u);
+    EXPECT_GT(depths[0], depths[1]);  // farther: fail where marked
+    EXPECT_GT(depths[1], mark.z);
+    EXPECT_LT(depths[2], mark.z);  // the panel itself and what follows pass
+    EXPECT_LT(depths[3], depths[2]);
 
     struct Case {
         const char* what;
@@ -162,6 +165,7 @@ TEST(GlDrawList, WhatAnOpaqueDrawHidesInPartIsMarkedSoOnlyEarlierDrawsFailTheDep
     const Case unmarked[] = {
         {"translucent", panel, false},
         {"too small to pay for its mark", box(100, 100, 150, 150), true},
+        {"hiding only one layer: the mark would cost what it saves", panel, true},
     };
     for (const Case& c : unmarked) {
         GlDrawList other;

@@ -1,5 +1,6 @@
 #include "gl_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -13,8 +14,11 @@ constexpr float SNAP_SLACK = 1.f / 16.f;
 constexpr std::size_t MAX_COVERS = 8;
 // Batches looked back through for one of the same texture.
 constexpr std::size_t LOOKBACK = 16;
-// Depth marks cost a fill of their own: only areas this large (pixels) are marked, and only so many.
-constexpr float MIN_OCCLUDER_AREA = 64.f * 64.f;
+// Depth marks cost a fill of their own, and the depth test a little on every fragment after them: an
+// area is marked only when it is this large (pixels) and what it hides of earlier draws adds up to this
+// many times its own area.
+constexpr float MIN_OCCLUDER_AREA = 128.f * 128.f;
+constexpr float MIN_HIDDEN_PER_MARKED = 2.f;
 constexpr std::size_t MAX_OCCLUDERS = 16;
 // Draws in a frame beyond which depths are not given: each needs two steps a 16-bit depth buffer tells
 // apart.
@@ -32,6 +36,12 @@ bool mayOverlap(const PixelBox& a, const PixelBox& b) {
 
 float area(const PixelBox& box) {
     return (box.maxX - box.minX) * (box.maxY - box.minY);
+}
+
+float overlapArea(const PixelBox& a, const PixelBox& b) {
+    const float width = std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX);
+    const float height = std::min(a.maxY, b.maxY) - std::max(a.minY, b.minY);
+    return width > 0.f && height > 0.f ? width * height : 0.f;
 }
 
 // The first and last pixel centres (i + 0.5) inside [from, to], slack included; first > last when none.
@@ -158,13 +168,13 @@ void GlDrawList::markOccluders() {
                      std::floor(opaque.minY + SNAP_SLACK - 0.5f) + 1.f,
                      std::ceil(opaque.maxX - SNAP_SLACK - 0.5f), std::ceil(opaque.maxY - SNAP_SLACK - 0.5f)};
         if (box.maxX <= box.minX || box.maxY <= box.minY || area(box) < MIN_OCCLUDER_AREA) continue;
-        bool hidesSome = false;
-        for (std::size_t k = 0; k < i && !hidesSome; ++k) {
+        float hidden = 0.f;
+        for (std::size_t k = 0; k < i; ++k) {
             const Command& below = commands_[k];
-            hidesSome =
-                isDraw(below.kind) && !below.hidden && below.layerDepth == 0 && mayOverlap(below.bounds, box);
+            if (isDraw(below.kind) && !below.hidden && below.layerDepth == 0)
+                hidden += overlapArea(below.bounds, box);
         }
-        if (hidesSome) occluders_.push_back({box, depthOf(2 * index + 2)});
+        if (hidden >= MIN_HIDDEN_PER_MARKED * area(box)) occluders_.push_back({box, depthOf(2 * index + 2)});
     }
     if (occluders_.empty()) return;
     drawIndex = 0;
