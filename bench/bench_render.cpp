@@ -256,7 +256,12 @@ void BM_MatchStepWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStepWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each overlay frame against the menu's own frame beneath it: what the overlay adds holds better than a
+// share of the budget on a loaded machine, where the software rasteriser shares the cores.
 const bool registered =
+    bench::pair("energy overlay/menu", "BM_MenuEnergyOverlayFrame", "BM_MainMenuFrame") &&
+    bench::pair("energy overlay and coin shop/menu", "BM_MenuEnergyAndCoinShopFrame", "BM_MainMenuFrame") &&
+    bench::pair("settings and help/menu", "BM_MenuSettingsAndHelpFrame", "BM_MainMenuFrame") &&
     bench::atEnd(&Stage::shutdown) && bench::report([](const bench::Results& results) {
         const auto ms = [&](const char* name) { return results.seconds(name) * 1000.0; };
         const double floor = ms("BM_EmptyFrame");
