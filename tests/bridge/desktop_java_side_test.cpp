@@ -221,7 +221,7 @@ TEST_F(DesktopJavaSideTest, StartWritesTheSettingsFileIntoTheStoreAndCountsSessi
         {"TimeForEasyMode", 4},          {"TimeForMediumMode", 3},
         {"TimeForHardMode", 2},          {"EnergylossperplayV19_el", 10},
         {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10},
-        {"EnergyRefillSecondsV19", 120}, {"CoinsForFullEnergy", 200},
+        {"EnergyRefillSecondsV19", 90},  {"CoinsForFullEnergy", 200},
         {"CoinsForSaveMe", 100},         {"EnergyRefillOnVideo", 30},
         {"AdsOnRetryCounter", 2},        {"SaveMeCount", 1},
         {"cp_start_session", 2},
@@ -275,7 +275,7 @@ TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefuse
     EXPECT_TRUE(store().getBoolForKey("isLBShowAllTime"));
     // Refused: the built-in values stand.
     EXPECT_EQ(store().getIntegerForKey("AdsOnRetryCounter"), 2);
-    EXPECT_EQ(store().getIntegerForKey("EnergyRefillSecondsV19"), 120);
+    EXPECT_EQ(store().getIntegerForKey("EnergyRefillSecondsV19"), 90);
     EXPECT_EQ(store().getIntegerForKey("BallsForEasyMode"), 12);
     EXPECT_TRUE(store().getBoolForKey("IncentOn"));
     EXPECT_EQ(store().getIntegerForKey("TimeForHardMode"), 2);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -55,8 +56,9 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
          {"--help"},
          0,
          {"Usage: autoplay", "--mode endless|challenge [N]", "--challenge N", "--innings K", "--seed S",
-          "--noise MS", "--json", "--sweep", "--challenges", "--jobs N", "--plot FILE.png", "--record FILE",
-          "--verbose"}},
+          "--noise MS", "--policy safe|goal|greedy", "--settings FILE", "--json", "--sweep", "--challenges",
+          "--progress", "--minutes M", "--videos N", "--extra-wicket", "--jobs N", "--plot FILE.png",
+          "--record FILE", "--verbose"}},
         {AUTOPLAY, {"--version"}, 0, {"1."}},
         {AUTOPLAY, {"--bogus"}, 2, {"autoplay: The following argument was not expected: --bogus"}},
         {AUTOPLAY, {"--innings", "0"}, 2, {"autoplay: --innings: "}},
@@ -71,8 +73,12 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
         {AUTOPLAY, {"--mode", "fast"}, 2, {"autoplay: --mode: "}},
         {AUTOPLAY, {"--sweep", "--challenges"}, 2, {"autoplay: --sweep excludes --challenges"}},
         {AUTOPLAY, {"--challenges", "--jobs", "0"}, 2, {"autoplay: --jobs: "}},
-        {AUTOPLAY, {"--jobs", "2"}, 2, {"autoplay: --jobs requires --challenges"}},
-        {AUTOPLAY, {"--plot", "a.png"}, 2, {"autoplay: --plot requires --challenges"}},
+        {AUTOPLAY, {"--jobs", "2"}, 2, {"autoplay: --jobs: needs --challenges or --progress"}},
+        {AUTOPLAY, {"--plot", "a.png"}, 2, {"autoplay: --plot: needs --challenges or --progress"}},
+        {AUTOPLAY, {"--policy", "bold"}, 2, {"autoplay: --policy: "}},
+        {AUTOPLAY, {"--minutes", "20"}, 2, {"autoplay: --minutes requires --progress"}},
+        {AUTOPLAY, {"--progress", "--challenges"}, 2, {"autoplay: --challenges excludes --progress"}},
+        {AUTOPLAY, {"--settings", "/no/such/settings.properties"}, 2, {"autoplay: --settings: "}},
         {AUTOPLAY, {"--noise", "10", "30"}, 2, {"autoplay: --noise: several levels need --challenges"}},
         {AUTOPLAY,
          {"--record", "r.replay", "--innings", "2"},
@@ -116,20 +122,17 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
 TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
     const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
-    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
-                                          "--noise",      "10",        "60"};
-    std::vector<std::string> oneJob = run;
-    oneJob.insert(oneJob.end(), {"--jobs", "1"});
-    std::vector<std::string> eightJobs = run;
-    eightJobs.insert(eightJobs.end(), {"--jobs", "8", "--plot", png});
-    const ToolRun one = runTool(AUTOPLAY, oneJob);
-    const ToolRun eight = runTool(AUTOPLAY, eightJobs);
+    // Sloppy touches keep the innings short; the two runs spell the levels both ways.
+    const ToolRun one = runTool(
+        AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60,90", "--jobs", "1"});
+    const ToolRun eight = runTool(AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60",
+                                             "90", "--jobs", "8", "--plot", png});
     ASSERT_EQ(one.exitCode, 0) << one.all;
     ASSERT_EQ(eight.exitCode, 0) << eight.all;
     EXPECT_EQ(one.out, eight.out);
     // One block per noise level, each naming all 25 challenges.
-    EXPECT_EQ(one.out.rfind("noise 10 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
-    EXPECT_NE(one.out.find("noise 60 ms\nchallenge  1  "), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.rfind("noise 60 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
+    EXPECT_NE(one.out.find("noise 90 ms\nchallenge  1  "), std::string::npos) << one.out;
     EXPECT_NE(one.out.find("challenge 25  MAKE 500 RUNS"), std::string::npos) << one.out;
 
     FILE* file = std::fopen(png.c_str(), "rb");
@@ -155,6 +158,10 @@ void writeFile(const std::string& path, const std::string& text) {
 // bot printed, in free play and in challenges with their goal verdicts (won, lost, a wicket).
 TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     const std::string file = ::testing::TempDir() + "innings-" + std::to_string(getpid()) + ".replay";
+    // The bot's sweep is measured by the first run alone and read back by the others.
+    const std::string cache = ::testing::TempDir() + "sweep-cache-" + std::to_string(getpid());
+    std::filesystem::remove_all(cache);
+    const std::string autoplay = "XDG_CACHE_HOME=" + cache + " " + AUTOPLAY;
     const std::vector<std::vector<std::string>> innings = {
         {"--seed", "1"},
         {"--seed", "7", "--noise", "40"},
@@ -167,7 +174,7 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     for (std::vector<std::string> args : innings) {
         const std::string shown = args[0] + " " + args[1];
         args.insert(args.end(), {"--json", "--record", file});
-        const ToolRun bot = runTool(AUTOPLAY, args);
+        const ToolRun bot = runTool(autoplay, args);
         ASSERT_EQ(bot.exitCode, 0) << shown << "\n" << bot.all;
         ASSERT_FALSE(bot.out.empty()) << shown;
         EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u) << shown;
@@ -176,6 +183,9 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
         EXPECT_EQ(replay.out, bot.out) << shown;
     }
     std::remove(file.c_str());
+    // One sweep for the seven innings.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache + "/cricket"), {}), 1);
+    std::filesystem::remove_all(cache);
 }
 
 // A replay of another version or a damaged one is refused before the game starts: exit 2 and a line
