@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/java_side_natives.h"
 #include "bridge/native_callbacks.h"
 #include "desktop/desktop_natives.h"
 #include "engine/director.h"
@@ -96,6 +97,7 @@ bool bindNativesOnce() {
         jclass desktopNative = realClass("com.zelvorant.utils.DesktopNative");
         jclass nativeUtils = realClass("com.zelvorant.utils.NativeUtils");
         return desktopNative && nativeUtils && registerDesktopNatives(env(), desktopNative) &&
+               registerJavaSideNatives(env(), desktopNative) &&
                registerNativeUtilsCallbacks(env(), nativeUtils);
     }();
     return bound;

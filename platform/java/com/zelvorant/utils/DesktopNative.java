@@ -2,7 +2,8 @@ package com.zelvorant.utils;
 
 /**
  * The native side's services for the desktop Java side: the game's key-value store, the main-thread
- * queue, the on-screen message and the frame loop. Implemented in the game library (libcricket).
+ * queue, the on-screen message and the frame loop. The store and service natives are the game
+ * library's (libcricket, found when the library is loaded), the frame loop the launcher's.
  *
  * Every method may be called from any thread: the store is thread-safe, and what touches the scenes
  * is handed to the game's main thread.
