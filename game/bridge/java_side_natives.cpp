@@ -21,6 +21,18 @@ std::string keyOf(JNIEnv* env, jstring key) {
     return JniService::toString(env, key);
 }
 
+// The write's result as DesktopNative's constants: 0 kept, 1 kept for this run only, 2 failed.
+jint writeResult(engine::StoreWrite write) {
+    switch (write) {
+        case engine::StoreWrite::KEPT:
+            return 0;
+        case engine::StoreWrite::KEPT_FOR_THIS_RUN:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
 // Runs a Java Runnable held by a global reference, then lets go of it.
 void runJavaTask(jobject task) {
     JNIEnv* env = JniService::getEnv();
@@ -47,20 +59,19 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env
     return engine::KeyValueStore::getInstance().getIntegerForKey(keyOf(env, key));
 }
 
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass, jstring key,
-                                                                         jint value) {
-    return engine::KeyValueStore::getInstance().setIntegerForKey(keyOf(env, key), value) ? JNI_TRUE
-                                                                                         : JNI_FALSE;
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass, jstring key,
+                                                                     jint value) {
+    return writeResult(engine::KeyValueStore::getInstance().setIntegerForKey(keyOf(env, key), value));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv* env, jclass, jstring key) {
     return engine::KeyValueStore::getInstance().getBoolForKey(keyOf(env, key)) ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass, jstring key,
-                                                                          jboolean value) {
-    return engine::KeyValueStore::getInstance().setBoolForKey(keyOf(env, key), value == JNI_TRUE) ? JNI_TRUE
-                                                                                                  : JNI_FALSE;
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass, jstring key,
+                                                                      jboolean value) {
+    return writeResult(
+        engine::KeyValueStore::getInstance().setBoolForKey(keyOf(env, key), value == JNI_TRUE));
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass, jstring key) {
@@ -68,12 +79,10 @@ JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEn
         env, engine::KeyValueStore::getInstance().getStringForKey(keyOf(env, key)).c_str());
 }
 
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass, jstring key,
-                                                                            jstring value) {
-    return engine::KeyValueStore::getInstance().setStringForKey(keyOf(env, key),
-                                                                JniService::toString(env, value))
-               ? JNI_TRUE
-               : JNI_FALSE;
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass, jstring key,
+                                                                        jstring value) {
+    return writeResult(engine::KeyValueStore::getInstance().setStringForKey(
+        keyOf(env, key), JniService::toString(env, value)));
 }
 
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass) {
@@ -110,15 +119,15 @@ bool registerJavaSideNatives(JNIEnv* env, jclass desktopNativeClass) {
     const JNINativeMethod methods[] = {
         method("getInt", "(Ljava/lang/String;)I",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getInt)),
-        method("setInt", "(Ljava/lang/String;I)Z",
+        method("setInt", "(Ljava/lang/String;I)I",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setInt)),
         method("getBool", "(Ljava/lang/String;)Z",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getBool)),
-        method("setBool", "(Ljava/lang/String;Z)Z",
+        method("setBool", "(Ljava/lang/String;Z)I",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setBool)),
         method("getString", "(Ljava/lang/String;)Ljava/lang/String;",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_getString)),
-        method("setString", "(Ljava/lang/String;Ljava/lang/String;)Z",
+        method("setString", "(Ljava/lang/String;Ljava/lang/String;)I",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_setString)),
         method("dataDir", "()Ljava/lang/String;",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_dataDir)),

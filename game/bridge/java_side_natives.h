@@ -1,22 +1,23 @@
 #pragma once
 // The natives of com/zelvorant/utils/DesktopNative that the library exports for the app's Java side:
-// typed store access (each setter true when the value is kept in the store's file), the data directory,
+// typed store access (each setter answers 0 when the value is kept in the store's file, 1 when it is
+// kept for this run only, 2 when it failed and nothing is stored), the data directory,
 // work for the main thread and the on-screen message. All of them may be called from any thread.
 
 #include <jni.h>
 
 extern "C" {
 JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env, jclass cls, jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass cls, jstring key,
-                                                                         jint value);
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass cls, jstring key,
+                                                                     jint value);
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv* env, jclass cls,
                                                                           jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass cls,
-                                                                          jstring key, jboolean value);
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass cls, jstring key,
+                                                                      jboolean value);
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass cls,
                                                                            jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass cls,
-                                                                            jstring key, jstring value);
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass cls, jstring key,
+                                                                        jstring value);
 JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass cls,
                                                                               jobject task);

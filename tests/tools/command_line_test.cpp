@@ -150,6 +150,13 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// `text` with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
@@ -211,16 +218,63 @@ TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
          "a bad touch"},
         {"", "an empty file"},
         {"PNG\n", "line 1: not a replay of this game"},
+        {replaced(good, "scene challenge 1\n", "scene challenge 26\n"),
+         "line 4: the replay starts in \"challenge 26\", not a scene this game starts"},
+        {replaced(good, "scene challenge 1\n", "scene somewhere\n"),
+         "line 4: the replay starts in \"somewhere\""},
+        {replaced(good, "scene challenge 1\n", ""), "the replay has no \"scene\" line"},
+        {replaced(good, good.substr(end), "end 18446744073709551615\n"), "more than the 5184000 (a day)"},
     };
     for (const Case& c : cases) {
         writeFile(file, c.text);
         const ToolRun run = runTool(CRICKET, {"--headless", "--replay", file});
         EXPECT_EQ(run.exitCode, 2) << c.said << "\n" << run.all;
+        EXPECT_EQ(run.all.find("Sanitizer"), std::string::npos) << run.all;
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.all.find("cricket: " + file + ": line "), std::string::npos) << run.all;
         EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
     }
+    // The same replay saved with Windows line ends and a tab in its scene line plays as recorded.
+    std::string crlf;
+    for (char c : replaced(good, "scene challenge 1\n", "scene\tchallenge 1\n"))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(file, good);
+    const ToolRun asRecorded = runTool(CRICKET, {"--headless", "--replay", file});
+    writeFile(file, crlf);
+    const ToolRun played = runTool(CRICKET, {"--headless", "--replay", file});
+    EXPECT_EQ(played.exitCode, 0) << played.all;
+    EXPECT_FALSE(played.out.empty());
+    EXPECT_EQ(played.out, asRecorded.out);
     std::remove(file.c_str());
+}
+
+// A shape file cut short is refused before the game starts, like a missing file: exit 2 and its name.
+TEST(ToolCommandLines, TheGameRefusesDamagedGameDataAtStart) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("data-" + std::to_string(getpid()));
+    const fs::path data = root / "iphonehd";
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(fs::path(CRICKET_RESOURCE_ROOT) / "iphonehd"))
+        fs::create_symlink(entry.path(), data / entry.path().filename());
+    const std::string shapes = readFile((data / "drive1_2.plist").string());
+    struct Case {
+        std::string text;
+        std::string said;
+    };
+    const Case cases[] = {
+        {shapes.substr(0, shapes.size() / 2), "is damaged: drive1_2.plist cannot be read"},
+        {"<plist version=\"1.0\"><dict><key>bodies</key><dict/></dict></plist>",
+         "is damaged: drive1_2.plist holds no usable shapes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(data / "drive1_2.plist");
+        writeFile((data / "drive1_2.plist").string(), c.text);
+        const ToolRun run =
+            runTool(CRICKET, {"--headless", "--frames", "1", "--resource-root", root.string()});
+        EXPECT_EQ(run.exitCode, 2) << run.all;
+        EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
+    }
+    fs::remove_all(root);
 }
 
 TEST(ToolCommandLines, ShapesPrintsAJsonDocumentOfTheFiles) {
