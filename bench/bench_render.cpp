@@ -46,6 +46,9 @@ class Stage {
     static void shutdown() { instance_.reset(); }
     // Draw calls of the last drawn frame.
     int drawCalls() const { return renderer_.lastDrawCalls(); }
+    // Draws the last frame asked for, and those of them hidden under opaque ones (never drawn).
+    int recordedDraws() const { return renderer_.lastRecordedDraws(); }
+    int hiddenDraws() const { return renderer_.lastHiddenDraws(); }
     bool ready() const { return static_cast<bool>(view_); }
 
     // Resets the engine first: the reset empties the autorelease pool, so the scene is made after it.
@@ -109,12 +112,18 @@ class Stage {
 
 std::unique_ptr<Stage> Stage::instance_;
 
+void countDraws(benchmark::State& state, const Stage& stage) {
+    state.counters["draw_calls"] = stage.drawCalls();
+    state.counters["draws"] = stage.recordedDraws();
+    state.counters["hidden"] = stage.hiddenDraws();
+}
+
 void runFrames(benchmark::State& state, bool draw) {
     Stage& stage = Stage::get();
     // One frame off the clock: pictures are decoded and uploaded the first time they are drawn.
     stage.frame(draw);
     for (auto _ : state) stage.frame(draw);
-    if (draw) state.counters["draw_calls"] = stage.drawCalls();
+    if (draw) countDraws(state, stage);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -234,7 +243,7 @@ void runMatch(benchmark::State& state, bool draw) {
     }
     // Balls bowled while measuring: the match was really in play.
     state.counters["balls"] = static_cast<double>(balls + layer->innings.ballsFaced);
-    if (draw) state.counters["draw_calls"] = stage.drawCalls();
+    if (draw) countDraws(state, stage);
 }
 
 void BM_MatchFrame(benchmark::State& state) {
@@ -247,7 +256,12 @@ void BM_MatchStepWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStepWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each overlay frame against the menu's own frame beneath it: what the overlay adds holds better than a
+// share of the budget on a loaded machine, where the software rasteriser shares the cores.
 const bool registered =
+    bench::pair("energy overlay/menu", "BM_MenuEnergyOverlayFrame", "BM_MainMenuFrame") &&
+    bench::pair("energy overlay and coin shop/menu", "BM_MenuEnergyAndCoinShopFrame", "BM_MainMenuFrame") &&
+    bench::pair("settings and help/menu", "BM_MenuSettingsAndHelpFrame", "BM_MainMenuFrame") &&
     bench::atEnd(&Stage::shutdown) && bench::report([](const bench::Results& results) {
         const auto ms = [&](const char* name) { return results.seconds(name) * 1000.0; };
         const double floor = ms("BM_EmptyFrame");

@@ -183,6 +183,49 @@ TEST_F(SceneRender, ConsecutiveSpritesOfOneAtlasTextureDrawInOneCall) {
     EXPECT_EQ(renderer_.lastDrawCalls(), 3);
 }
 
+// A size x size picture of one colour, fully opaque.
+Texture2D* plainTexture(int size, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(size * size) * 4, 255);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+    }
+    return Texture2D::createWithPixels(std::move(pixels), size, size);
+}
+
+TEST_F(SceneRender, ASpriteUnderAnOpaquePanelIsNotDrawnButOneUnderATranslucentOrPartCoverIs) {
+    struct Case {
+        const char* what;
+        Vec2 panelAt;
+        uint8_t panelOpacity;
+        int hidden;
+        Rgb seen;  // inside the red sprite, left of its middle
+    };
+    const Case cases[] = {
+        {"covered", Vec2(568, 320), 255, 1, {0, 255, 0}},
+        {"under a translucent panel", Vec2(568, 320), 128, 0, {127, 128, 0}},
+        {"partly covered", Vec2(668, 320), 255, 0, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Director::getInstance()->reset();
+        Scene* scene = sceneWithBackground();
+        Sprite* below = Sprite::createWithTexture(plainTexture(16, 255, 0, 0));
+        below->setScale(8.f);  // 128 x 128 around the centre
+        below->setPosition(Vec2(568, 320));
+        scene->addChild(below);
+        Sprite* panel = Sprite::createWithTexture(plainTexture(200, 0, 255, 0));
+        panel->setPosition(c.panelAt);
+        panel->setOpacity(c.panelOpacity);
+        scene->addChild(panel);
+        Director::getInstance()->runWithScene(scene);
+        stepFrames(1);
+        EXPECT_EQ(renderer_.lastRecordedDraws(), 3) << c.what;
+        EXPECT_EQ(renderer_.lastHiddenDraws(), c.hidden) << c.what;
+        EXPECT_LE(at(540, 320).distance(c.seen), 3) << c.what << " " << at(540, 320);
+    }
+}
+
 TEST_F(SceneRender, ChangedPicturesAreUploadedAgainAndFreedOnesLeaveTheRenderer) {
     Scene* scene = sceneWithBackground();
     std::vector<uint8_t> red(16 * 16 * 4, 255);

@@ -34,6 +34,7 @@ namespace engine {
     X(glDeleteRenderbuffers, void, (GLsizei, const GLuint*))                                               \
     X(glDeleteShader, void, (GLuint))                                                                      \
     X(glDeleteTextures, void, (GLsizei, const GLuint*))                                                    \
+    X(glDepthFunc, void, (GLenum))                                                                         \
     X(glDepthMask, void, (GLboolean))                                                                      \
     X(glDisable, void, (GLenum))                                                                           \
     X(glDisableVertexAttribArray, void, (GLuint))                                                          \

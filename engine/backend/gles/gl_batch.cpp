@@ -99,12 +99,15 @@ void GlBatch::flush() {
     gl.glEnableVertexAttribArray(GlShaderProgram::ATTRIB_POSITION);
     gl.glEnableVertexAttribArray(GlShaderProgram::ATTRIB_TEX_COORD);
     gl.glEnableVertexAttribArray(GlShaderProgram::ATTRIB_COLOR);
+    gl.glEnableVertexAttribArray(GlShaderProgram::ATTRIB_DEPTH);
     gl.glVertexAttribPointer(GlShaderProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                              reinterpret_cast<const void*>(offsetof(GlVertex, x)));
     gl.glVertexAttribPointer(GlShaderProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                              reinterpret_cast<const void*>(offsetof(GlVertex, u)));
     gl.glVertexAttribPointer(GlShaderProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                              reinterpret_cast<const void*>(offsetof(GlVertex, r)));
+    gl.glVertexAttribPointer(GlShaderProgram::ATTRIB_DEPTH, 1, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<const void*>(offsetof(GlVertex, z)));
     gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     vertices_.clear();

@@ -10,11 +10,13 @@
 
 namespace engine {
 
-// One vertex: position in design units, texture coordinates, colour with straight alpha (0..255).
+// One vertex: position in design units, texture coordinates, colour with straight alpha (0..255), and a
+// depth in clip space (-1 nearest: what passes every depth test) for hiding what opaque draws cover.
 struct GlVertex {
     float x, y;
     float u, v;
     uint8_t r, g, b, a;
+    float z = -1.f;
 };
 
 class GlBatch {

@@ -13,11 +13,12 @@ const char* VERTEX_BODY = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute float a_depth;
 uniform vec4 u_transform;
 varying vec2 v_texCoord;
 varying lowp vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, a_depth, 1.0);
     v_texCoord = a_texCoord;
     v_color = a_color;
 }
@@ -114,6 +115,7 @@ void GlCanvas::beginFrame(int drawableWidth, int drawableHeight, float designWid
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glViewport(0, 0, drawableWidth_, drawableHeight_);
     gl.glDisable(GL_DEPTH_TEST);
+    gl.glDepthMask(GL_FALSE);
     gl.glDisable(GL_CULL_FACE);
     gl.glDisable(GL_SCISSOR_TEST);
     gl.glDisable(GL_STENCIL_TEST);
@@ -127,6 +129,22 @@ void GlCanvas::beginFrame(int drawableWidth, int drawableHeight, float designWid
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl.glUseProgram(program_.id());
     setTransform();
+}
+
+void GlCanvas::occlude(const GlVertex* quads, std::size_t quadCount) {
+    if (!ready() || quads == nullptr || quadCount == 0) return;
+    batch_.flush();
+    GlApi& gl = *gl_;
+    gl.glDepthMask(GL_TRUE);
+    gl.glClear(GL_DEPTH_BUFFER_BIT);
+    gl.glEnable(GL_DEPTH_TEST);
+    gl.glDepthFunc(GL_LESS);
+    gl.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    batch_.useTexture(whiteTexture_);
+    for (std::size_t i = 0; i < quadCount; ++i) batch_.addQuad(quads + 4 * i);
+    batch_.flush();
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.glDepthMask(GL_FALSE);
 }
 
 void GlCanvas::endFrame() {
@@ -348,7 +366,10 @@ bool GlCanvas::beginOffscreen() {
     gl.glViewport(0, 0, offscreenWidth_, offscreenHeight_);
     gl.glStencilMask(0xFF);
     gl.glClearColor(0.f, 0.f, 0.f, 1.f);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Nothing is hidden offscreen: its depth starts farthest, below every draw.
+    gl.glDepthMask(GL_TRUE);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glDepthMask(GL_FALSE);
     savedClips_ = std::move(clips_);
     clips_.clear();
     applyClipTest();

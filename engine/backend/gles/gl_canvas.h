@@ -32,6 +32,10 @@ class GlCanvas {
     void beginFrame(int drawableWidth, int drawableHeight, float designWidth, float designHeight,
                     float red = 0.f, float green = 0.f, float blue = 0.f);
 
+    // Marks where opaque draws will cover (quads of four corners, each with its depth): a later draw
+    // whose depth is farther than the mark is not drawn there. Depth tests stay on for the frame.
+    void occlude(const GlVertex* quads, std::size_t quadCount);
+
     // Draws what is still batched; clips left open are closed.
     void endFrame();
 

@@ -64,6 +64,7 @@ bool GlShaderProgram::build(GlApi& gl, const std::string& vertexBody, const std:
     gl.glBindAttribLocation(program, ATTRIB_POSITION, "a_position");
     gl.glBindAttribLocation(program, ATTRIB_TEX_COORD, "a_texCoord");
     gl.glBindAttribLocation(program, ATTRIB_COLOR, "a_color");
+    gl.glBindAttribLocation(program, ATTRIB_DEPTH, "a_depth");
     gl.glLinkProgram(program);
     gl.glDeleteShader(vertex);
     gl.glDeleteShader(fragment);

@@ -13,6 +13,7 @@ class GlShaderProgram {
     static constexpr GLuint ATTRIB_POSITION = 0;
     static constexpr GLuint ATTRIB_TEX_COORD = 1;
     static constexpr GLuint ATTRIB_COLOR = 2;
+    static constexpr GLuint ATTRIB_DEPTH = 3;
 
     GlShaderProgram() = default;
     ~GlShaderProgram();
