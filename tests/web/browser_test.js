@@ -145,6 +145,7 @@ async function main() {
     }
 
     // ---- Free play to a wicket ----------------------------------------------------------------
+    const energySpentBy = Date.now();  // free play spends the innings' energy and starts the refill period
     await press("freeplay.png");
     await waitFor("the match", (s) => s.scene === "match", 10);
     // A first match opens with the in-game help; the power-up board's play button and the level
@@ -243,9 +244,14 @@ async function main() {
     await page.reload();
     await page.waitForFunction(() => window.Module && Module._cricket_web_state, { timeout: 60000, polling: 20 });
     const again = await waitFor("the main menu after the reload", (s) => s.scene === "menu" && s.frames >= 30, 60);
-    if (again.coins !== saved.coins || again.energy !== saved.energy) {
+    // Energy refills with time: a slow run may see refills fall due between the spend and the reload.
+    const settings = fs.readFileSync(path.join(__dirname, "../../platform/java/com/zelvorant/utils/settings.properties"), "utf8");
+    const setting = (key) => Number((settings.match(new RegExp("^" + key + "=(\\d+)", "m")) || [])[1]);
+    const refills = Math.floor((Date.now() - energySpentBy) / 1000 / setting("EnergyRefillSecondsV19"));
+    const mostEnergy = Math.min(100, saved.energy + refills * setting("EnergyRefillAmountV19"));
+    if (again.coins !== saved.coins || again.energy < saved.energy || again.energy > mostEnergy) {
       fail("the reload shows " + again.coins + " coins and " + again.energy + "% energy, not the " + saved.coins +
-        " coins and " + saved.energy + "% kept");
+        " coins and " + saved.energy + "% kept (" + mostEnergy + "% after " + refills + " refills)");
     }
     console.log("after the reload: " + again.coins + " coins, " + again.energy + "% energy, as stored");
     check();
