@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # autoplay stopped by SIGINT or SIGTERM in the middle of a long run leaves no temporary data folder.
-# Usage: autoplay_interrupted.sh AUTOPLAY
+# Usage: autoplay_interrupted.sh [EMULATOR] AUTOPLAY (an emulator runs the bot of a cross build)
 set -u
-autoplay=$1
+autoplay=("$@")
 for signal in TERM INT; do
   tmp=$(mktemp -d)
-  TMPDIR=$tmp "$autoplay" --innings 100000 >"$tmp.out" 2>&1 &
+  # Challenge 1 takes a few balls, so the first line comes soon even under an emulator.
+  TMPDIR=$tmp "${autoplay[@]}" --mode challenge 1 --innings 100000 >"$tmp.out" 2>&1 &
   pid=$!
   # Wait for the first innings line: the bot and its folder are set up and play is under way.
   for _ in $(seq 600); do
