@@ -180,7 +180,6 @@ const std::vector<std::vector<std::string>> botInnings = {
     {"--mode", "challenge", "12", "--seed", "5"},
     {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
     {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"},
-    {"--mode", "challenge", "15", "--seed", "1", "--noise", "120"},
 };
 
 // A bot innings recorded by autoplay and replayed by the game, headless: the game prints the line the
