@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "headless/headless_platform.h"
-#include "timing_reporter.h"
 
 namespace {
 
@@ -78,18 +78,11 @@ void BM_PlainLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
-}  // namespace
+const bool registered = bench::pair("engine frame/plain loop", "BM_EngineFrame", "BM_PlainLoop") &&
+                        bench::report([](const bench::Results& results) {
+                            const double frame = results.seconds("BM_EngineFrame");
+                            if (frame > 0.0)
+                                std::printf("engine frame share of the 1/60 s budget: %.4f\n", frame * 60.0);
+                        });
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.printRatio("engine frame/plain loop", "BM_EngineFrame", "BM_PlainLoop") > 0.0) {
-        // Times are in microseconds (the unit asked for above).
-        std::printf("engine frame share of the 1/60 s budget: %.4f\n",
-                    reporter.time("BM_EngineFrame") / 16666.7);
-    }
-    return 0;
-}
+}  // namespace

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "app/app_delegate.h"
-#include "sdl/decoding/sdl_decoding.h"
+#include "bench_main.h"
+#include "decoding/decoders.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
@@ -22,15 +23,17 @@
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "frontend/main_cric_menu.h"
+#include "gles/gl_renderer.h"
 #include "match/game_layer.h"
-#include "sdl/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 #include "state/game_manager.h"
-#include "timing_reporter.h"
 
 namespace {
 
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+constexpr int MENU_SETTLE_FRAMES = 330;    // the menu's own slide-ins and first-start bonus
+constexpr int OVERLAY_SETTLE_FRAMES = 60;  // an overlay's slide-in
 
 // The offscreen window, renderer and a scratch store, shared by every benchmark of the run.
 class Stage {
@@ -74,9 +77,7 @@ class Stage {
   private:
     Stage() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (engine::ImageLoader::get() == nullptr)
-            engine::ImageLoader::install(engine::createSdlImageLoader());
-        if (engine::FontLoader::get() == nullptr) engine::FontLoader::install(engine::createSdlFontLoader());
+        engine::installDecoders();
         auto& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CRICKET_RESOURCE_ROOT);
         files.setSearchPaths({"iphonehd"});
@@ -110,6 +111,8 @@ std::unique_ptr<Stage> Stage::instance_;
 
 void runFrames(benchmark::State& state, bool draw) {
     Stage& stage = Stage::get();
+    // One frame off the clock: pictures are decoded and uploaded the first time they are drawn.
+    stage.frame(draw);
     for (auto _ : state) stage.frame(draw);
     if (draw) state.counters["draw_calls"] = stage.drawCalls();
 }
@@ -122,18 +125,68 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MainMenuFrame(benchmark::State& state) {
-    Stage& stage = Stage::get();
-    if (!stage.ready()) return state.SkipWithError("no offscreen GL window");
+// The main menu as the game starts it, settled; null when it did not come up.
+Main_Cric_Menu* startMenu(Stage& stage) {
     engine::Director::getInstance()->reset();
     GameManager::resetForTesting();
     AppDelegate app;
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    for (int i = 0; i < 60; ++i) stage.frame(false);
+    GameManager::GetGM()->musicOn = false;
+    for (int i = 0; i < MENU_SETTLE_FRAMES; ++i) stage.frame(false);
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
+        if (auto* menu = dynamic_cast<Main_Cric_Menu*>(child)) return menu;
+    }
+    return nullptr;
+}
+
+// The main menu with `open` done to it and its overlays slid into place.
+void runMenu(benchmark::State& state, const std::function<void(Main_Cric_Menu&)>& open) {
+    Stage& stage = Stage::get();
+    if (!stage.ready()) return state.SkipWithError("no offscreen GL window");
+    Main_Cric_Menu* menu = startMenu(stage);
+    if (menu == nullptr) return state.SkipWithError("no main menu");
+    if (open) {
+        open(*menu);
+        for (int i = 0; i < OVERLAY_SETTLE_FRAMES; ++i) stage.frame(false);
+    }
     runFrames(state, true);
 }
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    runMenu(state, nullptr);
+}
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Short of energy: the energy overlay with its countdown over the menu.
+void openEnergy(Main_Cric_Menu& menu) {
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataInt("GDS_TR_LIVES2V19", 40);
+    gm->setGameDataInt("EnergyRefillSecondsV19", 600);
+    menu.noEnergy();
+}
+
+void BM_MenuEnergyOverlayFrame(benchmark::State& state) {
+    runMenu(state, openEnergy);
+}
+BENCHMARK(BM_MenuEnergyOverlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MenuEnergyAndCoinShopFrame(benchmark::State& state) {
+    runMenu(state, [](Main_Cric_Menu& menu) {
+        openEnergy(menu);
+        menu.openShop();
+    });
+}
+BENCHMARK(BM_MenuEnergyAndCoinShopFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MenuSettingsAndHelpFrame(benchmark::State& state) {
+    runMenu(state, [](Main_Cric_Menu& menu) {
+        menu.settingClick(nullptr);
+        menu.helpClicked(nullptr);
+        menu.helpRightClicked(nullptr);
+    });
+}
+BENCHMARK(BM_MenuSettingsAndHelpFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The match in play, past its start popups and countdown: balls are bowled and the batsman waits, so
 // wickets fall; a fresh innings is started (outside the timing) whenever play halts.
@@ -168,6 +221,7 @@ void runMatch(benchmark::State& state, bool draw) {
     GameLayer* layer = startMatch(stage);
     if (layer == nullptr) return state.SkipWithError("no match layer");
     keepPlaying(stage, layer);
+    stage.frame(draw);  // off the clock, as in runFrames
     int64_t balls = 0;
     for (auto _ : state) {
         stage.frame(draw);
@@ -193,31 +247,26 @@ void BM_MatchStepWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStepWithoutDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+const bool registered =
+    bench::atEnd(&Stage::shutdown) && bench::report([](const bench::Results& results) {
+        const auto ms = [&](const char* name) { return results.seconds(name) * 1000.0; };
+        const double floor = ms("BM_EmptyFrame");
+        for (const char* name : {"BM_EmptyFrame", "BM_MainMenuFrame", "BM_MenuEnergyOverlayFrame",
+                                 "BM_MenuEnergyAndCoinShopFrame", "BM_MenuSettingsAndHelpFrame",
+                                 "BM_MatchFrame", "BM_MatchStepWithoutDrawing"}) {
+            const double frame = ms(name);
+            if (frame < 0.0) continue;
+            std::printf("%-28s %7.3f ms = %5.1f%% of the 16.7 ms frame budget", name, frame,
+                        100.0 * frame / FRAME_BUDGET_MS);
+            if (floor > 0.0) std::printf(", ratio to the empty frame %.2f", frame / floor);
+            std::printf("\n");
+        }
+        const double match = ms("BM_MatchFrame");
+        const double logic = ms("BM_MatchStepWithoutDrawing");
+        if (match > 0.0 && logic >= 0.0) {
+            std::printf("drawing the match: %.3f ms = %.1f%% of the frame budget\n", match - logic,
+                        100.0 * (match - logic) / FRAME_BUDGET_MS);
+        }
+    });
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    Stage::shutdown();
-    const auto time = [&](const char* name) { return reporter.time(name); };
-    const double floor = time("BM_EmptyFrame");
-    for (const char* name :
-         {"BM_EmptyFrame", "BM_MainMenuFrame", "BM_MatchFrame", "BM_MatchStepWithoutDrawing"}) {
-        const double ms = time(name);
-        if (ms < 0.0) continue;
-        std::printf("%-28s %7.3f ms = %5.1f%% of the 16.7 ms frame budget", name, ms,
-                    100.0 * ms / FRAME_BUDGET_MS);
-        if (floor > 0.0) std::printf(", %.2f x the empty frame", ms / floor);
-        std::printf("\n");
-    }
-    const double match = time("BM_MatchFrame");
-    const double logic = time("BM_MatchStepWithoutDrawing");
-    if (match > 0.0 && logic >= 0.0) {
-        std::printf("drawing the match: %.3f ms = %.1f%% of the frame budget\n", match - logic,
-                    100.0 * (match - logic) / FRAME_BUDGET_MS);
-    }
-    return 0;
-}
+}  // namespace

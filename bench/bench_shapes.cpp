@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
+#include "engine/plist.h"
 #include "physics/gb2_shape_cache.h"
-#include "timing_reporter.h"
 
 namespace {
 
@@ -112,6 +113,15 @@ void BM_LoadShapeFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadShapeFiles)->Unit(benchmark::kMicrosecond);
 
+// The engine's property-list reader alone: the same files into value trees.
+void BM_ReadPlistFiles(benchmark::State& state) {
+    const auto& files = shapeFiles();
+    for (auto _ : state) {
+        for (const std::string& file : files) benchmark::DoNotOptimize(engine::readPlistFile(file).ok());
+    }
+}
+BENCHMARK(BM_ReadPlistFiles)->Unit(benchmark::kMicrosecond);
+
 void BM_PugixmlParseShapeFiles(benchmark::State& state) {
     const auto& files = shapeFiles();
     for (auto _ : state) {
@@ -124,14 +134,7 @@ void BM_PugixmlParseShapeFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseShapeFiles)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+const bool registered = bench::pair("shapes/pugixml", "BM_LoadShapeFiles", "BM_PugixmlParseShapeFiles") &&
+                        bench::pair("plist/pugixml", "BM_ReadPlistFiles", "BM_PugixmlParseShapeFiles");
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("shapes/pugixml", "BM_LoadShapeFiles", "BM_PugixmlParseShapeFiles");
-    return 0;
-}
+}  // namespace

@@ -1,19 +1,20 @@
-// One write and one read of the key-value store, against the same statements on a bare SQLite
-// connection with the same settings (WAL, synchronous=NORMAL, autocommit). Prints
-// "ratio store/sqlite write: X" and "ratio store/sqlite read: Y" from the figures of this run.
+// One write and one read of the key-value store. A write against the same statement on a bare SQLite
+// connection with the same settings (WAL, synchronous=NORMAL, autocommit); a read, which the store
+// answers from memory, against a lookup in a std::unordered_map of the same keys (and, for scale,
+// against a SELECT on the bare connection).
 
 #include <benchmark/benchmark.h>
-
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "bench_main.h"
 #include "engine/store.h"
-#include "timing_reporter.h"
 
 namespace {
 
@@ -93,7 +94,18 @@ void BM_StoreRead(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(store.getIntegerForKey(keys()[i++ % KEYS]));
 }
-BENCHMARK(BM_StoreRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreRead)->Unit(benchmark::kNanosecond);
+
+void BM_MapRead(benchmark::State& state) {
+    std::unordered_map<std::string, int64_t> values;
+    for (int k = 0; k < KEYS; ++k) values[keys()[k]] = k;
+    int i = 0;
+    for (auto _ : state) {
+        const auto found = values.find(keys()[i++ % KEYS]);
+        benchmark::DoNotOptimize(found == values.end() ? 0 : static_cast<int>(found->second));
+    }
+}
+BENCHMARK(BM_MapRead)->Unit(benchmark::kNanosecond);
 
 void BM_SqliteRead(benchmark::State& state) {
     RawStore raw((benchDir() / "raw.sqlite3").string());
@@ -106,19 +118,13 @@ void BM_SqliteRead(benchmark::State& state) {
         sqlite3_reset(raw.select);
     }
 }
-BENCHMARK(BM_SqliteRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteRead)->Unit(benchmark::kNanosecond);
+
+const bool registered = bench::pair("store/sqlite write", "BM_StoreWrite", "BM_SqliteWrite") &&
+                        bench::pair("store/unordered_map read", "BM_StoreRead", "BM_MapRead") &&
+                        bench::pair("store/sqlite read", "BM_StoreRead", "BM_SqliteRead") && bench::atEnd([] {
+                            std::error_code ec;
+                            std::filesystem::remove_all(benchDir(), ec);
+                        });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("store/sqlite write", "BM_StoreWrite", "BM_SqliteWrite");
-    reporter.printRatio("store/sqlite read", "BM_StoreRead", "BM_SqliteRead");
-    std::error_code ec;
-    std::filesystem::remove_all(benchDir(), ec);
-    return 0;
-}

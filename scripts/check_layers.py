@@ -6,8 +6,10 @@ the game library links SDL.
 
 Layers, lowest first: the engine core; the backends (engine/backend/*); the bridge and physics; state;
 overlays; the scenes (match, frontend); app. A game file may include its own layer and those below it,
-never a backend or platform/. Only engine/backend/sdl includes SDL or GL; its decoding/ (the picture
-and font decoding) is a backend of its own that the headless backend shares. Only the bridge, the engine's JNI service and
+never a backend or platform/. Only engine/backend/sdl includes SDL. Only engine/backend/gles (the GLES2
+renderer, which the SDL backend draws with) includes GL. engine/backend/decoding (pictures and fonts with
+libpng, libjpeg and FreeType) is the only place that includes those libraries; the other backends sit on
+it. Only the bridge, the engine's JNI service and
 platform/ include jni.h. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
 """
 
@@ -31,17 +33,22 @@ GAME_LAYERS = {
     "frontend": {"match", "overlays", "state", "bridge", "physics"},
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
-DECODING = "sdl/decoding"
-BACKENDS = {"sdl", "headless", DECODING}
+DECODING = "decoding"
+BACKENDS = {"sdl", "headless", "gles", DECODING}
 # What each backend may include of the other backends.
-BACKEND_BELOW = {DECODING: set(), "sdl": {DECODING}, "headless": {DECODING}}
+BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING}}
 SDL_ALLOWED = {"engine/backend/sdl"}
-GL_ALLOWED = {"engine/backend/sdl"}
+GL_ALLOWED = {"engine/backend/gles"}
+DECODING_ALLOWED = {"engine/backend/decoding"}
 JNI_SERVICE = {"engine/include/engine/jni_service.h", "engine/src/jni_service.cpp"}
 
 
 def is_sdl(header):
     return header.startswith("SDL")
+
+
+def is_decoder(header):
+    return header in {"png.h", "jpeglib.h", "ft2build.h", "hb.h", "hb-ft.h"} or header.startswith(("freetype/", "harfbuzz/"))
 
 
 def is_gl(header):
@@ -53,8 +60,6 @@ def layer_of(path):
     parts = path.parts
     if parts[0] == "engine":
         if parts[1] == "backend" and len(parts) > 3:
-            if "/".join(parts[2:4]) == DECODING and len(parts) > 4:
-                return "backend", DECODING
             return "backend", parts[2]
         return "engine", None
     if parts[0] == "game" and len(parts) > 2:
@@ -69,8 +74,6 @@ def target_of(quoted):
         return None, None  # beside the including file
     if first == "engine":
         return "engine", None
-    if quoted.startswith(DECODING + "/"):
-        return "backend", DECODING
     if first in BACKENDS:
         return "backend", first
     if first in GAME_LAYERS:
@@ -100,9 +103,11 @@ def check_file(root, path):
 
         if angle:
             if is_gl(header) and not any(folder_dir.startswith(d) for d in GL_ALLOWED):
-                refuse("GL only in engine/backend/sdl/")
+                refuse("GL only in engine/backend/gles/")
             elif is_sdl(header) and not any(folder_dir.startswith(d) for d in SDL_ALLOWED):
                 refuse("SDL only in engine/backend/sdl/")
+            elif is_decoder(header) and not any(folder_dir.startswith(d) for d in DECODING_ALLOWED):
+                refuse("libpng, libjpeg, FreeType and HarfBuzz only in engine/backend/decoding/")
             elif header == "jni.h":
                 allowed = (kind == "game" and folder == "bridge") or rel_text in JNI_SERVICE or (
                     kind == "top" and folder == "platform")

@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/scheduler.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/store.h"
 #include "engine/texture_cache.h"
 #include "engine/transition.h"
 
@@ -168,6 +169,8 @@ void Director::setOpenGLView(GLView* view) {
 
 void Director::stepFrame() {
     const float dt = float(animationInterval_);
+    // Between frames, so a value another process stored reaches the game's next reads.
+    KeyValueStore::getInstance().checkForOutsideChanges();
     eventDispatcher_->dispatchQueuedEvents();
     if (!paused_) {
         scheduler_->update(dt);

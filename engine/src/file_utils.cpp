@@ -1,9 +1,12 @@
 #include "engine/file_utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -74,6 +77,7 @@ FileUtils::FileUtils() : resourceRoot_(defaultResourceRoot()), searchPaths_{"iph
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mutex_);
     resourceRoot_ = dir.empty() ? defaultResourceRoot() : dir;
+    found_.clear();
 }
 
 std::string FileUtils::getResourceRoot() const {
@@ -84,6 +88,7 @@ std::string FileUtils::getResourceRoot() const {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_ = paths;
+    found_.clear();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -101,6 +106,7 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
     fs::path name(filename);
     if (name.is_absolute()) return isRegularFile(name) ? filename : std::string();
 
+    if (const auto known = found_.find(filename); known != found_.end()) return known->second;
     fs::path normal = name.lexically_normal();
     if (escapesFolder(normal)) {
         if (reportedNames().insert(filename).second) {
@@ -113,7 +119,7 @@ std::string FileUtils::resolveLocked(const std::string& filename) const {
         fs::path base(entry);
         if (!base.is_absolute()) base = root / base;
         fs::path candidate = (base / normal).lexically_normal();
-        if (isRegularFile(candidate)) return candidate.string();
+        if (isRegularFile(candidate)) return found_.emplace(filename, candidate.string()).first->second;
     }
     return std::string();
 }
@@ -132,17 +138,38 @@ bool FileUtils::isFileExist(const std::string& filename) const {
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    std::string path = fullPathForFilename(filename);
+    const std::string path = fullPathForFilename(filename);
     if (path.empty()) {
         logMissingOnce("files", filename);
         return std::string();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    return getStringFromFullPath(path);
+}
+
+std::string FileUtils::getStringFromFullPath(const std::string& path) const {
+    // One sized read: the file's bytes land in the string at once, without a stream around them.
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    bool ok = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (ok) {
+        text.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (ok && got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) break;  // a file that shrank meanwhile gives what it still holds
+            ok = n > 0;
+            if (ok) got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
         logLine("files", "cannot read " + path);
         return std::string();
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {

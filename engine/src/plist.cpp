@@ -32,7 +32,25 @@ std::string describeOffset(std::string_view xml, std::ptrdiff_t offset) {
            std::to_string(offset) + ")";
 }
 
+// The text of node without a copy when it is one run of text (nearly always), else joined into `joined`.
+std::string_view textView(const pugi::xml_node& node, std::string& joined) {
+    const pugi::xml_node only = node.first_child();
+    if (!only) return {};
+    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return only.value();
+    joined.clear();
+    for (pugi::xml_node child = only; child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) joined += child.value();
+    }
+    return joined;
+}
+
 std::string textOf(const pugi::xml_node& node) {
+    // Nearly always one run of text: taken as it is.
+    const pugi::xml_node only = node.first_child();
+    if (!only) return std::string();
+    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return std::string(only.value());
     std::string text;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
@@ -66,25 +84,20 @@ class Converter {
     bool convert(const pugi::xml_node& node, Value& out, int depth) {
         if (depth > MAX_DEPTH)
             return fail(node, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels");
-        const char* name = node.name();
-        if (std::strcmp(name, "dict") == 0) return convertDict(node, out, depth);
-        if (std::strcmp(name, "array") == 0) return convertArray(node, out, depth);
-        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
-            std::strcmp(name, "data") == 0) {
+        const std::string_view name = node.name();
+        if (name == "string" || name == "date" || name == "data") {
             out = Value(textOf(node));
             return true;
         }
-        if (std::strcmp(name, "integer") == 0) return convertInteger(node, out);
-        if (std::strcmp(name, "real") == 0) return convertReal(node, out);
-        if (std::strcmp(name, "true") == 0) {
-            out = Value(true);
+        if (name == "dict") return convertDict(node, out, depth);
+        if (name == "array") return convertArray(node, out, depth);
+        if (name == "integer") return convertInteger(node, out);
+        if (name == "real") return convertReal(node, out);
+        if (name == "true" || name == "false") {
+            out = Value(name == "true");
             return true;
         }
-        if (std::strcmp(name, "false") == 0) {
-            out = Value(false);
-            return true;
-        }
-        return fail(node, std::string("unknown element <") + name + ">");
+        return fail(node, "unknown element <" + std::string(name) + ">");
     }
 
     bool fail(const pugi::xml_node& node, const std::string& what) {
@@ -96,49 +109,54 @@ class Converter {
 
   private:
     bool convertDict(const pugi::xml_node& node, Value& out, int depth) {
-        ValueMap map;
+        // Filled where it lies: each value is converted straight into its slot of the map.
+        out = Value(ValueMap());
+        ValueMap& map = out.asValueMap();
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            if (std::strcmp(child.name(), "key") != 0) {
+            if (std::string_view(child.name()) != "key") {
                 return fail(child, std::string("expected <key> in <dict>, found <") + child.name() + ">");
             }
             std::string key = textOf(child);
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
             if (!valueNode) return fail(child, "key \"" + key + "\" has no value");
-            Value value;
-            if (!convert(valueNode, value, depth + 1)) return false;
-            map[key] = std::move(value);
+            // A key given twice keeps its later value.
+            if (!convert(valueNode, map.try_emplace(std::move(key)).first->second, depth + 1)) return false;
             child = valueNode;
         }
-        out = Value(std::move(map));
         return true;
     }
 
     bool convertArray(const pugi::xml_node& node, Value& out, int depth) {
-        ValueVector items;
+        out = Value(ValueVector());
+        ValueVector& items = out.asValueVector();
+        std::size_t count = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            count += child.type() == pugi::node_element ? 1 : 0;
+        items.reserve(count);
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
-            Value value;
-            if (!convert(child, value, depth + 1)) return false;
-            items.push_back(std::move(value));
+            if (!convert(child, items.emplace_back(), depth + 1)) return false;
         }
-        out = Value(std::move(items));
         return true;
     }
 
     bool convertInteger(const pugi::xml_node& node, Value& out) {
-        std::string text = textOf(node);
+        std::string joined;
+        const std::string_view text = textView(node, joined);
         int64_t v = 0;
-        if (!parseWholeNumber(text, v)) return fail(node, "bad <integer> \"" + text + "\"");
+        if (!parseWholeNumber(text, v)) return fail(node, "bad <integer> \"" + std::string(text) + "\"");
         out = Value(v);
         return true;
     }
 
     bool convertReal(const pugi::xml_node& node, Value& out) {
-        std::string text = textOf(node);
+        std::string joined;
+        const std::string_view text = textView(node, joined);
         double v = 0.0;
-        if (!parseWholeNumber(text, v) || !std::isfinite(v)) return fail(node, "bad <real> \"" + text + "\"");
+        if (!parseWholeNumber(text, v) || !std::isfinite(v))
+            return fail(node, "bad <real> \"" + std::string(text) + "\"");
         out = Value(v);
         return true;
     }
@@ -149,11 +167,12 @@ class Converter {
 
 }  // namespace
 
-PlistResult parsePlist(std::string_view xml) {
+namespace {
+
+// Turns a parsed document into the value of its <plist> (or its root element).
+PlistResult convertDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                            std::string_view xml) {
     PlistResult result;
-    pugi::xml_document document;
-    pugi::xml_parse_result parsed =
-        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         result.error = std::string("malformed XML: ") + parsed.description() + " at " +
                        describeOffset(xml, parsed.offset);
@@ -189,6 +208,15 @@ PlistResult parsePlist(std::string_view xml) {
     return result;
 }
 
+}  // namespace
+
+PlistResult parsePlist(std::string_view xml) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    return convertDocument(document, parsed, xml);
+}
+
 PlistResult readPlistFile(const std::string& filename) {
     FileUtils& files = FileUtils::getInstance();
     std::string path = files.fullPathForFilename(filename);
@@ -198,8 +226,16 @@ PlistResult readPlistFile(const std::string& filename) {
         files.logMissingOnce("plist", filename);
         return result;
     }
-    std::string xml = files.getStringFromFile(path);
-    result = parsePlist(xml);
+    std::string xml = files.getStringFromFullPath(path);
+    {
+        // Parsed where it lies: pugixml's strings point into the file's bytes, nothing is copied twice.
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed =
+            document.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+        result = convertDocument(document, parsed, xml);
+    }
+    // In-place parsing rewrites the bytes it reads; a message's line and column come from a clean copy.
+    if (!result.ok()) result = parsePlist(files.getStringFromFullPath(path));
     if (!result.ok()) {
         result.error = filename + ": " + result.error;
         logLine("plist", result.error);

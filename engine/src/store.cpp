@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -108,6 +110,50 @@ bool moveAside(const std::string& path) {
     return true;
 }
 
+// Writes committed by every store of this process: a store that sees the count move has another
+// connection's writes to look for before it answers from memory.
+std::atomic<uint64_t> processWrites{0};
+
+// The value as SQLite gives it back after bindValue stored it under type: booleans as 0 or 1, anything
+// that is not a number as its text, and values of type "bool" as booleans again.
+Value storedForm(const char* type, Value value) {
+    switch (value.getType()) {
+        case Value::Type::BOOLEAN:
+            value = Value(static_cast<int64_t>(value.asBool() ? 1 : 0));
+            break;
+        case Value::Type::INTEGER:
+        case Value::Type::FLOAT:
+            break;
+        default:
+            value = Value(value.asString());
+    }
+    if (std::strcmp(type, "bool") == 0) value = Value(value.asBool());
+    return value;
+}
+
+// The value of one column as SQLite stored it.
+Value columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return Value(static_cast<int64_t>(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(statement, column));
+        case SQLITE_NULL:
+            return Value();
+        default: {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            const int size = sqlite3_column_bytes(statement, column);
+            return Value(std::string(text ? reinterpret_cast<const char*>(text) : "", size));
+        }
+    }
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return std::string(text ? reinterpret_cast<const char*>(text) : "",
+                       sqlite3_column_bytes(statement, column));
+}
+
 void bindValue(sqlite3_stmt* statement, int index, const Value& value) {
     switch (value.getType()) {
         case Value::Type::BOOLEAN:
@@ -127,11 +173,6 @@ void bindValue(sqlite3_stmt* statement, int index, const Value& value) {
 }
 
 }  // namespace
-
-struct KeyValueStore::Stored {
-    std::string type;
-    Value value;
-};
 
 KeyValueStore& KeyValueStore::getInstance() {
     static KeyValueStore instance;
@@ -165,12 +206,14 @@ std::string KeyValueStore::getPath() const {
 }
 
 void KeyValueStore::closeLocked() {
-    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_}) {
+    for (sqlite3_stmt** statement : {&selectAll_, &upsert_, &delete_, &dataVersion_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    cache_.clear();
+    cacheFilled_ = false;
 }
 
 bool KeyValueStore::ensureOpenLocked() {
@@ -181,12 +224,13 @@ bool KeyValueStore::ensureOpenLocked() {
 }
 
 int KeyValueStore::prepareLocked() {
-    int rc = sqlite3_prepare_v2(db_, "SELECT type, value FROM kv WHERE key = ?1", -1, &select_, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &selectAll_, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", -1,
                                 &upsert_, nullptr);
     }
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &delete_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &dataVersion_, nullptr);
     // A kv table of another shape cannot be used: treat it like a damaged file.
     if (rc != SQLITE_OK && (rc & 0xff) == SQLITE_ERROR) return SQLITE_NOTADB;
     return rc;
@@ -305,41 +349,59 @@ bool KeyValueStore::recoverLocked(int errorCode, const char* what) {
     return db_ != nullptr;
 }
 
-bool KeyValueStore::readLocked(const std::string& key, Stored& out) {
-    for (int tries = 0; tries < 2; ++tries) {
-        if (!ensureOpenLocked()) return false;
-        sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(select_);
-        bool found = false;
-        if (rc == SQLITE_ROW) {
-            found = true;
-            const unsigned char* type = sqlite3_column_text(select_, 0);
-            out.type = type ? reinterpret_cast<const char*>(type) : "";
-            switch (sqlite3_column_type(select_, 1)) {
-                case SQLITE_INTEGER:
-                    out.value = Value(static_cast<int64_t>(sqlite3_column_int64(select_, 1)));
-                    break;
-                case SQLITE_FLOAT:
-                    out.value = Value(sqlite3_column_double(select_, 1));
-                    break;
-                case SQLITE_NULL:
-                    out.value = Value();
-                    break;
-                default: {
-                    const unsigned char* text = sqlite3_column_text(select_, 1);
-                    int size = sqlite3_column_bytes(select_, 1);
-                    out.value = Value(std::string(text ? reinterpret_cast<const char*>(text) : "", size));
-                }
-            }
-            if (out.type == "bool") out.value = Value(out.value.asBool());
-            rc = SQLITE_DONE;
-        }
-        sqlite3_reset(select_);
-        sqlite3_clear_bindings(select_);
-        if (rc == SQLITE_DONE) return found;
-        if (!recoverLocked(rc, "reading a value")) return false;
+int64_t KeyValueStore::dataVersionLocked() {
+    int64_t version = -1;
+    if (sqlite3_step(dataVersion_) == SQLITE_ROW) version = sqlite3_column_int64(dataVersion_, 0);
+    sqlite3_reset(dataVersion_);
+    return version;
+}
+
+int KeyValueStore::fillCacheLocked() {
+    cachedDataVersion_ = dataVersionLocked();
+    seenProcessWrites_ = processWrites.load();
+    std::unordered_map<std::string, Stored> rows;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+        Stored stored{columnText(selectAll_, 1), columnValue(selectAll_, 2)};
+        if (stored.type == "bool") stored.value = Value(stored.value.asBool());
+        rows.insert_or_assign(columnText(selectAll_, 0), std::move(stored));
     }
-    return false;
+    sqlite3_reset(selectAll_);
+    if (rc != SQLITE_DONE) return rc;
+    cache_ = std::move(rows);
+    cacheFilled_ = true;
+    return SQLITE_OK;
+}
+
+void KeyValueStore::validateCacheLocked() {
+    seenProcessWrites_ = processWrites.load();
+    if (!cacheFilled_ || dataVersionLocked() == cachedDataVersion_) return;
+    cache_.clear();
+    cacheFilled_ = false;
+}
+
+const KeyValueStore::Stored* KeyValueStore::readLocked(const std::string& key) {
+    for (int tries = 0; tries < 2; ++tries) {
+        if (!ensureOpenLocked()) return nullptr;
+        if (processWrites.load(std::memory_order_relaxed) != seenProcessWrites_) validateCacheLocked();
+        if (!cacheFilled_) {
+            const int rc = fillCacheLocked();
+            if (rc != SQLITE_OK) {
+                if (!recoverLocked(rc, "reading the store")) return nullptr;
+                continue;
+            }
+        }
+        const auto found = cache_.find(key);
+        return found == cache_.end() ? nullptr : &found->second;
+    }
+    return nullptr;
+}
+
+void KeyValueStore::cacheWriteLocked(const std::string& key, const char* type, const Value& value) {
+    // A write of this store alone leaves nothing to look for at the next read.
+    const uint64_t before = processWrites.fetch_add(1);
+    if (before == seenProcessWrites_) seenProcessWrites_ = before + 1;
+    if (cacheFilled_) cache_.insert_or_assign(key, Stored{type, storedForm(type, value)});
 }
 
 bool KeyValueStore::writeLocked(const std::string& key, const char* type, const Value& value) {
@@ -351,7 +413,10 @@ bool KeyValueStore::writeLocked(const std::string& key, const char* type, const 
         int rc = sqlite3_step(upsert_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
-        if (rc == SQLITE_DONE) return persistent_;
+        if (rc == SQLITE_DONE) {
+            cacheWriteLocked(key, type, value);
+            return persistent_;
+        }
         if (!recoverLocked(rc, ("writing \"" + key + "\"").c_str())) return false;
     }
     return false;
@@ -360,8 +425,8 @@ bool KeyValueStore::writeLocked(const std::string& key, const char* type, const 
 template <typename T, typename Convert>
 T KeyValueStore::readOr(const std::string& key, T defaultValue, Convert convert) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stored stored;
-    return readLocked(key, stored) ? convert(stored) : defaultValue;
+    const Stored* stored = readLocked(key);
+    return stored ? convert(*stored) : defaultValue;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -442,7 +507,11 @@ bool KeyValueStore::commit(const Transaction& transaction) {
         }
         if (rc == SQLITE_OK) {
             rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK) return true;
+            if (rc == SQLITE_OK) {
+                for (const Transaction::Write& write : transaction.writes_)
+                    cacheWriteLocked(write.key, write.type, write.value);
+                return true;
+            }
             failed = "committing a transaction";
         }
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -453,8 +522,7 @@ bool KeyValueStore::commit(const Transaction& transaction) {
 
 bool KeyValueStore::hasKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Stored stored;
-    return readLocked(key, stored);
+    return readLocked(key) != nullptr;
 }
 
 std::vector<KeyValueStore::Entry> KeyValueStore::entries() {
@@ -495,9 +563,28 @@ void KeyValueStore::deleteValueForKey(const std::string& key) {
         int rc = sqlite3_step(delete_);
         sqlite3_reset(delete_);
         sqlite3_clear_bindings(delete_);
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            const uint64_t before = processWrites.fetch_add(1);
+            if (before == seenProcessWrites_) seenProcessWrites_ = before + 1;
+            cache_.erase(key);
+            return;
+        }
         if (!recoverLocked(rc, "deleting a value")) return;
     }
+}
+
+void KeyValueStore::checkForOutsideChanges() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!db_ || !cacheFilled_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastOutsideCheck_ < OUTSIDE_CHECK_INTERVAL) return;
+    lastOutsideCheck_ = now;
+    validateCacheLocked();
+}
+
+void KeyValueStore::checkForOutsideChangesNow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (db_) validateCacheLocked();
 }
 
 void KeyValueStore::flush() {

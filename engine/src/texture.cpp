@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include "engine/director.h"
+#include "engine/image_loader.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 
@@ -28,6 +29,44 @@ Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int
     return texture;
 }
 
+Texture2D* Texture2D::createDecodedOnUse(const std::string& fullPath, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("engine", "texture %s: %d x %d pixels", fullPath.c_str(), width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->path_ = fullPath;
+    texture->pending_ = true;
+    texture->autorelease();
+    return texture;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+    if (pending_) decode();
+    return pixels_;
+}
+
+void Texture2D::decode() const {
+    pending_ = false;
+    Image image;
+    std::string error;
+    ImageLoader* loader = ImageLoader::get();
+    if (!loader) error = "no picture loader installed";
+    if (loader && loader->loadImage(path_, image, error) && image.width == width_ &&
+        image.height == height_ && sizesAgree(image.rgba, width_, height_)) {
+        pixels_ = std::move(image.rgba);
+        return;
+    }
+    if (error.empty()) {
+        error = "decodes to " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                ", not the header's " + std::to_string(width_) + " x " + std::to_string(height_);
+    }
+    log("engine", "picture %s: %s; drawn transparent", path_.c_str(), error.c_str());
+    pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4u, 0);
+}
+
 Texture2D::~Texture2D() {
     if (Renderer* renderer = Director::getInstance()->getRenderer()) renderer->textureReleased(this);
 }
@@ -39,6 +78,7 @@ bool Texture2D::updatePixels(std::vector<uint8_t> rgba, int width, int height) {
         return false;
     }
     pixels_ = std::move(rgba);
+    pending_ = false;
     width_ = width;
     height_ = height;
     ++version_;

@@ -1,6 +1,7 @@
 #include "engine/texture_cache.h"
 
 #include "engine/file_utils.h"
+#include "engine/image_header.h"
 #include "engine/image_loader.h"
 #include "engine/log.h"
 
@@ -31,14 +32,20 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         reportOnce("no picture loader installed");
         return nullptr;
     }
-    Image image;
-    std::string error;
-    if (!loader->loadImage(fullPath, image, error) || image.empty()) {
-        reportOnce(error.empty() ? "cannot be read" : error.c_str());
-        return nullptr;
+    // A PNG or JPEG is sized from its header and decoded when something draws it; anything else now.
+    Texture2D* texture = nullptr;
+    int width = 0, height = 0;
+    if (readImageHeaderSize(fullPath, width, height)) {
+        texture = Texture2D::createDecodedOnUse(fullPath, width, height);
+    } else {
+        Image image;
+        std::string error;
+        if (!loader->loadImage(fullPath, image, error) || image.empty()) {
+            reportOnce(error.empty() ? "cannot be read" : error.c_str());
+            return nullptr;
+        }
+        texture = Texture2D::createWithPixels(std::move(image.rgba), image.width, image.height, fullPath);
     }
-    Texture2D* texture =
-        Texture2D::createWithPixels(std::move(image.rgba), image.width, image.height, fullPath);
     if (!texture) return nullptr;
     texture->retain();
     textures_[fullPath] = texture;

@@ -174,7 +174,13 @@ ValueMap& Value::asValueMap() {
     return std::get<ValueMap>(data_);
 }
 
-const Value& Value::operator[](const std::string& key) const {
+const std::string& Value::stringRef() const {
+    static const std::string EMPTY;
+    const auto* text = std::get_if<std::string>(&data_);
+    return text ? *text : EMPTY;
+}
+
+const Value& Value::operator[](std::string_view key) const {
     static const Value NULL_VALUE;
     if (const auto* m = std::get_if<ValueMap>(&data_)) {
         auto it = m->find(key);

@@ -65,8 +65,7 @@ std::optional<double> parseNumber(std::string_view text) {
 // A point in the engine's point-from-string form, "{x, y}".
 std::optional<b2Vec2> parsePoint(const Value& value) {
     if (value.getType() != Value::Type::STRING) return std::nullopt;
-    const std::string text = value.asString();
-    const std::string_view body = trim(text);
+    const std::string_view body = trim(value.stringRef());
     if (body.size() < 2 || body.front() != '{' || body.back() != '}') return std::nullopt;
     const std::string_view inner = body.substr(1, body.size() - 2);
     const auto comma = inner.find(',');
@@ -85,7 +84,7 @@ std::optional<double> readNumber(const Value& value) {
         case Value::Type::BOOLEAN:
             return value.asDouble();
         case Value::Type::STRING:
-            return parseNumber(value.asString());
+            return parseNumber(value.stringRef());
         default:
             return std::nullopt;
     }
@@ -123,13 +122,16 @@ std::vector<b2Vec2> convexHull(std::vector<b2Vec2> points) {
 // shape that is fine on paper. The nearer of the two lies within a hair of the segment to the farther
 // one, so dropping it leaves the shape as it was.
 void dropNearlyAlignedPoints(std::vector<b2Vec2>& hull) {
+    std::vector<double> from;  // distances from hull[i] to every point
     for (bool dropped = true; dropped && hull.size() >= 3;) {
         dropped = false;
         for (size_t i = 0; i < hull.size() && !dropped; ++i) {
+            from.resize(hull.size());
+            for (size_t j = 0; j < hull.size(); ++j) from[j] = length(hull[i], hull[j]);
             for (size_t j = 0; j < hull.size() && !dropped; ++j) {
                 for (size_t k = j + 1; k < hull.size() && !dropped; ++k) {
                     if (j == i || k == i) continue;
-                    const double toJ = length(hull[i], hull[j]), toK = length(hull[i], hull[k]);
+                    const double toJ = from[j], toK = from[k];
                     if (std::fabs(cross(hull[i], hull[j], hull[k])) < MIN_ANGLE_SINE * toJ * toK) {
                         hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(toJ < toK ? j : k));
                         dropped = true;
@@ -403,34 +405,36 @@ class FileLoader {
             return;
         }
         const ValueVector& list = polygons.asValueVector();
+        std::vector<b2Vec2> vertices, hull;
         for (size_t p = 0; p < list.size(); ++p) {
-            const std::string polygon = "polygon " + std::to_string(p) + " ";
+            // Named only when something is said about it.
+            const auto polygon = [p] { return "polygon " + std::to_string(p) + " "; };
             const ValueVector& points = list[p].asValueVector();
             const size_t count = points.size();
             if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices)) {
                 log(body, index,
-                    polygon + "has " + std::to_string(count) + " points (3 to " +
+                    polygon() + "has " + std::to_string(count) + " points (3 to " +
                         std::to_string(b2_maxPolygonVertices) + " allowed); rejected");
                 continue;
             }
-            std::vector<b2Vec2> vertices;
+            vertices.clear();
             for (size_t i = 0; i < count; ++i) {
                 const auto point = parsePoint(points[i]);
                 if (!point) {
-                    log(body, index, polygon + "point " + std::to_string(i) + " is not \"{x, y}\"; rejected");
+                    log(body, index,
+                        polygon() + "point " + std::to_string(i) + " is not \"{x, y}\"; rejected");
                     break;
                 }
                 vertices.emplace_back(point->x / ptmRatio_, point->y / ptmRatio_);
             }
             if (vertices.size() != count) continue;
             bool concave = false;
-            std::vector<b2Vec2> hull;
             const std::string problem = polygonProblem(vertices, common.def.density, hull, concave);
             if (!problem.empty()) {
-                log(body, index, polygon + "rejected: " + problem);
+                log(body, index, polygon() + "rejected: " + problem);
                 continue;
             }
-            if (concave) log(body, index, polygon + "is not convex; its convex hull is used");
+            if (concave) log(body, index, polygon() + "is not convex; its convex hull is used");
             // The hull is what Set would make of the points anyway, minus points lying on its edges.
             auto shape = std::make_unique<b2PolygonShape>();
             shape->Set(hull.data(), static_cast<int32>(hull.size()));

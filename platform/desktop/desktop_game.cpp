@@ -23,6 +23,7 @@
 namespace {
 
 std::atomic<bool> stopRequested{false};
+bool playerStoreOpen = false;
 
 void requestStop(int) {
     stopRequested = true;
@@ -33,6 +34,7 @@ void requestStop(int) {
 int runHeadless(AppDelegate& app, const LaunchOptions& options) {
     engine::HeadlessPlatform::Options platformOptions;
     platformOptions.resourceRoot = resourceRootFor(options);
+    platformOptions.render = false;  // nobody sees a headless frame: none is drawn
     engine::HeadlessPlatform platform(platformOptions);
     if (!platform.launch(app)) {
         engine::log("app", "launch failed");
@@ -111,6 +113,7 @@ int runReplay(const LaunchOptions& options) {
     }
     engine::HeadlessPlatform::Options platformOptions;
     platformOptions.resourceRoot = resourceRootFor(options);
+    platformOptions.render = false;  // nobody sees a headless frame: none is drawn
     engine::HeadlessPlatform platform(platformOptions);
     if (!platform.launch(app)) {
         engine::log("app", "launch failed");
@@ -176,15 +179,21 @@ std::string resourceRootFor(const LaunchOptions& options) {
     return CRICKET_RESOURCE_ROOT;
 }
 
+void openPlayerStore(const LaunchOptions& options) {
+    if (playerStoreOpen) return;
+    auto& files = engine::FileUtils::getInstance();
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    engine::KeyValueStore::getInstance().open(files.getWritablePath() + "store.sqlite3");
+    playerStoreOpen = true;
+}
+
 int runDesktopGame(const LaunchOptions& options) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     if (!options.replayPath.empty()) return runReplay(options);
 
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(resourceRootFor(options));
-    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
-    engine::KeyValueStore::getInstance().open(files.getWritablePath() + "store.sqlite3");
+    engine::FileUtils::getInstance().setResourceRoot(resourceRootFor(options));
+    openPlayerStore(options);
     if (options.seed) engine::random().seed(*options.seed);
 
     // The application object of the process: the desktop's counterpart of the phone's start hook.
@@ -196,5 +205,6 @@ int runDesktopGame(const LaunchOptions& options) {
         status = runHeadless(app, options);
     }
     engine::KeyValueStore::getInstance().close();
+    playerStoreOpen = false;
     return status;
 }

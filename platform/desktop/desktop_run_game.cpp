@@ -43,12 +43,10 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* en
         return 2;
     }
     // As an activity's start does on a phone, the Java side writes its configuration into the store
-    // before the first frame: the store opens in the data directory the game is about to use.
+    // before the first frame: the store opens, once, in the data directory the game is about to use.
     engine::setLogVerbose(options->verbose);
     engine::MainThreadQueue::getInstance().setMainThread();
-    if (!options->dataDir.empty()) {
-        engine::FileUtils::getInstance().setWritablePath(options->dataDir);
-    }
+    openPlayerStore(*options);
     engine::logInfo("bridge", "the game runs inside the Java VM; the Java side starts");
     bridge::callStatic<void>(UTIL_ACTIVITY_CLASS, "onStart", "()V");
     return runDesktopGame(*options);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,33 @@ TEST_F(LauncherTest, AStoreThatCannotBeWrittenIsReadAndNoOneClaimsToHaveWrittenI
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 4321);
     EXPECT_FALSE(store.hasKey("BallsForEasyMode"));
+}
+
+// The Java side's settings and session count, kept in memory by a store that cannot be written, are what
+// the game starts from: the store is not opened again after the Java side wrote. A recording, written
+// elsewhere, lists the values the game started with.
+TEST_F(LauncherTest, InAReadOnlyDataFolderTheJavaSidesSettingsStillReachTheGame) {
+    const std::string data = dir_ + "/data";
+    fs::create_directories(data);
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open(data + "/store.sqlite3"));
+        store.setIntegerForKey("user_session", 6);
+    }
+    fs::permissions(data + "/store.sqlite3", fs::perms(0444));
+    fs::permissions(data, fs::perms(0555));
+    fs::permissions(dir_, fs::perms::all);
+    const std::string recording = dir_ + "/run.replay";
+    const LaunchRun run =
+        runLauncher({"--headless", "--frames", "30", "--data-dir", data, "--record", recording}, {}, true);
+    fs::permissions(data, fs::perms::all);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("settings set for this run only"), std::string::npos) << run.output;
+    std::ifstream file(recording);
+    const std::string recorded((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("setting int BallsForEasyMode 12\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("setting int CoinsForSaveMe 100\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("setting int user_session 7\n"), std::string::npos) << recorded;
 }
 
 TEST_F(LauncherTest, TheCommandLineAndTheGameDataAreCheckedBeforeAnythingOpens) {

@@ -5,7 +5,6 @@
 #include "sdl/desktop_runner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "app/app_delegate.h"
+#include "decoding/png_jpeg_image_loader.h"
 #include "desktop/desktop_game.h"
 #include "desktop/launch_options.h"
 #include "engine/application.h"
@@ -288,26 +288,21 @@ TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
     EXPECT_EQ(runDesktopGame(*options), 0);
     GameManager::resetForTesting();
 
-    SDL_Surface* loaded = IMG_Load(shot.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 1136);
-    EXPECT_EQ(picture->h, 640);
+    Image picture;
+    ASSERT_TRUE(PngJpegImageLoader().loadImage(shot, picture, error)) << error;
+    EXPECT_EQ(picture.width, 1136);
+    EXPECT_EQ(picture.height, 640);
     // A real picture, not a cleared screen: many colours, and opaque.
-    const auto* pixels = static_cast<const uint8_t*>(picture->pixels);
     std::vector<uint32_t> seen;
     bool opaque = true;
-    for (int y = 0; y < picture->h; y += 16) {
-        for (int x = 0; x < picture->w; x += 16) {
-            const uint8_t* p = pixels + y * picture->pitch + x * 4;
+    for (int y = 0; y < picture.height; y += 16) {
+        for (int x = 0; x < picture.width; x += 16) {
+            const uint8_t* p = picture.rgba.data() + (std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 4;
             opaque = opaque && p[3] == 255;
             const uint32_t colour = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
             if (std::find(seen.begin(), seen.end(), colour) == seen.end()) seen.push_back(colour);
         }
     }
-    SDL_FreeSurface(picture);
     EXPECT_TRUE(opaque);
     EXPECT_GT(seen.size(), 20u);
 

@@ -13,7 +13,7 @@
 #include "engine/store.h"
 #include "match/game_layer.h"
 #include "render_fixture.h"
-#include "sdl/png_writer.h"
+#include "decoding/png_writer.h"
 #include "state/game_manager.h"
 
 namespace engine {

@@ -19,7 +19,7 @@
 #include "match/match_rules.h"
 #include "match/my_ball.h"
 #include "game_render_fixture.h"
-#include "sdl/png_writer.h"
+#include "decoding/png_writer.h"
 #include "state/game_manager.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The GL drawing layer on a real offscreen context: clips through the stencil, batching, cross-fade
 // blending and picture orientation, read back from the frame.
 
-#include "sdl/gl_canvas.h"
+#include "gles/gl_canvas.h"
 
 #include <gtest/gtest.h>
 

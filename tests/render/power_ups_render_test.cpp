@@ -14,7 +14,7 @@
 #include "engine/store.h"
 #include "match/game_layer.h"
 #include "game_render_fixture.h"
-#include "sdl/png_writer.h"
+#include "decoding/png_writer.h"
 #include "state/game_manager.h"
 
 namespace engine {

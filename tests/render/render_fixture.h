@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "sdl/decoding/sdl_decoding.h"
+#include "decoding/decoders.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
 #include "engine/image_loader.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
-#include "sdl/gl_renderer.h"
+#include "gles/gl_renderer.h"
 #include "sdl/sdl_gl_view.h"
 
 namespace engine {
@@ -33,8 +33,7 @@ class RenderFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());
-        if (FontLoader::get() == nullptr) FontLoader::install(createSdlFontLoader());
+        installDecoders();
         FileUtils::getInstance().setResourceRoot(CRICKET_RESOURCE_ROOT);
         FileUtils::getInstance().setSearchPaths({"iphonehd"});
         SdlWindowConfig config;

@@ -10,7 +10,7 @@
 #include "engine/layer_color.h"
 #include "engine/log.h"
 #include "render_fixture.h"
-#include "sdl/png_writer.h"
+#include "decoding/png_writer.h"
 #include "sdl/toast_overlay.h"
 
 namespace engine {

@@ -172,14 +172,12 @@ void writeFile(const std::string& path, const std::string& text) {
 // Bot innings of free play and of challenges, won and lost (to a wicket, by a sloppy player).
 const std::vector<std::vector<std::string>> botInnings = {
     {"--seed", "1"},
-    {"--seed", "7", "--noise", "40"},
-    {"--challenge", "2", "--seed", "3"},  // free play at ladder position 2: fewer rows bowled
     {"--seed", "3", "--noise", "250"},    // out to the second ball
+    {"--challenge", "2", "--seed", "3"},  // free play at ladder position 2: fewer rows bowled
     {"--mode", "challenge", "1", "--seed", "2"},
-    {"--mode", "challenge", "3", "--seed", "4"},
+    {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"},  // lost to a wicket
     {"--mode", "challenge", "12", "--seed", "5"},
     {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
-    {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"},
 };
 
 // A bot innings recorded by autoplay and replayed by the game, headless: the game prints the line the

@@ -17,8 +17,8 @@
 #include "engine/ref.h"
 #include "engine/store.h"
 #include "headless/headless_platform.h"
-#include "sdl/gl_renderer.h"
-#include "sdl/png_writer.h"
+#include "gles/gl_renderer.h"
+#include "decoding/png_writer.h"
 #include "sdl/sdl_gl_view.h"
 #include "tour_walk.h"
 

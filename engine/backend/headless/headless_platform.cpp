@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sdl/decoding/sdl_decoding.h"
+#include "decoding/decoders.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
@@ -32,8 +32,7 @@ void HeadlessPlatform::setUp(const Options& options) {
     director->setRenderer(options.render ? &renderer_ : nullptr);
     MainThreadQueue::getInstance().setMainThread();
     AudioEngine::getInstance().setBackend(std::make_unique<RecordingAudioBackend>());
-    if (!ImageLoader::get()) ImageLoader::install(createSdlImageLoader());
-    if (!FontLoader::get()) FontLoader::install(createSdlFontLoader());
+    installDecoders();
     std::string root = options.resourceRoot;
     if (root.empty()) {
         if (const char* env = std::getenv("CRICKET_RESOURCE_ROOT")) root = env;

@@ -15,7 +15,7 @@ namespace engine {
 class RecordingAudioBackend;
 
 // Construction prepares the engine: the director is reset, a windowless 1136 x 640 view, the
-// HeadlessRenderer, a recording audio backend and the SDL picture and font loaders are installed, and
+// HeadlessRenderer, a recording audio backend and the picture and font decoders are installed, and
 // FileUtils gets the resource root (the option, else CRICKET_RESOURCE_ROOT from the environment) with
 // the search path "iphonehd". Destruction resets the director again. One platform at a time.
 class HeadlessPlatform {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "sdl/decoding/sdl_decoding.h"
+#include "decoding/decoders.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -13,8 +13,8 @@
 #include "engine/event_dispatcher.h"
 #include "engine/log.h"
 #include "frame_clock.h"
-#include "gl_renderer.h"
-#include "png_writer.h"
+#include "gles/gl_renderer.h"
+#include "decoding/png_writer.h"
 #include "sdl_gl_view.h"
 #include "sdl_input.h"
 #include "sdl_mixer_audio_backend.h"
@@ -122,8 +122,7 @@ int DesktopRunner::run(Application& app) {
     if (screenshot && lastFrame == 0) lastFrame = 1;
     const bool launchOnly = !screenshot && options_.maxFrames == uint64_t{0};
 
-    if (ImageLoader::get() == nullptr) ImageLoader::install(createSdlImageLoader());
-    if (FontLoader::get() == nullptr) FontLoader::install(createSdlFontLoader());
+    installDecoders();
     if (!ToastDisplay::isInstalled()) ToastDisplay::install(createToastQueueDisplay());
     app.initGLContextAttrs();
     const GLContextAttrs attrs = GLView::getGLContextAttrs();

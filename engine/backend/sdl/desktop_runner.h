@@ -20,7 +20,7 @@ class DesktopRunner {
         bool hiddenWindow = false;   // no visible window (tests)
         bool audio = true;           // SDL_mixer sound; off keeps the recording backend
         bool realTime = true;        // false: frames back to back, each drawn (tests)
-        std::string title = "My Game";
+        std::string title = "Cricket";  // the window view is made before the launch, so it is the title
         std::function<bool()> stopRequested;  // polled each loop turn (e.g. after SIGINT); may be empty
         // A replay's hooks, each may be empty: after the launch (false: stop), before each frame step
         // (false: the run is over) and after it.

@@ -46,7 +46,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowConfig& config) {
             continue;
         }
         self->context_ = SDL_GL_CreateContext(self->window_);
-        if (self->context_ != nullptr && self->gl_.load(es)) break;
+        if (self->context_ != nullptr && self->gl_.load(SDL_GL_GetProcAddress, es)) break;
         engine::log("window", "no %s context: %s", es ? "GLES 2.0" : "GL 2.1", SDL_GetError());
         if (self->context_ != nullptr) SDL_GL_DeleteContext(self->context_);
         self->context_ = nullptr;
@@ -63,8 +63,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowConfig& config) {
     }
     self->stencilBits_ = stencil;
     engine::logInfo("window", "%s on %s, stencil %d",
-                reinterpret_cast<const char*>(self->gl_.glGetString(GL_VERSION)),
-                reinterpret_cast<const char*>(self->gl_.glGetString(GL_RENDERER)), stencil);
+                    reinterpret_cast<const char*>(self->gl_.glGetString(GL_VERSION)),
+                    reinterpret_cast<const char*>(self->gl_.glGetString(GL_RENDERER)), stencil);
     return self;
 }
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "gl_api.h"
+#include "gles/gl_api.h"
 
 namespace engine {
 
 // What to ask of the window and its GL surface. Bit depths per channel, sizes in screen pixels.
 struct SdlWindowConfig {
-    std::string title = "My Game";
+    std::string title = "Cricket";
     int width = 1136;
     int height = 640;
     int redBits = 8;

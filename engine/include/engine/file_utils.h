@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,7 +27,9 @@ class FileUtils {
 
     // The full path of the first existing regular file called filename in the search paths, or ""
     // when none exists. An absolute path to an existing file is returned as is. A relative name whose
-    // ".." components would leave its search folder is rejected (logged once, ""); so is "".
+    // ".." components would leave its search folder is rejected (logged once, ""); so is "". A relative
+    // name once found is remembered until the root or the search paths change: the game's data does
+    // not move while it runs, so each name costs the file system one search.
     std::string fullPathForFilename(const std::string& filename) const;
 
     // True when fullPathForFilename finds the file.
@@ -39,6 +42,9 @@ class FileUtils {
     // The whole file as text / bytes; empty when it cannot be found (logged once per name) or read.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    // The whole file at a path fullPathForFilename gave (no second search); empty when it cannot be
+    // read (logged).
+    std::string getStringFromFullPath(const std::string& fullPath) const;
 
     // The player's data directory, always ending in '/', created when missing. Default:
     // "$XDG_DATA_HOME/cricket/" or "$HOME/.local/share/cricket/" (or a temp folder with neither).
@@ -54,6 +60,7 @@ class FileUtils {
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::unordered_map<std::string, std::string> found_;  // relative name -> full path
 };
 
 }  // namespace engine

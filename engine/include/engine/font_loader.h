@@ -1,6 +1,6 @@
 #pragma once
 // Rendering TrueType text into RGBA pixels with real metrics. The engine core knows only this interface;
-// a backend implements it (the desktop's with SDL_ttf) and installs it at start-up.
+// a backend implements it (engine/backend/decoding, with FreeType) and installs it at start-up.
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Reading picture files into RGBA pixels. The engine core knows only this interface; a backend
-// implements it (the desktop's with SDL_image) and installs it at start-up.
+// implements it (engine/backend/decoding, with libpng and libjpeg) and installs it at start-up.
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,18 @@
 // The game's persistent key-value store: one SQLite file, table kv(key TEXT PRIMARY KEY, type TEXT,
 // value), WAL journal and synchronous=NORMAL. Every setter commits its own transaction, so a write
 // that returned survives the process being killed. Thread-safe (one mutex around the connection).
+//
+// Reads come from memory: the first read after opening loads the whole table, and every write of this
+// store updates the copy after SQLite has committed it. Writes by another store object of this process
+// (another connection on the same file) are seen at the next read; writes committed by another process
+// are seen once the store checks the file's data version, which the director asks for between frames
+// (at most every OUTSIDE_CHECK_INTERVAL) and which checkForOutsideChanges() does at once.
 
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/value.h"
@@ -104,8 +113,20 @@ class KeyValueStore {
     // Kept for callers: each setter has committed before it returned, so nothing is left to write.
     void flush();
 
+    // How often checkForOutsideChangesNow() looks at the file at most.
+    static constexpr std::chrono::milliseconds OUTSIDE_CHECK_INTERVAL{100};
+    // Drops the copy in memory when another process has committed to the file since it was loaded, so
+    // the next read sees its values. Does nothing when the store is not open or was checked less than
+    // OUTSIDE_CHECK_INTERVAL ago (the director calls it every frame).
+    void checkForOutsideChanges();
+    // The same check, whenever it was done last.
+    void checkForOutsideChangesNow();
+
   private:
-    struct Stored;
+    struct Stored {
+        std::string type;
+        Value value;
+    };
     bool ensureOpenLocked();
     bool openLocked(const std::string& path);
     // One read-write connection on file (":memory:" too), set up and prepared; an SQLite code.
@@ -116,11 +137,19 @@ class KeyValueStore {
     bool openReadOnlyCopyLocked(const std::string& path);
     int prepareLocked();
     void closeLocked();
-    bool readLocked(const std::string& key, Stored& out);
+    // The stored value of key from the copy in memory (loaded on first use); null when absent.
+    const Stored* readLocked(const std::string& key);
+    // Loads every row into cache_; an SQLite code (SQLITE_OK when loaded).
+    int fillCacheLocked();
+    // Drops cache_ when another connection has committed to the file since it was loaded.
+    void validateCacheLocked();
+    int64_t dataVersionLocked();
     // Takes the lock and gives convert(stored value), or defaultValue when the key is absent.
     template <typename T, typename Convert>
     T readOr(const std::string& key, T defaultValue, Convert convert);
     bool writeLocked(const std::string& key, const char* type, const Value& value);
+    // Keeps the copy in memory in step with a write SQLite has just taken.
+    void cacheWriteLocked(const std::string& key, const char* type, const Value& value);
     bool recoverLocked(int errorCode, const char* what);
 
     mutable std::mutex mutex_;
@@ -128,9 +157,16 @@ class KeyValueStore {
     bool explicitPath_ = false;  // path_ came from open(), not from the writable path
     bool persistent_ = false;    // db_ is the file at path_, not memory
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* selectAll_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
+    // Every row of the file as SQLite gives it back, valid while cacheFilled_.
+    std::unordered_map<std::string, Stored> cache_;
+    bool cacheFilled_ = false;
+    int64_t cachedDataVersion_ = 0;   // PRAGMA data_version when cache_ was loaded
+    uint64_t seenProcessWrites_ = 0;  // writes of all stores of this process at the last check
+    std::chrono::steady_clock::time_point lastOutsideCheck_{};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A picture in memory: RGBA pixels for upload plus a slot for the renderer's own handle.
+// A picture in memory: RGBA pixels for upload (decoded when first asked for) plus a slot for the
+// renderer's own handle.
 
 #include <cstdint>
 #include <string>
@@ -18,13 +19,21 @@ class Texture2D : public Ref {
     // sizes and the data do not agree.
     static Texture2D* createWithPixels(std::vector<uint8_t> rgba, int width, int height,
                                        const std::string& path = std::string());
+    // A texture of the picture file at fullPath, width x height as its header says, whose pixels the
+    // installed ImageLoader decodes on first use (getPixels).
+    static Texture2D* createDecodedOnUse(const std::string& fullPath, int width, int height);
     ~Texture2D() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     // Width and height in pixels.
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // The pixels. A texture made with createDecodedOnUse decodes its file here the first time: a picture
+    // nothing draws is never decoded. A file that no longer decodes to its header's size gives
+    // transparent pixels of that size (one log line).
+    const std::vector<uint8_t>& getPixels() const;
+    // False while the pixels of a createDecodedOnUse texture have not been decoded.
+    bool isDecoded() const { return !pending_; }
     // The file it came from (full path), or empty.
     const std::string& getPath() const { return path_; }
     // Replaces the pixels (same rules as createWithPixels); bumps the version. False on bad sizes.
@@ -41,8 +50,10 @@ class Texture2D : public Ref {
 
   private:
     Texture2D() = default;
+    void decode() const;
 
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool pending_ = false;  // pixels_ waits for the file to be decoded
     int width_ = 0;
     int height_ = 0;
     std::string path_;

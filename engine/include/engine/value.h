@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace engine {
 
 class Value;
 using ValueVector = std::vector<Value>;
-using ValueMap = std::map<std::string, Value>;
+// Ordered by key; looked up by any string-like key without making a std::string of it.
+using ValueMap = std::map<std::string, Value, std::less<>>;
 
 class Value {
   public:
@@ -38,6 +40,8 @@ class Value {
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
     std::string asString() const;
+    // The string held, without a copy; an empty string for a value of another type (no conversion).
+    const std::string& stringRef() const;
 
     // Container access. The const forms give a shared empty container for a value of another type;
     // the mutable forms first turn such a value into an empty container of the asked type.
@@ -47,7 +51,7 @@ class Value {
     ValueMap& asValueMap();
 
     // Dictionary lookup: the value under key, or a null value when absent or not a dictionary.
-    const Value& operator[](const std::string& key) const;
+    const Value& operator[](std::string_view key) const;
 
   private:
     std::variant<std::monostate, bool, int64_t, double, std::string, ValueVector, ValueMap> data_;

@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "temp_dir.h"
@@ -125,13 +126,19 @@ TEST(KeyValueStore, ValuesConvertBetweenTypes) {
     TempDir dir;
     KeyValueStore store;
     ASSERT_TRUE(store.open(dir.file("store.sqlite3")));
+    ASSERT_FALSE(store.hasKey("k"));  // the copy in memory is loaded: each write below updates it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.write(store);
-        EXPECT_EQ(store.getBoolForKey("k", !c.asBool), c.asBool);
-        EXPECT_EQ(store.getIntegerForKey("k", 999), c.asInt);
-        EXPECT_EQ(store.getStringForKey("k", "default"), c.asString);
-        EXPECT_FLOAT_EQ(store.getFloatForKey("k", 999.0f), c.asFloat);
+        // The writer answers from memory, a fresh store from the file: both must read alike.
+        KeyValueStore fresh;
+        ASSERT_TRUE(fresh.open(dir.file("store.sqlite3")));
+        for (KeyValueStore* reader : {&store, &fresh}) {
+            EXPECT_EQ(reader->getBoolForKey("k", !c.asBool), c.asBool);
+            EXPECT_EQ(reader->getIntegerForKey("k", 999), c.asInt);
+            EXPECT_EQ(reader->getStringForKey("k", "default"), c.asString);
+            EXPECT_FLOAT_EQ(reader->getFloatForKey("k", 999.0f), c.asFloat);
+        }
     }
 }
 
@@ -232,6 +239,43 @@ TEST(KeyValueStore, WritesThroughAnotherConnectionAreSeenAtTheNextRead) {
     EXPECT_EQ(game.getIntegerForKey("CurrentCurrencyAmountV19"), 1200);
     javaSide.deleteValueForKey("isBee7WallVisible");
     EXPECT_FALSE(game.hasKey("isBee7WallVisible"));
+}
+
+// Another process's writes are not hidden by the values in memory: the game's store takes them at its
+// next check of the file, which the director makes between frames.
+TEST(KeyValueStore, WritesOfAnotherProcessAreSeenAfterTheFileIsChecked) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite3");
+    const auto writeInChild = [&path](int coins) {
+        const pid_t child = fork();
+        if (child == 0) {
+            KeyValueStore other;
+            _exit(other.open(path) && other.setIntegerForKey("CurrentCurrencyAmountV19", coins) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    ASSERT_TRUE(store.setIntegerForKey("CurrentCurrencyAmountV19", 100));
+    ASSERT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 100);
+    ASSERT_TRUE(writeInChild(250));
+    store.checkForOutsideChangesNow();
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 100 + 150);
+    // Nothing changed since: the values in memory stay as they are and still read the same.
+    store.checkForOutsideChangesNow();
+    EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 250);
+
+    KeyValueStore& game = KeyValueStore::getInstance();
+    ASSERT_TRUE(game.open(path));
+    ASSERT_EQ(game.getIntegerForKey("CurrentCurrencyAmountV19"), 250);
+    ASSERT_TRUE(writeInChild(900));
+    std::this_thread::sleep_for(KeyValueStore::OUTSIDE_CHECK_INTERVAL);
+    engine::Director::getInstance()->stepFrame();
+    EXPECT_EQ(game.getIntegerForKey("CurrentCurrencyAmountV19"), 900);
+    game.close();
 }
 
 TEST(KeyValueStore, OpensStoreFileInTheWritablePathOnFirstUse) {

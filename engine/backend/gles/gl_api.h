@@ -1,9 +1,9 @@
 #pragma once
-// The OpenGL ES 2.0 functions the renderer uses, loaded through SDL so one binary runs on a desktop
-// GL driver and on a GLES driver alike.
+// The OpenGL ES 2.0 functions the renderer uses, loaded through whoever made the context (SDL, EGL, a
+// phone's GL view), so one renderer runs on a desktop GL driver and on a GLES driver alike.
 
 #define GL_GLES_PROTOTYPES 0
-#include <SDL_opengles2.h>
+#include <GLES2/gl2.h>
 
 namespace engine {
 
@@ -76,6 +76,9 @@ namespace engine {
     X(glVertexAttribPointer, void, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))               \
     X(glViewport, void, (GLint, GLint, GLsizei, GLsizei))
 
+// Gives the address of a GL entry point by name, or null (SDL_GL_GetProcAddress, eglGetProcAddress).
+using GlProcLoader = void* (*)(const char* name);
+
 // The loaded GL entry points of the current context. Valid only while that context is current.
 struct GlApi {
 #define ENGINE_GL_DECLARE(name, ret, params) ret(GL_APIENTRY* name) params = nullptr;
@@ -85,8 +88,9 @@ struct GlApi {
     // True when the context is OpenGL ES (shader bodies get a "#version 100" header then).
     bool isEs = false;
 
-    // Loads every entry point from the current context; false (with one log line) if any is missing.
-    bool load(bool es);
+    // Loads every entry point of the current context through loader; false (with one log line per
+    // missing function) if any is missing or the loader is null.
+    bool load(GlProcLoader loader, bool es);
 };
 
 }  // namespace engine

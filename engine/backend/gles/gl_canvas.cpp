@@ -1,7 +1,5 @@
 #include "gl_canvas.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 

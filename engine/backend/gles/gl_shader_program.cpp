@@ -1,7 +1,5 @@
 #include "gl_shader_program.h"
 
-#include <SDL.h>
-
 #include <vector>
 
 #include "engine/log.h"

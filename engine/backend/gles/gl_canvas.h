@@ -111,7 +111,7 @@ class GlCanvas {
     float designWidth_ = 1.f;
     float designHeight_ = 1.f;
     std::vector<Clip> clips_;
-    std::vector<Clip> savedClips_;  // the screen's clips while drawing offscreen
+    std::vector<Clip> savedClips_;      // the screen's clips while drawing offscreen
     std::vector<GlVertex> fanScratch_;  // a clip polygon's vertices, kept to spare a per-frame allocation
 
     GLuint offscreenFramebuffer_ = 0;
