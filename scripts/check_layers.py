@@ -9,7 +9,7 @@ overlays; the scenes (match, frontend); app. A game file may include its own lay
 never a backend or platform/. Only engine/backend/sdl includes SDL. Only engine/backend/gles (the GLES2
 renderer, which the SDL backend draws with) includes GL. engine/backend/decoding (pictures and fonts with
 libpng, libjpeg and FreeType) is the only place that includes those libraries; the other backends sit on
-it. Only the bridge, the engine's JNI service and
+it. Only the bridge, the engine's JNI service, its Java-facing host (engine/backend/host) and
 platform/ include jni.h. platform/, tools/ and bench/ sit on top; tests/ reach into every layer.
 """
 
@@ -34,9 +34,15 @@ GAME_LAYERS = {
     "app": {"match", "frontend", "overlays", "state", "bridge", "physics"},
 }
 DECODING = "decoding"
-BACKENDS = {"sdl", "headless", "gles", DECODING}
+BACKENDS = {"sdl", "headless", "gles", "host", DECODING}
 # What each backend may include of the other backends.
-BACKEND_BELOW = {DECODING: set(), "gles": set(), "sdl": {DECODING, "gles"}, "headless": {DECODING}}
+BACKEND_BELOW = {
+    DECODING: set(),
+    "gles": set(),
+    "host": {DECODING, "gles"},
+    "sdl": {DECODING, "gles", "host"},
+    "headless": {DECODING},
+}
 SDL_ALLOWED = {"engine/backend/sdl"}
 GL_ALLOWED = {"engine/backend/gles"}
 DECODING_ALLOWED = {"engine/backend/decoding"}
@@ -110,9 +116,9 @@ def check_file(root, path):
                 refuse("libpng, libjpeg, FreeType and HarfBuzz only in engine/backend/decoding/")
             elif header == "jni.h":
                 allowed = (kind == "game" and folder == "bridge") or rel_text in JNI_SERVICE or (
-                    kind == "top" and folder == "platform")
+                    kind == "top" and folder == "platform") or (kind == "backend" and folder == "host")
                 if not allowed:
-                    refuse("jni.h only in game/bridge/, the engine's JNI service and platform/")
+                    refuse("jni.h only in game/bridge/, the engine's JNI service, its Java-facing host and platform/")
             continue
         target, target_folder = target_of(header)
         if target is None:

@@ -3,7 +3,7 @@
 # starts the longest first and does not end waiting on one that started last. ctest refines these
 # from the runs it times; a name no longer there is ignored.
 set(cricket_test_costs
-  Replays.ABotInningsReplayedByTheGamePrintsTheBotsLine 150
+  Replays.ABotInningsReplayedByTheGamePrintsTheBotsLine 70
   ToolCommandLines.ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot 57
   ToolCommandLines.ChallengesAreNumberedAsThePlayerSeesThem 34
   Replays.AWrongVersionOrDamagedReplayIsRefusedWithExitTwo 24

@@ -9,6 +9,8 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-aarch64)
+# pkg-config's cross wrapper reads the :arm64 packages' .pc files.
+set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)
 
 # The arm64 JDK's libjvm for the programs that embed a JVM (javac stays the machine's own). Without
 # that package (openjdk-17-jdk-headless:arm64) the test programs that embed a JVM are left out.

@@ -178,13 +178,17 @@ void Director::stepFrame() {
     }
     MainThreadQueue::getInstance().drain();
     applyPendingScene();
+    drawScene();
+    ++totalFrames_;
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
     if (renderer_ && runningScene_) {
         renderer_->beginFrame(getWinSize(), Color4F(0.f, 0.f, 0.f, 1.f));
         runningScene_->visit(*renderer_, AffineTransform::IDENTITY, Color4B::WHITE);
         renderer_->endFrame();
     }
-    ++totalFrames_;
-    AutoreleasePool::getInstance().clear();
 }
 
 void Director::reset() {

@@ -404,9 +404,9 @@ void KeyValueStore::cacheWriteLocked(const std::string& key, const char* type, c
     if (cacheFilled_) cache_.insert_or_assign(key, Stored{type, storedForm(type, value)});
 }
 
-bool KeyValueStore::writeLocked(const std::string& key, const char* type, const Value& value) {
+StoreWrite KeyValueStore::writeLocked(const std::string& key, const char* type, const Value& value) {
     for (int tries = 0; tries < 2; ++tries) {
-        if (!ensureOpenLocked()) return false;
+        if (!ensureOpenLocked()) return StoreWrite::FAILED;
         sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
         bindValue(upsert_, 3, value);
@@ -415,11 +415,11 @@ bool KeyValueStore::writeLocked(const std::string& key, const char* type, const 
         sqlite3_clear_bindings(upsert_);
         if (rc == SQLITE_DONE) {
             cacheWriteLocked(key, type, value);
-            return persistent_;
+            return keptLocked();
         }
-        if (!recoverLocked(rc, ("writing \"" + key + "\"").c_str())) return false;
+        if (!recoverLocked(rc, ("writing \"" + key + "\"").c_str())) return StoreWrite::FAILED;
     }
-    return false;
+    return StoreWrite::FAILED;
 }
 
 template <typename T, typename Convert>
@@ -454,27 +454,27 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
     });
 }
 
-bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+StoreWrite KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     std::lock_guard<std::mutex> lock(mutex_);
     return writeLocked(key, "bool", Value(value));
 }
 
-bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+StoreWrite KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     std::lock_guard<std::mutex> lock(mutex_);
     return writeLocked(key, "int", Value(value));
 }
 
-bool KeyValueStore::setFloatForKey(const std::string& key, float value) {
+StoreWrite KeyValueStore::setFloatForKey(const std::string& key, float value) {
     std::lock_guard<std::mutex> lock(mutex_);
     return writeLocked(key, "float", Value(static_cast<double>(value)));
 }
 
-bool KeyValueStore::setDoubleForKey(const std::string& key, double value) {
+StoreWrite KeyValueStore::setDoubleForKey(const std::string& key, double value) {
     std::lock_guard<std::mutex> lock(mutex_);
     return writeLocked(key, "double", Value(value));
 }
 
-bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+StoreWrite KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     return writeLocked(key, "string", Value(value));
 }
@@ -484,10 +484,10 @@ bool KeyValueStore::isPersistent() {
     return ensureOpenLocked() && persistent_;
 }
 
-bool KeyValueStore::commit(const Transaction& transaction) {
+StoreWrite KeyValueStore::commit(const Transaction& transaction) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (transaction.empty()) return true;
-    if (!ensureOpenLocked()) return false;
+    if (transaction.empty()) return StoreWrite::KEPT;
+    if (!ensureOpenLocked()) return StoreWrite::FAILED;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     std::string failed = "beginning a transaction";
     if (rc == SQLITE_OK) {
@@ -510,14 +510,14 @@ bool KeyValueStore::commit(const Transaction& transaction) {
             if (rc == SQLITE_OK) {
                 for (const Transaction::Write& write : transaction.writes_)
                     cacheWriteLocked(write.key, write.type, write.value);
-                return true;
+                return keptLocked();
             }
             failed = "committing a transaction";
         }
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     logLine(TAG, failed + " failed: " + sqlite3_errstr(rc) + "; nothing of it was stored");
-    return false;
+    return StoreWrite::FAILED;
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {

@@ -1,1 +1,2 @@
-// The shared library is assembled from static archives; this unit only gives the target a source.
+// The shared library is assembled from static archives and the host's objects; this unit only gives
+// the target a source of its own.

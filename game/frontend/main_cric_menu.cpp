@@ -1,5 +1,9 @@
 #include "frontend/main_cric_menu.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "bridge/native_utils.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -376,13 +380,15 @@ void Main_Cric_Menu::checkForFirstTimeBonus() {
     if (gm->firstTime) return;
     // The coins and the flag that pays them once are written together: a crash between two plain
     // writes would pay the bonus again at the next start.
-    const int coins = gm->getCurrency() + FIRST_START_COINS;
+    // Saturating: a balance near the int range must not wrap to a negative one.
+    const int coins = static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(gm->getCurrency()) + FIRST_START_COINS, INT_MAX));
     engine::KeyValueStore::Transaction bonus;
     bonus.setIntegerForKey("CurrentCurrencyAmountV19", coins);
     bonus.setBoolForKey("firsttime", true);
     bonus.setBoolForKey("bHeadOn", true);
     bonus.setBoolForKey("bSoundOn", true);
-    if (!engine::KeyValueStore::getInstance().commit(bonus)) return;
+    if (!engine::isStored(engine::KeyValueStore::getInstance().commit(bonus))) return;
     char text[64];
     std::snprintf(text, sizeof text, "Hey!! Open your innings with %d coins", FIRST_START_COINS);
     gm->_showCustomAlert(text);

@@ -326,6 +326,7 @@ class GameLayer : public engine::Layer {
         int batFrame = 0;
         float exitHeight = -1.0f;
         int runs = 0;
+        int doubledRuns = 0;  // booked a second time by the double-runs pick-up, beyond `runs`
         bool wicket = false;
     };
     // Called once per finished delivery (runs, a wicket, or a ball gone without either); never while

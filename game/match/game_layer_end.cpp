@@ -169,13 +169,15 @@ void GameLayer::showChallengeComplete() {
     const std::string next = challengeKey("gamedata_lock_%d", c + 1);
     const std::string nextAnim = challengeKey("gamedata_lock_anim_%d", c + 1);
     const bool firstWin = !gm->getGameDataBOOL(done.c_str());
-    const int reward = firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD;
     std::vector<std::string> flags = {done};
     if (!gm->getGameDataBOOL(next.c_str())) flags.push_back(nextAnim);
     flags.push_back(next);
-    // The coins and the keys that pay them once are one write.
-    gm->updateCurrencyIncreaseWithFlags(reward, flags);
-    if (firstWin) gm->incrementAchievement(ACH_THE_CHALLENGER, 1);
+    // The coins and the keys that pay them once are one write; what was not kept is neither shown
+    // nor counted towards an achievement.
+    const bool kept = engine::isStored(
+        gm->updateCurrencyIncreaseWithFlags(firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD, flags));
+    const int reward = kept ? (firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD) : 0;
+    if (kept && firstWin) gm->incrementAchievement(ACH_THE_CHALLENGER, 1);
     refreshLifeTimer(1);
 
     engine::Node* layer = popupLayer;

@@ -94,7 +94,10 @@ void GameLayer::replay(engine::Ref*) {
         noEnergy();
         return;
     }
-    gm->consumeTournamentEnergy(cost);
+    if (!engine::isStored(gm->consumeTournamentEnergy(cost))) {
+        gm->_showCustomAlert(GameManager::NOT_SAVED_MESSAGE);
+        return;
+    }
     refreshLifeTimer(energy);
     hidePopup();
     showReadyGo();

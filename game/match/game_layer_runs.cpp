@@ -9,6 +9,7 @@
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
+#include "match/power_up_rules.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool GameLayer::check_left_right_boundries(MyBall* ball) {
 void GameLayer::calculate_run(MyBall* ball) {
     if (!currentBall || !currentBall->body) return;
     innings.runs += ball->ballRuns;
-    if (activePickup == 2) innings.runs += ball->ballRuns;
+    if (activePickup == PowerUpRules::PICKUP_DOUBLE_RUNS) innings.runs += ball->ballRuns;
     if (ball->ballRuns > 0) ball->ballState = BALL_FINISHED;
     updateScorePanel();
     CheckAchievements();
@@ -147,6 +148,8 @@ void GameLayer::reportDelivery(MyBall* ball, bool wicket) {
     record.batFrame = ball->contactBatFrame;
     record.exitHeight = ball->exitHeight;
     record.runs = wicket ? 0 : ball->ballRuns;
+    // Reported from calculate_run, while the pick-up that booked the runs twice is still active.
+    record.doubledRuns = !wicket && activePickup == PowerUpRules::PICKUP_DOUBLE_RUNS ? record.runs : 0;
     record.wicket = wicket;
     onDeliveryDone(record);
 }

@@ -244,7 +244,8 @@ void GameLayer::onCoinClickedSaveme(engine::Ref*) {
         openShop();
         return;
     }
-    gm->updateCurrencyDecrease(price);
+    // Not paid, not resumed: the offer stays open.
+    if (!engine::isStored(gm->updateCurrencyDecrease(price))) return;
     refreshLifeTimer(1);
     resumeSaveMe();
 }

@@ -22,16 +22,20 @@ double rounded(double value, const char* format) {
 std::string inningsLogJson(const InningsLog& innings) {
     using Json = nlohmann::ordered_json;
     Json deliveries = Json::array();
+    int doubledRuns = 0;
     for (const DeliveryLog& d : innings.deliveries) {
-        deliveries.push_back({{"row", d.row},
-                              {"shot", d.shot},
-                              {"batFrame", d.batFrame},
-                              {"exitHeight", rounded(d.exitHeight, "%.1f")},
-                              {"runs", d.runs}});
+        Json delivery = {{"row", d.row},
+                         {"shot", d.shot},
+                         {"batFrame", d.batFrame},
+                         {"exitHeight", rounded(d.exitHeight, "%.1f")},
+                         {"runs", d.runs}};
+        if (d.doubledRuns > 0) delivery["doubledRuns"] = d.doubledRuns;
+        deliveries.push_back(delivery);
+        doubledRuns += d.doubledRuns;
     }
-    Json out = {{"runs", innings.runs},       {"balls", innings.balls},  {"ones", innings.ones},
-                {"twos", innings.twos},       {"fours", innings.fours},  {"sixes", innings.sixes},
-                {"wickets", innings.wickets}, {"deliveries", deliveries}};
+    Json out = {{"runs", innings.runs},       {"balls", innings.balls},     {"ones", innings.ones},
+                {"twos", innings.twos},       {"fours", innings.fours},     {"sixes", innings.sixes},
+                {"wickets", innings.wickets}, {"doubledRuns", doubledRuns}, {"deliveries", deliveries}};
     if (innings.challenge >= 0) {
         out["index"] = innings.challenge;
         out["challenge"] = innings.challenge + 1;
@@ -74,6 +78,7 @@ InningsWatcher::InningsWatcher(GameLayer* layer, int challenge)
         d.batFrame = record.batFrame;
         d.exitHeight = record.exitHeight;
         d.runs = record.runs;
+        d.doubledRuns = record.doubledRuns;
         log_.deliveries.push_back(d);
     };
 }

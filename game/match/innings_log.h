@@ -17,6 +17,7 @@ struct DeliveryLog {
     int batFrame = 0;  // bat step at contact, 0 when the bat never struck
     float exitHeight = -1.0f;
     int runs = 0;
+    int doubledRuns = 0;  // booked a second time by the double-runs pick-up
 };
 
 // One played innings.
@@ -38,8 +39,9 @@ struct InningsLog {
     int saveMesTaken = 0;
 };
 
-// {"runs": R, "balls": B, ..., "deliveries": [...]} and, in a challenge, its index, number, result and
-// reason; one line.
+// {"runs": R, "balls": B, ..., "doubledRuns": D, "deliveries": [...]} and, in a challenge, its index,
+// number, result and reason; one line. R is the ones, twos, fours and sixes plus D, the runs the
+// double-runs pick-up booked a second time (each delivery names its own).
 std::string inningsLogJson(const InningsLog& innings);
 
 // Why a challenge innings was decided by the goal test: the goal met or missed (and how).

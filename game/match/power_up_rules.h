@@ -28,6 +28,7 @@ struct BoughtIcon {
 
 class PowerUpRules {
   public:
+    static constexpr int PICKUP_DOUBLE_RUNS = 2;  // books each scoring ball's runs twice
     static constexpr int PICKUP_NONE = 5;         // the draw that places nothing
     static constexpr int PICKUP_SPOTS = 7;        // spots a pick-up can take
     static constexpr int COVERED_DELIVERIES = 6;  // deliveries a power-up counts after it starts

@@ -166,8 +166,8 @@ void EnergyOverlay::onCoinClicked() {
         run(hooks_.openShop);
         return;
     }
-    gm->updateCurrencyDecrease(price);
-    gm->updateEnergy(GameManager::GET_MAX_LIVES());
+    // The coins and the energy they buy are one write: both land or neither does.
+    if (!engine::isStored(gm->updateCurrencyDecreaseWithEnergy(price, GameManager::GET_MAX_LIVES()))) return;
     run(hooks_.refresh);
     run(hooks_.close);
 }
@@ -181,7 +181,10 @@ void EnergyOverlay::playVideoCalled() {
 
 void EnergyOverlay::grantVideoRefill() {
     GameManager* gm = GameManager::GetGM();
-    gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO());
+    if (!engine::isStored(gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO()))) {
+        gm->_showCustomAlert(GameManager::NOT_SAVED_MESSAGE);
+        return;
+    }
     run(hooks_.refresh);
     if (isOpen()) run(hooks_.close);
 }

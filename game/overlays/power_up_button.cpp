@@ -162,7 +162,8 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
     }
     // The switch and the coins land together, so a crash between them can neither charge for nothing
     // nor hand out a free power-up.
-    if (!gm->updateCurrencyDecreaseWithFlags(sale.price, {storeKey(kind)})) return PurchaseResult::NOT_STORED;
+    if (!engine::isStored(gm->updateCurrencyDecreaseWithFlags(sale.price, {storeKey(kind)})))
+        return PurchaseResult::NOT_STORED;
     if (hooks.onBought) hooks.onBought(sale);
     if (hooks.refreshCoins) hooks.refreshCoins();
     markPurchased(button);

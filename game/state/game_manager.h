@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/store.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -88,19 +89,21 @@ class GameManager {
     // ---- Persistent values --------------------------------------------------------------------------
 
     // Typed store access. Absent keys read as empty, 0, false or the given default; values stored under
-    // another type convert as the store converts. Every setter writes and flushes at once.
+    // another type convert as the store converts. Every setter writes and flushes at once, and says
+    // what became of the write (kept, kept for this run only, or failed with the old value left).
     std::string getGameDataString(const char* key);
     int getGameDataInt(const char* key);
     bool getGameDataBOOL(const char* key);
     bool getGameDataBOOL(const char* key, bool defaultValue);
-    void setGameDataString(const char* key, std::string value);
-    void setGameDataInt(const char* key, int value);
-    void setGameDataBOOL(const char* key, bool value);
+    engine::StoreWrite setGameDataString(const char* key, std::string value);
+    engine::StoreWrite setGameDataInt(const char* key, int value);
+    engine::StoreWrite setGameDataBOOL(const char* key, bool value);
     // Start counts of the "challeneg_%d" keys; the setter does not flush.
     int getChallengePlayedCount(const char* key);
     void setChallengePlayedCount(const char* key, int count);
 
-    // Re-arms the first-ad skip, then loads bestScore, stdValue, plValue, bestScoreRuns and firstTime.
+    // Re-arms the first-ad skip, clears the offer wall's flag of an earlier run, then loads bestScore,
+    // stdValue, plValue, bestScoreRuns and firstTime.
     void loadGameData();
     // Writes "points", "std", "pl" and "hs" from the four score fields, in that order.
     void saveGameData();
@@ -156,26 +159,36 @@ class GameManager {
 
     // ---- Coins and energy ---------------------------------------------------------------------------
 
+    // Shown when a payment or a reward stops because the store could not write it (a full disk, an
+    // I/O error): nothing was paid, charged or given.
+    static constexpr const char* NOT_SAVED_MESSAGE = "The game could not be saved";
+
     // Stored coins, never below 0 whatever the store holds.
     int getCurrency();
-    // Adds n coins (saturating) and shows "%d Coins added".
-    void updateCurrencyIncrease(int n);
-    // Adds n coins (saturating) and sets every key of `flags` true in the same store transaction, so a
-    // reward and the flags that pay it once land together or not at all; then shows "%d Coins added".
-    // False (logged, nothing written or shown) when the commit fails.
-    bool updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags);
-    // Removes n coins, never below 0, and shows "%d Coins consumed". Callers check the balance first.
-    void updateCurrencyDecrease(int n);
-    // Removes n coins (never below 0) and sets every key of `flags` true in one store transaction, so a
-    // purchase and what it buys land together or not at all; then shows "%d Coins consumed".
-    // False (logged, nothing written or shown) when the commit fails.
-    bool updateCurrencyDecreaseWithFlags(int n, const std::vector<std::string>& flags);
+    // Every coin operation below writes in one store transaction and shows its message only when the
+    // write was stored; on FAILED (logged) nothing is written, NOT_SAVED_MESSAGE is shown, and the
+    // caller pays or gives nothing.
+    // Sums saturate at the int range, and coins never go below 0.
+    // Adds n coins and shows "%d Coins added".
+    engine::StoreWrite updateCurrencyIncrease(int n);
+    // Adds n coins and sets every key of `flags` true with them, so a reward and the flags that pay it
+    // once land together or not at all; then shows "%d Coins added".
+    engine::StoreWrite updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags);
+    // Removes n coins and shows "%d Coins consumed". Callers check the balance first.
+    engine::StoreWrite updateCurrencyDecrease(int n);
+    // Removes n coins and sets every key of `flags` true with them, so a purchase and what it buys
+    // land together or not at all; then shows "%d Coins consumed".
+    engine::StoreWrite updateCurrencyDecreaseWithFlags(int n, const std::vector<std::string>& flags);
+    // Removes n coins and adds `energy` (at most 100, restarting the refill period) with them: a refill
+    // bought with coins; then shows "%d Coins consumed".
+    engine::StoreWrite updateCurrencyDecreaseWithEnergy(int n, int energy);
     // Stored energy clamped to 0..100.
     int getEnergy();
-    // Adds n energy (at most 100) and restarts the refill period at the present.
-    void updateEnergy(int n);
-    // Spends n energy (never below 0), restarts the refill period, then checkMyDateTime().
-    void consumeTournamentEnergy(int n);
+    // Adds n energy (at most 100) and restarts the refill period at the present, in one transaction.
+    engine::StoreWrite updateEnergy(int n);
+    // Spends n energy (never below 0) and restarts the refill period in one transaction, then (when
+    // stored) checkMyDateTime().
+    engine::StoreWrite consumeTournamentEnergy(int n);
     // Brings energy up to date with the clock: full on the first check and on a later local calendar
     // date, else one refill per whole elapsed period. A clock earlier than the period start (or than
     // the day stamp's date) grants nothing and restarts the period (or the stamp) at the present; a
@@ -187,7 +200,8 @@ class GameManager {
     // The one rule for starting an innings of `mode` (MODE_CHALLENGE or MODE_ENDLESS): energy is
     // brought up to date; when it is below the mode's cost `openEnergyOverlay` runs (if given) and the
     // result is false; otherwise gameMode = mode, the cost is spent and the result is true (a negative
-    // cost setting logs and costs 0). The caller then switches to the match (or restarts it) only on true.
+    // cost setting logs and costs 0). When the spend cannot be stored the innings does not start (false,
+    // with a message). The caller then switches to the match (or restarts it) only on true.
     bool tryStartInnings(int mode, const std::function<void()>& openEnergyOverlay = {});
 
     // ---- Catalogue and achievements ---------------------------------------------------------------
@@ -316,10 +330,13 @@ class GameManager {
     static GameManager* _sharedContext;
     // Set by the first full-screen ad request of a run; loadGameData re-arms it.
     static constexpr const char* KEY_ADS_FIRST_TIME_OFF = "myAdsFirstTimeOff";
+    static constexpr const char* KEY_OFFER_WALL_VISIBLE = "isBee7WallVisible";  // the Java side's name
 
     void fillCatalogue();
-    // Writes the coin balance `coins` (clamped to 0..INT_MAX) and sets `flags` true in one transaction.
-    bool commitCoinsWithFlags(int64_t coins, const std::vector<std::string>& flags);
+    // Commits the coin balance (clamped to 0..INT_MAX) with the other writes of `writes`; logs a failure.
+    engine::StoreWrite commitCoins(int64_t coins, engine::KeyValueStore::Transaction writes);
+    // Shows "%d Coins added" / "%d Coins consumed" after a stored coin write; passes the result on.
+    engine::StoreWrite reportCoins(engine::StoreWrite write, const char* format, int n);
     // A tunable integer clamped to [low, high]; a stored value outside is logged once per value.
     int clampedSetting(const char* key, int low, int high);
     bool loggedBadRefillPeriod_ = false;

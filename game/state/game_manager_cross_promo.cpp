@@ -26,11 +26,43 @@ constexpr const char* KEY_STORE_HOST = "cpStoreHost";
 constexpr const char* DEFAULT_STORE_HOST = "play.google.com";
 constexpr const char* STORE_PATH = "/store/apps/details?";
 
-// A host name of letters, digits, dots and hyphens: nothing that could move the address elsewhere.
-bool plainHost(const std::string& host) {
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '.' || c == '-';
-    });
+// Longest host name DNS allows.
+constexpr size_t MAX_HOST_LENGTH = 253;
+
+// A store host is a domain name: two or more dot-separated labels of letters, digits and inner
+// hyphens, none empty, the last of letters only. An address ("127.0.0.1"), a bare name, ".." or
+// anything that could move the link elsewhere is not.
+bool isStoreHost(const std::string& host) {
+    if (host.empty() || host.size() > MAX_HOST_LENGTH) return false;
+    size_t labels = 0;
+    size_t start = 0;
+    while (true) {
+        const size_t dot = host.find('.', start);
+        const std::string label =
+            host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (label.empty() || label.front() == '-' || label.back() == '-') return false;
+        const bool last = dot == std::string::npos;
+        for (unsigned char c : label) {
+            if (last ? !std::isalpha(c) : !(std::isalnum(c) || c == '-')) return false;
+        }
+        ++labels;
+        if (last) break;
+        start = dot + 1;
+    }
+    return labels >= 2;
+}
+
+// The stored store host, or the default (logged once per value) when it is not a domain name.
+std::string storeHost(const std::string& stored) {
+    if (stored.empty()) return DEFAULT_STORE_HOST;
+    if (isStoreHost(stored)) return stored;
+    static std::string reported;
+    if (reported != stored) {
+        engine::log("crosspromo", "store host \"%s\" is not a domain name: using %s", stored.c_str(),
+                    DEFAULT_STORE_HOST);
+        reported = stored;
+    }
+    return DEFAULT_STORE_HOST;
 }
 
 }  // namespace
@@ -40,16 +72,13 @@ const GameManager::PromotedGame& GameManager::promotedGame(int index) {
 }
 
 std::string GameManager::crossPromoLink(int index) {
-    std::string host = getGameDataString(KEY_STORE_HOST);
-    if (host.empty()) host = DEFAULT_STORE_HOST;
-    return "https://" + host + STORE_PATH + promotedGame(index).query;
+    return "https://" + storeHost(getGameDataString(KEY_STORE_HOST)) + STORE_PATH + promotedGame(index).query;
 }
 
 bool GameManager::openCrossPromoLink(const std::string& url) {
-    std::string host = getGameDataString(KEY_STORE_HOST);
-    if (host.empty()) host = DEFAULT_STORE_HOST;
+    const std::string host = storeHost(getGameDataString(KEY_STORE_HOST));
     const std::string prefix = "https://" + host + "/";
-    if (!plainHost(host) || url.compare(0, prefix.size(), prefix) != 0) {
+    if (url.compare(0, prefix.size(), prefix) != 0) {
         engine::log("crosspromo", "store link \"%s\" is not an https address on %s: not opened", url.c_str(),
                     host.c_str());
         return false;

@@ -62,67 +62,90 @@ int clampCoins(int64_t coins) {
     return static_cast<int>(std::clamp<int64_t>(coins, 0, INT_MAX));
 }
 
+// Energy and the start of its refill period change together: a kill between two writes would count
+// the time before a spend (or a refill) towards the next refill.
+engine::StoreWrite commitEnergy(int64_t energy, int64_t periodStart) {
+    engine::KeyValueStore::Transaction writes;
+    writes.setIntegerForKey(KEY_ENERGY, clampEnergy(energy));
+    writes.setStringForKey(KEY_PERIOD_START, formatSeconds(periodStart));
+    const engine::StoreWrite result = engine::KeyValueStore::getInstance().commit(writes);
+    if (!engine::isStored(result)) {
+        engine::log("energy", "energy %lld was not stored", static_cast<long long>(clampEnergy(energy)));
+    }
+    return result;
+}
+
 }  // namespace
 
 int GameManager::getCurrency() {
     return clampCoins(getGameDataInt(KEY_COINS));
 }
 
-void GameManager::updateCurrencyIncrease(int n) {
-    setGameDataInt(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) + n));
-    char text[64];
-    std::snprintf(text, sizeof text, "%d Coins added", n);
-    _showCustomAlert(text);
-}
-
-bool GameManager::updateCurrencyIncreaseWithFlags(int n, const std::vector<std::string>& flags) {
-    if (!commitCoinsWithFlags(static_cast<int64_t>(getCurrency()) + n, flags)) return false;
-    char text[64];
-    std::snprintf(text, sizeof text, "%d Coins added", n);
-    _showCustomAlert(text);
-    return true;
-}
-
-bool GameManager::updateCurrencyDecreaseWithFlags(int n, const std::vector<std::string>& flags) {
-    if (!commitCoinsWithFlags(static_cast<int64_t>(getCurrency()) - n, flags)) return false;
-    char text[64];
-    std::snprintf(text, sizeof text, "%d Coins consumed", n);
-    _showCustomAlert(text);
-    return true;
-}
-
-bool GameManager::commitCoinsWithFlags(int64_t coins, const std::vector<std::string>& flags) {
-    engine::KeyValueStore::Transaction writes;
-    writes.setIntegerForKey(KEY_COINS, clampCoins(coins));
-    for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
-    if (!engine::KeyValueStore::getInstance().commit(writes)) {
-        engine::log("coins", "a balance of %lld coins and %zu flags were not stored",
-                    static_cast<long long>(coins), flags.size());
-        return false;
+engine::StoreWrite GameManager::reportCoins(engine::StoreWrite write, const char* format, int n) {
+    if (!engine::isStored(write)) {
+        _showCustomAlert(NOT_SAVED_MESSAGE);
+        return write;
     }
-    return true;
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    _showCustomAlert(text);
+    return write;
 }
 
-void GameManager::updateCurrencyDecrease(int n) {
-    setGameDataInt(KEY_COINS, clampCoins(static_cast<int64_t>(getCurrency()) - n));
-    char text[64];
-    std::snprintf(text, sizeof text, "%d Coins consumed", n);
-    _showCustomAlert(text);
+engine::StoreWrite GameManager::commitCoins(int64_t coins, engine::KeyValueStore::Transaction writes) {
+    writes.setIntegerForKey(KEY_COINS, clampCoins(coins));
+    const engine::StoreWrite result = engine::KeyValueStore::getInstance().commit(writes);
+    if (!engine::isStored(result)) {
+        engine::log("coins", "a balance of %lld coins was not stored; nothing was paid or charged",
+                    static_cast<long long>(coins));
+    }
+    return result;
+}
+
+engine::StoreWrite GameManager::updateCurrencyIncrease(int n) {
+    return updateCurrencyIncreaseWithFlags(n, {});
+}
+
+engine::StoreWrite GameManager::updateCurrencyIncreaseWithFlags(int n,
+                                                                const std::vector<std::string>& flags) {
+    engine::KeyValueStore::Transaction writes;
+    for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
+    return reportCoins(commitCoins(static_cast<int64_t>(getCurrency()) + n, std::move(writes)),
+                       "%d Coins added", n);
+}
+
+engine::StoreWrite GameManager::updateCurrencyDecrease(int n) {
+    return updateCurrencyDecreaseWithFlags(n, {});
+}
+
+engine::StoreWrite GameManager::updateCurrencyDecreaseWithFlags(int n,
+                                                                const std::vector<std::string>& flags) {
+    engine::KeyValueStore::Transaction writes;
+    for (const std::string& flag : flags) writes.setBoolForKey(flag, true);
+    return reportCoins(commitCoins(static_cast<int64_t>(getCurrency()) - n, std::move(writes)),
+                       "%d Coins consumed", n);
+}
+
+engine::StoreWrite GameManager::updateCurrencyDecreaseWithEnergy(int n, int energy) {
+    engine::KeyValueStore::Transaction writes;
+    writes.setIntegerForKey(KEY_ENERGY, clampEnergy(static_cast<int64_t>(getEnergy()) + energy));
+    writes.setStringForKey(KEY_PERIOD_START, formatSeconds(nowSeconds()));
+    return reportCoins(commitCoins(static_cast<int64_t>(getCurrency()) - n, std::move(writes)),
+                       "%d Coins consumed", n);
 }
 
 int GameManager::getEnergy() {
     return clampEnergy(getGameDataInt(KEY_ENERGY));
 }
 
-void GameManager::updateEnergy(int n) {
-    setGameDataInt(KEY_ENERGY, clampEnergy(static_cast<int64_t>(getEnergy()) + n));
-    setGameDataString(KEY_PERIOD_START, formatSeconds(nowSeconds()));
+engine::StoreWrite GameManager::updateEnergy(int n) {
+    return commitEnergy(static_cast<int64_t>(getEnergy()) + n, nowSeconds());
 }
 
-void GameManager::consumeTournamentEnergy(int n) {
-    setGameDataInt(KEY_ENERGY, clampEnergy(static_cast<int64_t>(getEnergy()) - n));
-    setGameDataString(KEY_PERIOD_START, formatSeconds(nowSeconds()));
-    checkMyDateTime();
+engine::StoreWrite GameManager::consumeTournamentEnergy(int n) {
+    const engine::StoreWrite spent = commitEnergy(static_cast<int64_t>(getEnergy()) - n, nowSeconds());
+    if (engine::isStored(spent)) checkMyDateTime();
+    return spent;
 }
 
 void GameManager::checkMyDateTime() {
@@ -133,9 +156,15 @@ void GameManager::checkMyDateTime() {
     const auto today = localDate(now);
     const auto stampDate = localDate(parseSeconds(dayStamp));
     if (dayStamp.empty() || today > stampDate) {
-        setGameDataString(KEY_DAY_STAMP, formatSeconds(now));
-        setGameDataInt(KEY_ENERGY, GET_MAX_LIVES());
-        setGameDataString(KEY_PERIOD_START, formatSeconds(now));
+        // The new day and its refill are one write: a stamp kept without the refill loses the day's.
+        engine::KeyValueStore::Transaction day;
+        day.setStringForKey(KEY_DAY_STAMP, formatSeconds(now));
+        day.setIntegerForKey(KEY_ENERGY, GET_MAX_LIVES());
+        day.setStringForKey(KEY_PERIOD_START, formatSeconds(now));
+        if (!engine::isStored(engine::KeyValueStore::getInstance().commit(day))) {
+            engine::log("energy", "the new day's refill was not stored");
+            return;
+        }
         if (dayStamp.empty()) return;
     } else if (today < stampDate) {
         // A day stamp ahead of the calendar (a clock once set forward) would hold back every daily
@@ -169,13 +198,14 @@ void GameManager::checkMyDateTime() {
     // More refills than the maximum fill energy whatever their size; capping them keeps the product
     // in range for any stored amount.
     const int64_t refills = std::min<int64_t>(elapsed / period, GET_MAX_LIVES());
+    // Inside the first period nothing is due and nothing changes (the overlay checks every frame).
+    if (refills == 0) return;
     energy += refills * std::max(GET_ENERGY_PER_REFILL(), 0);
     if (energy >= GET_MAX_LIVES()) {
         setGameDataInt(KEY_ENERGY, GET_MAX_LIVES());
         return;
     }
-    setGameDataInt(KEY_ENERGY, clampEnergy(energy));
-    setGameDataString(KEY_PERIOD_START, formatSeconds(now - elapsed % period));
+    commitEnergy(energy, now - elapsed % period);
 }
 
 int GameManager::getSecondsToNextRefill() {
@@ -194,7 +224,11 @@ bool GameManager::tryStartInnings(int mode, const std::function<void()>& openEne
         if (openEnergyOverlay) openEnergyOverlay();
         return false;
     }
+    if (!engine::isStored(consumeTournamentEnergy(cost))) {
+        // An innings whose energy was not taken would be free: the player is told and stays put.
+        _showCustomAlert(NOT_SAVED_MESSAGE);
+        return false;
+    }
     gameMode = mode;
-    consumeTournamentEnergy(cost);
     return true;
 }

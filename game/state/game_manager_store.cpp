@@ -31,19 +31,23 @@ bool GameManager::getGameDataBOOL(const char* key, bool defaultValue) {
     return store().getBoolForKey(key, defaultValue);
 }
 
-void GameManager::setGameDataString(const char* key, std::string value) {
-    store().setStringForKey(key, value);
+// Each setter has committed before it returns; the store's flush is kept for the callers' contract.
+engine::StoreWrite GameManager::setGameDataString(const char* key, std::string value) {
+    const engine::StoreWrite result = store().setStringForKey(key, value);
     store().flush();
+    return result;
 }
 
-void GameManager::setGameDataInt(const char* key, int value) {
-    store().setIntegerForKey(key, value);
+engine::StoreWrite GameManager::setGameDataInt(const char* key, int value) {
+    const engine::StoreWrite result = store().setIntegerForKey(key, value);
     store().flush();
+    return result;
 }
 
-void GameManager::setGameDataBOOL(const char* key, bool value) {
-    store().setBoolForKey(key, value);
+engine::StoreWrite GameManager::setGameDataBOOL(const char* key, bool value) {
+    const engine::StoreWrite result = store().setBoolForKey(key, value);
     store().flush();
+    return result;
 }
 
 int GameManager::getChallengePlayedCount(const char* key) {
@@ -57,6 +61,9 @@ void GameManager::setChallengePlayedCount(const char* key, int count) {
 void GameManager::loadGameData() {
     // Every start re-arms the skip of the first full-screen ad of the run.
     setGameDataBOOL(KEY_ADS_FIRST_TIME_OFF, false);
+    // The offer wall's flag is the run's: a game ended with the wall open must not start with a wall
+    // that is not there (the back key would go to closing it, the Java side would never open it).
+    setGameDataBOOL(KEY_OFFER_WALL_VISIBLE, false);
     bestScore = getGameDataInt("points");
     stdValue = getGameDataInt("std");
     plValue = getGameDataInt("pl");

@@ -8,7 +8,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/app_delegate.h"
 #include "desktop/desktop_replay.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -17,8 +16,8 @@
 #include "engine/random.h"
 #include "engine/replay.h"
 #include "engine/store.h"
-#include "headless/headless_platform.h"
-#include "sdl/desktop_runner.h"
+#include "host/engine_host.h"
+#include "sdl/sdl_host_runner.h"
 
 namespace {
 
@@ -29,14 +28,14 @@ void requestStop(int) {
     stopRequested = true;
 }
 
-// Headless: with a frame limit frames run as fast as they can; without one the game keeps real time,
-// so a headless game behaves like a windowed one for anything that watches it.
-int runHeadless(AppDelegate& app, const LaunchOptions& options) {
-    engine::HeadlessPlatform::Options platformOptions;
-    platformOptions.resourceRoot = resourceRootFor(options);
-    platformOptions.render = false;  // nobody sees a headless frame: none is drawn
-    engine::HeadlessPlatform platform(platformOptions);
-    if (!platform.launch(app)) {
+// Headless, the phone's way: the library's host gets a surface without GL and one frame per frame call.
+// With a frame limit frames run as fast as they can; without one the game keeps real time, so a
+// headless game behaves like a windowed one for anything that watches it.
+int runHeadless(const LaunchOptions& options) {
+    engine::EngineHost& host = engine::EngineHost::getInstance();
+    host.setFolders(resourceRootFor(options), engine::FileUtils::getInstance().getWritablePath());
+    host.setRealTime(false);
+    if (!host.surfaceCreated(nullptr)) {
         engine::log("app", "launch failed");
         return 1;
     }
@@ -45,25 +44,27 @@ int runHeadless(AppDelegate& app, const LaunchOptions& options) {
         std::chrono::duration<double>(director->getAnimationInterval()));
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (director->isEndRequested() || stopRequested) break;
-        platform.stepFrame();
+        if (stopRequested || !host.drawFrame()) break;
         if (!options.frames) {
             nextFrame += frameTime;
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    engine::logInfo("app", "stopped after %llu frames",
-                    static_cast<unsigned long long>(director->getTotalFrames()));
+    engine::logInfo("app", "stopped after %llu frames", static_cast<unsigned long long>(host.frames()));
+    host.shutDown();
     return 0;
 }
 
-// In a window: real-time frames, mouse and keyboard, sound; a screenshot run stops at its frame.
-int runWindowed(AppDelegate& app, const LaunchOptions& options) {
-    engine::DesktopRunner::Options runOptions;
+// In a window, the phone's way: the window is the library host's surface and event source; real-time
+// frames, mouse and keyboard, sound; a screenshot run stops at its frame.
+int runWindowed(const LaunchOptions& options) {
+    engine::EngineHost::getInstance().setFolders(resourceRootFor(options),
+                                                 engine::FileUtils::getInstance().getWritablePath());
+    engine::SdlHostRunner::Options runOptions;
     if (options.frames) runOptions.maxFrames = static_cast<uint64_t>(*options.frames);
     runOptions.screenshotPath = options.screenshotPath;
     runOptions.stopRequested = [] { return stopRequested.load(); };
-    return engine::DesktopRunner(runOptions).run(app);
+    return engine::SdlHostRunner(runOptions).run();
 }
 
 // A recorded innings played back: headless as fast as the frames run, else in the window at real
@@ -81,57 +82,56 @@ int runReplay(const LaunchOptions& options) {
         std::fprintf(stderr, "cricket: %s\n", error.c_str());
         return 1;
     }
-    AppDelegate app;
     auto started = [&replay, &error] {
         if (replay.start(error)) return true;
         std::fprintf(stderr, "cricket: %s\n", error.c_str());
         return false;
     };
+    engine::EngineHost& host = engine::EngineHost::getInstance();
+    host.setFolders(resourceRootFor(options), engine::FileUtils::getInstance().getWritablePath());
+    auto lifecycle = [&host](bool background) {
+        if (background) {
+            host.pause();
+        } else {
+            host.resume();
+        }
+    };
     if (!options.headless) {
-        engine::DesktopRunner::Options runOptions;
+        host.setFrameHooks(
+            [&replay, &lifecycle] {
+                if (replay.finished()) {
+                    // Before the window closes, while the match is still the running scene.
+                    replay.report();
+                    return false;
+                }
+                replay.beforeFrame(lifecycle);
+                return true;
+            },
+            [&replay] { replay.afterFrame(); });
+        engine::SdlHostRunner::Options runOptions;
         runOptions.stopRequested = [] { return stopRequested.load(); };
         runOptions.launched = started;
-        runOptions.beforeFrame = [&replay, &app] {
-            if (replay.finished()) {
-                // Before the window closes, while the match is still the running scene.
-                replay.report();
-                return false;
-            }
-            replay.beforeFrame([&app](bool background) {
-                if (background) {
-                    app.applicationDidEnterBackground();
-                } else {
-                    app.applicationWillEnterForeground();
-                }
-            });
-            return true;
-        };
-        runOptions.afterFrame = [&replay] { replay.afterFrame(); };
-        const int status = engine::DesktopRunner(runOptions).run(app);
-        if (status != engine::DesktopRunner::EXIT_NO_WINDOW) return status;
+        const int status = engine::SdlHostRunner(runOptions).run();
+        if (status != engine::SdlHostRunner::EXIT_NO_WINDOW) return status;
         engine::log("app", "no window could be opened: replaying headless");
+        host.setFrameHooks(nullptr, nullptr);
     }
-    engine::HeadlessPlatform::Options platformOptions;
-    platformOptions.resourceRoot = resourceRootFor(options);
-    platformOptions.render = false;  // nobody sees a headless frame: none is drawn
-    engine::HeadlessPlatform platform(platformOptions);
-    if (!platform.launch(app)) {
+    host.setRealTime(false);
+    if (!host.surfaceCreated(nullptr)) {
         engine::log("app", "launch failed");
         return 1;
     }
-    if (!started()) return 1;
+    if (!started()) {
+        host.shutDown();
+        return 1;
+    }
     while (!replay.finished() && !stopRequested) {
-        replay.beforeFrame([&platform](bool background) {
-            if (background) {
-                platform.enterBackground();
-            } else {
-                platform.enterForeground();
-            }
-        });
-        platform.stepFrame();
+        replay.beforeFrame(lifecycle);
+        if (!host.drawFrame()) break;
         replay.afterFrame();
     }
     replay.report();
+    host.shutDown();
     return 0;
 }
 
@@ -196,13 +196,13 @@ int runDesktopGame(const LaunchOptions& options) {
     openPlayerStore(options);
     if (options.seed) engine::random().seed(*options.seed);
 
-    // The application object of the process: the desktop's counterpart of the phone's start hook.
-    AppDelegate app;
     const DesktopRecording recording(options);
-    int status = options.headless ? runHeadless(app, options) : runWindowed(app, options);
-    if (status == engine::DesktopRunner::EXIT_NO_WINDOW && options.screenshotPath.empty()) {
-        engine::log("app", "no window could be opened: running headless");
-        status = runHeadless(app, options);
+    int status = 0;
+    if (!options.headless) status = runWindowed(options);
+    if (options.headless ||
+        (status == engine::SdlHostRunner::EXIT_NO_WINDOW && options.screenshotPath.empty())) {
+        if (!options.headless) engine::log("app", "no window could be opened: running headless");
+        status = runHeadless(options);
     }
     engine::KeyValueStore::getInstance().close();
     playerStoreOpen = false;

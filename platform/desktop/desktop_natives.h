@@ -1,29 +1,12 @@
 #pragma once
-// The natives of com/zelvorant/utils/DesktopNative, the desktop Java side's way into the game: typed
-// store access, the data directory, work for the main thread and the on-screen message. All of them
-// may be called from any thread. The launcher's frame loop (runGame, endGame) lives beside them. They
-// live in the desktop program, not in the game library, so the launcher binds them to the class with
-// RegisterNatives before the Java side runs.
+// The launcher's natives of com/zelvorant/utils/DesktopNative: the frame loop (runGame) and its end
+// (endGame). They live in the desktop program, not in the game library, so the launcher binds them to
+// the class with RegisterNatives before the Java side runs; the class's store and service natives are
+// the library's (bridge/java_side_natives.h).
 
 #include <jni.h>
 
 extern "C" {
-JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_getInt(JNIEnv* env, jclass cls, jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setInt(JNIEnv* env, jclass cls, jstring key,
-                                                                         jint value);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_getBool(JNIEnv* env, jclass cls,
-                                                                          jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setBool(JNIEnv* env, jclass cls,
-                                                                          jstring key, jboolean value);
-JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_getString(JNIEnv* env, jclass cls,
-                                                                           jstring key);
-JNIEXPORT jboolean JNICALL Java_com_zelvorant_utils_DesktopNative_setString(JNIEnv* env, jclass cls,
-                                                                            jstring key, jstring value);
-JNIEXPORT jstring JNICALL Java_com_zelvorant_utils_DesktopNative_dataDir(JNIEnv* env, jclass cls);
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_runOnMainThread(JNIEnv* env, jclass cls,
-                                                                              jobject task);
-JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_showMessage(JNIEnv* env, jclass cls,
-                                                                          jstring text);
 // Ends the game after the current frame (asks the director on the main thread).
 JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_endGame(JNIEnv* env, jclass cls);
 // Runs the game with the launcher's arguments inside the VM; the exit code (desktop_run_game.cpp).
@@ -31,6 +14,6 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* en
                                                                       jobjectArray args);
 }
 
-// Binds every native above to `desktopNativeClass` with RegisterNatives, for a program that embeds the
-// JVM. False (exception cleared) on failure.
+// Binds the two natives above to `desktopNativeClass` with RegisterNatives. False (exception cleared) on
+// failure.
 bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass);

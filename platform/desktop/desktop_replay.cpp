@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -48,19 +52,50 @@ bool parseScene(const std::string& scene, int& mode, int& challenge) {
     return true;
 }
 
+// Every replay this program reads is checked against the scenes the game starts, so a bad scene is
+// refused with the file and the line like any other damage.
+std::string sceneProblem(const std::string& scene) {
+    int mode = 0;
+    int challenge = 0;
+    if (scene == "menu" || parseScene(scene, mode, challenge)) return {};
+    return "the replay starts in \"" + scene +
+           "\", not a scene this game starts (\"menu\", \"endless\", "
+           "\"endless N\" or \"challenge N\" with N from 1 to " +
+           std::to_string(CHALLENGE_COUNT) + ")";
+}
+[[maybe_unused]] const bool sceneCheckInstalled = (engine::setReplaySceneCheck(&sceneProblem), true);
+
+// The signal that stopped the replay, or 0.
+std::atomic<int> stopSignal{0};
+
+void noteStop(int signal) {
+    stopSignal = signal;
+}
+
 }  // namespace
 
 DesktopReplay::DesktopReplay(engine::Replay replay) : replay_(std::move(replay)), player_(replay_) {}
 
 DesktopReplay::~DesktopReplay() {
     watcher_.reset();
-    if (dataDir_.empty()) return;
-    engine::KeyValueStore::getInstance().close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    if (!dataDir_.empty()) {
+        engine::KeyValueStore::getInstance().close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    // Stopped by a signal: once the temporary folder is gone, the process ends by that signal, so
+    // whoever started it sees an interrupted run, not a finished one.
+    if (const int signal = stopSignal.exchange(0); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }
 
 bool DesktopReplay::prepare(std::string& error) {
+    // A hang-up, an interrupt or a stop request ends the replay between frames and removes its
+    // folder; a reader gone from the output pipe makes the write fail instead of killing the process.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, noteStop);
+    std::signal(SIGPIPE, SIG_IGN);
     std::error_code noTemp;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
     std::string pattern =
@@ -89,7 +124,7 @@ bool DesktopReplay::prepare(std::string& error) {
             values.setStringForKey(s.key, s.value);
         }
     }
-    if (!values.empty() && !store.commit(values)) {
+    if (!engine::isStored(store.commit(values))) {
         error = "cannot write the replay's values into the temporary store";
         return false;
     }
@@ -155,13 +190,22 @@ void DesktopReplay::afterFrame() {
 }
 
 bool DesktopReplay::finished() const {
-    return player_.finished(frame_);
+    return stopSignal != 0 || player_.finished(frame_);
 }
 
 void DesktopReplay::report() {
+    if (const int signal = stopSignal.load(); signal != 0) {
+        // A partial innings is not the recorded one: no record.
+        std::fprintf(stderr,
+                     "cricket: the replay was stopped by %s at frame %llu of %llu; no record printed\n",
+                     strsignal(signal), static_cast<unsigned long long>(frame_),
+                     static_cast<unsigned long long>(replay_.frames));
+        watcher_.reset();
+        return;
+    }
     if (!watcher_) return;
     std::printf("%s\n", inningsLogJson(watcher_->finish()).c_str());
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 && errno == EPIPE) stopSignal = SIGPIPE;
     // Let go of the match while the director still runs it.
     watcher_.reset();
 }

@@ -18,12 +18,15 @@ class InningsWatcher;
 class DesktopReplay {
   public:
     explicit DesktopReplay(engine::Replay replay);
+    // Removes the temporary folder; a replay stopped by a signal (or whose record met a closed pipe)
+    // then ends the process by that signal.
     ~DesktopReplay();
     DesktopReplay(const DesktopReplay&) = delete;
     DesktopReplay& operator=(const DesktopReplay&) = delete;
 
     // Before the application launches: the temporary store with the recorded values, the seed and the
-    // clock. False with `error` set when no temporary store can be made.
+    // clock, and SIGINT, SIGTERM and SIGHUP taken to stop the replay (SIGPIPE ignored). False with
+    // `error` set when no temporary store can be made.
     bool prepare(std::string& error);
     // After the launch: the match scene the recording started with. False with `error` set when the
     // recorded scene is not one this game starts.
@@ -33,8 +36,10 @@ class DesktopReplay {
     void beforeFrame(const std::function<void(bool)>& lifecycle);
     // After each frame step.
     void afterFrame();
+    // True at the recorded end, or once a stop signal came.
     bool finished() const;
-    // The innings record as one JSON line on standard output; the match is let go of.
+    // The innings record as one JSON line on standard output; the match is let go of. A replay
+    // stopped by a signal prints no record, only a line on standard error.
     void report();
 
   private:

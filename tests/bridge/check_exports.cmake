@@ -1,5 +1,5 @@
-# Checks that the native library exports the start hook, the ten Java callbacks and the plain
-# functions that wrap single Java calls. Run with -DNM=<nm> -DLIBRARY=<libcricket.so>.
+# Checks that the native library exports the start hook, the ten Java callbacks, the plain functions
+# that wrap single Java calls, the host's natives and the Java side's store natives. Run with -DNM=<nm> -DLIBRARY=<libcricket.so>.
 execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -14,6 +14,15 @@ foreach(function exitGame showFullScreenAd playVideo isVideoAvailable inAppPayme
     getCurrentVersionCode setEnergyFullNotification isAnyIncentAppAvailable installIncentApp OpenApp
     shareBranchLink showBrachShare closeBee7OnBackButton)
   list(APPEND expected ${function})
+endforeach()
+# The Java-facing host's natives and the Java side's store and service natives.
+foreach(native setFolders setRandomSeed contextAttributes onSurfaceCreated onHeadlessSurfaceCreated onSurfaceChanged
+    onSurfaceDestroyed onDrawFrame setRealTime onTouchesBegin onTouchesMove onTouchesEnd onTouchesCancel onKeyDown
+    onKeyUp onPause onResume end)
+  list(APPEND expected Java_com_zelvorant_engine_EngineHost_${native})
+endforeach()
+foreach(native getInt setInt getBool setBool getString setString dataDir runOnMainThread showMessage)
+  list(APPEND expected Java_com_zelvorant_utils_DesktopNative_${native})
 endforeach()
 set(missing)
 foreach(name ${expected})

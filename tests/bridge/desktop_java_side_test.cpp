@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/java_side_natives.h"
 #include "bridge/native_callbacks.h"
 #include "desktop/desktop_natives.h"
 #include "engine/director.h"
@@ -29,6 +30,7 @@
 #include "engine/notification_center.h"
 #include "engine/store.h"
 #include "engine/toast.h"
+#include "store_faults.h"
 #include "test_jvm.h"
 
 namespace {
@@ -96,6 +98,7 @@ bool bindNativesOnce() {
         jclass desktopNative = realClass("com.zelvorant.utils.DesktopNative");
         jclass nativeUtils = realClass("com.zelvorant.utils.NativeUtils");
         return desktopNative && nativeUtils && registerDesktopNatives(env(), desktopNative) &&
+               registerJavaSideNatives(env(), desktopNative) &&
                registerNativeUtilsCallbacks(env(), nativeUtils);
     }();
     return bound;
@@ -221,7 +224,7 @@ TEST_F(DesktopJavaSideTest, StartWritesTheSettingsFileIntoTheStoreAndCountsSessi
         {"TimeForEasyMode", 4},          {"TimeForMediumMode", 3},
         {"TimeForHardMode", 2},          {"EnergylossperplayV19_el", 10},
         {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10},
-        {"EnergyRefillSecondsV19", 120}, {"CoinsForFullEnergy", 200},
+        {"EnergyRefillSecondsV19", 90},  {"CoinsForFullEnergy", 200},
         {"CoinsForSaveMe", 100},         {"EnergyRefillOnVideo", 30},
         {"AdsOnRetryCounter", 2},        {"SaveMeCount", 1},
         {"cp_start_session", 2},
@@ -275,7 +278,7 @@ TEST_F(DesktopJavaSideTest, ThePlayersSettingsFileOverridesButBadValuesAreRefuse
     EXPECT_TRUE(store().getBoolForKey("isLBShowAllTime"));
     // Refused: the built-in values stand.
     EXPECT_EQ(store().getIntegerForKey("AdsOnRetryCounter"), 2);
-    EXPECT_EQ(store().getIntegerForKey("EnergyRefillSecondsV19"), 120);
+    EXPECT_EQ(store().getIntegerForKey("EnergyRefillSecondsV19"), 90);
     EXPECT_EQ(store().getIntegerForKey("BallsForEasyMode"), 12);
     EXPECT_TRUE(store().getBoolForKey("IncentOn"));
     EXPECT_EQ(store().getIntegerForKey("TimeForHardMode"), 2);
@@ -438,6 +441,60 @@ TEST_F(DesktopJavaSideTest, ExitGameEndsTheGameAfterTheFrame) {
     ASSERT_TRUE(callReal(NU, "exitGame", "()V"));
     EXPECT_TRUE(director->isEndRequested());
     director->reset();
+}
+
+// A full disk: the purchase is not credited, not reported as done, and the player is told. A store
+// held for this run only credits it and says so.
+TEST_F(DesktopJavaSideTest, APurchaseTheStoreCannotKeepIsNeitherCreditedNorReported) {
+    startJavaSide();
+    observe("onResultInAppRefillEnergy");
+    store_faults::install();
+    store().close();  // reopened on the fault layer
+    store().setIntegerForKey("CurrentCurrencyAmountV19", 100);
+    std::vector<std::string> shown;
+    engine::ToastDisplay::install(std::make_unique<RecordingToastDisplay>(shown));
+    StdoutCapture output;
+    store_faults::failWritesFrom(1);
+    ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(0)}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < deadline) {
+        engine::MainThreadQueue::getInstance().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    store_faults::failWrite(0);
+    const std::string log = output.finish();
+    EXPECT_TRUE(seen_.empty());
+    EXPECT_EQ(store().getIntegerForKey("CurrentCurrencyAmountV19"), 100);
+    EXPECT_NE(log.find("purchase of pack 0 failed: 5000 coins could not be stored, nothing was charged"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(shown, (std::vector<std::string>{"Buying 5000 coins...",
+                                               "The purchase could not be completed: nothing was charged"}));
+    engine::ToastDisplay::install(nullptr);
+    EXPECT_EQ(log.find("coins credited"), std::string::npos) << log;
+
+    store().open(":memory:");
+    store().setIntegerForKey("CurrentCurrencyAmountV19", 100);
+    StdoutCapture memory;
+    ASSERT_TRUE(callReal(NU, "inAppPayment", "(I)V", {intArg(0)}));
+    drainUntilSeen(1);
+    const std::string thisRun = memory.finish();
+    ASSERT_EQ(coinsSeen_, std::vector<int>{5100});
+    EXPECT_NE(thisRun.find("5000 coins credited for this run only"), std::string::npos) << thisRun;
+}
+
+// A settings file that breaks off half-way (a malformed escape) is used whole or not at all.
+TEST_F(DesktopJavaSideTest, ASettingsFileWithAMalformedEscapeIsNotHalfApplied) {
+    std::ofstream(dir_ + "/settings.properties") << "BallsForEasyMode=20\n"
+                                                    "TimeForEasyMode=\\u12G4\n"
+                                                    "CoinsForSaveMe=150\n";
+    StdoutCapture output;
+    startJavaSide();
+    const std::string log = output.finish();
+    EXPECT_EQ(store().getIntegerForKey("BallsForEasyMode"), 12);
+    EXPECT_EQ(store().getIntegerForKey("TimeForEasyMode"), 4);
+    EXPECT_EQ(store().getIntegerForKey("CoinsForSaveMe"), 100);
+    EXPECT_NE(log.find("none of its values are used"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(LauncherTest, HeadlessRunStartsTheJvmWhoseJavaSideWritesTheSettings) {
     engine::KeyValueStore store;
     ASSERT_TRUE(store.open(dir_ + "/store.sqlite3"));
     EXPECT_EQ(store.getIntegerForKey("BallsForEasyMode"), 12);
-    EXPECT_EQ(store.getIntegerForKey("EnergyRefillSecondsV19"), 120);
+    EXPECT_EQ(store.getIntegerForKey("EnergyRefillSecondsV19"), 90);
     EXPECT_EQ(store.getIntegerForKey("CoinsForFullEnergy"), 200);
     EXPECT_TRUE(store.getBoolForKey("isAdsFirstTimeOff"));
     EXPECT_FALSE(store.getBoolForKey("isLBShowAllTime", true));

@@ -93,6 +93,12 @@ TEST(GameDataCheck, NamesTheFolderAndWhatIsMissing) {
         fs::create_directories(fs::path(data + "/" + name).parent_path());
         std::ofstream(data + "/" + name) << "x";
     }
+    // Every file there, but a property list that does not parse is damaged data.
+    EXPECT_EQ(checkGameData(root.string())
+                  .rfind("the game data in " + data + " is damaged: ss.plist cannot be read (malformed XML", 0),
+              0u)
+        << checkGameData(root.string());
+    std::ofstream(data + "/ss.plist", std::ios::trunc) << "<plist version=\"1.0\"><dict/></plist>";
     EXPECT_EQ(checkGameData(root.string()), "");
     fs::remove_all(root);
     // The build's own game data passes.

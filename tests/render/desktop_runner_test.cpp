@@ -297,7 +297,8 @@ TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
     bool opaque = true;
     for (int y = 0; y < picture.height; y += 16) {
         for (int x = 0; x < picture.width; x += 16) {
-            const uint8_t* p = picture.rgba.data() + (std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 4;
+            const uint8_t* p =
+                picture.rgba.data() + (std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 4;
             opaque = opaque && p[3] == 255;
             const uint32_t colour = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
             if (std::find(seen.begin(), seen.end(), colour) == seen.end()) seen.push_back(colour);

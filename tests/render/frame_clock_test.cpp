@@ -1,7 +1,7 @@
 // The desktop loop's fixed steps: whole 1/60 s frames as real time calls for, a few at most after a
 // stall, nothing for time that does not make sense.
 
-#include "sdl/frame_clock.h"
+#include "host/frame_clock.h"
 
 #include <gtest/gtest.h>
 

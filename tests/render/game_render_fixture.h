@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "decoding/png_writer.h"
 #include "engine/director.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "match/game_layer.h"
 #include "render_fixture.h"
-#include "decoding/png_writer.h"
 #include "state/game_manager.h"
 
 namespace engine {

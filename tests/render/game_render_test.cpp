@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/app_delegate.h"
+#include "decoding/png_writer.h"
 #include "engine/menu_item.h"
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "game_render_fixture.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/my_ball.h"
-#include "game_render_fixture.h"
-#include "decoding/png_writer.h"
 #include "state/game_manager.h"
 
 namespace engine {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "decoding/png_writer.h"
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/store.h"
-#include "match/game_layer.h"
 #include "game_render_fixture.h"
-#include "decoding/png_writer.h"
+#include "match/game_layer.h"
 #include "state/game_manager.h"
 
 namespace engine {

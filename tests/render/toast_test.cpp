@@ -1,17 +1,17 @@
 // Short messages over the game: about two seconds each, one after another, drawn as a dark panel with
 // white text near the bottom of the screen, over whatever the scene shows.
 
-#include "sdl/toast.h"
+#include "host/toast.h"
 
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "decoding/png_writer.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
+#include "host/toast_overlay.h"
 #include "render_fixture.h"
-#include "decoding/png_writer.h"
-#include "sdl/toast_overlay.h"
 
 namespace engine {
 namespace {

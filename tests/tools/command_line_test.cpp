@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -38,9 +39,11 @@ const bool recordingBotIsNative = false;
 // Runs `program` with `args` (plain words, no shell quoting needed); standard error goes to a file of
 // this process's own, since ctest runs the cases of this program side by side. A program of this build
 // goes through the emulator of a cross build; a `native` one runs as it is.
-ToolRun runTool(const std::string& program, const std::vector<std::string>& args, bool native = false) {
+// `env`: "NAME=value" words set for the program alone.
+ToolRun runTool(const std::string& program, const std::vector<std::string>& args, bool native = false,
+                const std::string& env = "") {
     const std::string errFile = ::testing::TempDir() + "tool-stderr-" + std::to_string(getpid()) + ".txt";
-    std::string command = native || emulator.empty() ? program : emulator + " " + program;
+    std::string command = (env.empty() ? "" : env + " ") + (native || emulator.empty() ? "" : emulator + " ") + program;
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " 2>" + errFile;
     ToolRun run;
@@ -72,8 +75,9 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
          {"--help"},
          0,
          {"Usage: autoplay", "--mode endless|challenge [N]", "--challenge N", "--innings K", "--seed S",
-          "--noise MS", "--json", "--sweep", "--challenges", "--jobs N", "--plot FILE.png", "--record FILE",
-          "--verbose"}},
+          "--noise MS", "--policy safe|goal|greedy", "--settings FILE", "--json", "--sweep", "--challenges",
+          "--progress", "--minutes M", "--videos N", "--extra-wicket", "--jobs N", "--plot FILE.png",
+          "--record FILE", "--verbose"}},
         {AUTOPLAY, {"--version"}, 0, {"1."}},
         {AUTOPLAY, {"--bogus"}, 2, {"autoplay: The following argument was not expected: --bogus"}},
         {AUTOPLAY, {"--innings", "0"}, 2, {"autoplay: --innings: "}},
@@ -88,8 +92,12 @@ TEST(ToolCommandLines, HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem) {
         {AUTOPLAY, {"--mode", "fast"}, 2, {"autoplay: --mode: "}},
         {AUTOPLAY, {"--sweep", "--challenges"}, 2, {"autoplay: --sweep excludes --challenges"}},
         {AUTOPLAY, {"--challenges", "--jobs", "0"}, 2, {"autoplay: --jobs: "}},
-        {AUTOPLAY, {"--jobs", "2"}, 2, {"autoplay: --jobs requires --challenges"}},
-        {AUTOPLAY, {"--plot", "a.png"}, 2, {"autoplay: --plot requires --challenges"}},
+        {AUTOPLAY, {"--jobs", "2"}, 2, {"autoplay: --jobs: needs --challenges or --progress"}},
+        {AUTOPLAY, {"--plot", "a.png"}, 2, {"autoplay: --plot: needs --challenges or --progress"}},
+        {AUTOPLAY, {"--policy", "bold"}, 2, {"autoplay: --policy: "}},
+        {AUTOPLAY, {"--minutes", "20"}, 2, {"autoplay: --minutes requires --progress"}},
+        {AUTOPLAY, {"--progress", "--challenges"}, 2, {"autoplay: --challenges excludes --progress"}},
+        {AUTOPLAY, {"--settings", "/no/such/settings.properties"}, 2, {"autoplay: --settings: "}},
         {AUTOPLAY, {"--noise", "10", "30"}, 2, {"autoplay: --noise: several levels need --challenges"}},
         {AUTOPLAY,
          {"--record", "r.replay", "--innings", "2"},
@@ -133,21 +141,20 @@ TEST(ToolCommandLines, ChallengesAreNumberedAsThePlayerSeesThem) {
 TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot) {
     const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
-    const std::vector<std::string> run = {"--challenges", "--innings", "1", "--seed", "4",
-                                          "--noise",      "10",        "60"};
-    std::vector<std::string> oneJob = run;
-    oneJob.insert(oneJob.end(), {"--jobs", "1"});
-    std::vector<std::string> eightJobs = run;
+    // Sloppy touches keep the innings short; the two runs spell the levels both ways.
     const bool spreadHere = emulator.empty() || recordingBotIsNative;
-    eightJobs.insert(eightJobs.end(), {"--jobs", spreadHere ? "8" : "1", "--plot", png});
-    const ToolRun one = runTool(AUTOPLAY, oneJob);
-    const ToolRun eight = runTool(recordingBot, eightJobs, recordingBotIsNative);
+    const ToolRun one = runTool(
+        AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60,90", "--jobs", "1"});
+    const ToolRun eight = runTool(recordingBot,
+                                  {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60", "90",
+                                   "--jobs", spreadHere ? "8" : "1", "--plot", png},
+                                  recordingBotIsNative);
     ASSERT_EQ(one.exitCode, 0) << one.all;
     ASSERT_EQ(eight.exitCode, 0) << eight.all;
     EXPECT_EQ(one.out, eight.out);
     // One block per noise level, each naming all 25 challenges.
-    EXPECT_EQ(one.out.rfind("noise 10 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
-    EXPECT_NE(one.out.find("noise 60 ms\nchallenge  1  "), std::string::npos) << one.out;
+    EXPECT_EQ(one.out.rfind("noise 60 ms\nchallenge  1  SCORE 10 RUNS", 0), 0u) << one.out;
+    EXPECT_NE(one.out.find("noise 90 ms\nchallenge  1  "), std::string::npos) << one.out;
     EXPECT_NE(one.out.find("challenge 25  MAKE 500 RUNS"), std::string::npos) << one.out;
 
     FILE* file = std::fopen(png.c_str(), "rb");
@@ -163,6 +170,13 @@ std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -189,12 +203,15 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
             << recordingBot << " is missing: build the machine's own (default) preset first";
     }
     const std::string file = ::testing::TempDir() + "innings-" + std::to_string(getpid()) + ".replay";
+    // The bot's sweep is measured by the first run alone and read back by the others.
+    const std::string cache = ::testing::TempDir() + "sweep-cache-" + std::to_string(getpid());
+    std::filesystem::remove_all(cache);
     std::vector<std::string> kinds;
     for (std::vector<std::string> args : botInnings) {
         std::string shown;
         for (const std::string& arg : args) shown += arg + " ";
         args.insert(args.end(), {"--json", "--record", file});
-        const ToolRun bot = runTool(recordingBot, args, recordingBotIsNative);
+        const ToolRun bot = runTool(recordingBot, args, recordingBotIsNative, "XDG_CACHE_HOME=" + cache);
         ASSERT_EQ(bot.exitCode, 0) << shown << "\n" << bot.all;
         ASSERT_FALSE(bot.out.empty()) << shown;
         EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u) << shown;
@@ -209,6 +226,9 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     for (const char* kind : {"free play", "free play out", "won", "lost out"}) {
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     }
+    // One sweep for the seven innings.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache + "/cricket"), {}), 1);
+    std::filesystem::remove_all(cache);
 }
 
 // A replay of another version or a damaged one is refused before the game starts: exit 2 and a line
@@ -234,16 +254,63 @@ TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
          "a bad touch"},
         {"", "an empty file"},
         {"PNG\n", "line 1: not a replay of this game"},
+        {replaced(good, "scene challenge 1\n", "scene challenge 26\n"),
+         "line 4: the replay starts in \"challenge 26\", not a scene this game starts"},
+        {replaced(good, "scene challenge 1\n", "scene somewhere\n"),
+         "line 4: the replay starts in \"somewhere\""},
+        {replaced(good, "scene challenge 1\n", ""), "the replay has no \"scene\" line"},
+        {replaced(good, good.substr(end), "end 18446744073709551615\n"), "more than the 5184000 (a day)"},
     };
     for (const Case& c : cases) {
         writeFile(file, c.text);
         const ToolRun run = runTool(CRICKET, {"--headless", "--replay", file});
         EXPECT_EQ(run.exitCode, 2) << c.said << "\n" << run.all;
+        EXPECT_EQ(run.all.find("Sanitizer"), std::string::npos) << run.all;
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.all.find("cricket: " + file + ": line "), std::string::npos) << run.all;
         EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
     }
+    // The same replay saved with Windows line ends and a tab in its scene line plays as recorded.
+    std::string crlf;
+    for (char c : replaced(good, "scene challenge 1\n", "scene\tchallenge 1\n"))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(file, good);
+    const ToolRun asRecorded = runTool(CRICKET, {"--headless", "--replay", file});
+    writeFile(file, crlf);
+    const ToolRun played = runTool(CRICKET, {"--headless", "--replay", file});
+    EXPECT_EQ(played.exitCode, 0) << played.all;
+    EXPECT_FALSE(played.out.empty());
+    EXPECT_EQ(played.out, asRecorded.out);
     std::remove(file.c_str());
+}
+
+// A shape file cut short is refused before the game starts, like a missing file: exit 2 and its name.
+TEST(ToolCommandLines, TheGameRefusesDamagedGameDataAtStart) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("data-" + std::to_string(getpid()));
+    const fs::path data = root / "iphonehd";
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(fs::path(CRICKET_RESOURCE_ROOT) / "iphonehd"))
+        fs::create_symlink(entry.path(), data / entry.path().filename());
+    const std::string shapes = readFile((data / "drive1_2.plist").string());
+    struct Case {
+        std::string text;
+        std::string said;
+    };
+    const Case cases[] = {
+        {shapes.substr(0, shapes.size() / 2), "is damaged: drive1_2.plist cannot be read"},
+        {"<plist version=\"1.0\"><dict><key>bodies</key><dict/></dict></plist>",
+         "is damaged: drive1_2.plist holds no usable shapes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(data / "drive1_2.plist");
+        writeFile((data / "drive1_2.plist").string(), c.text);
+        const ToolRun run =
+            runTool(CRICKET, {"--headless", "--frames", "1", "--resource-root", root.string()});
+        EXPECT_EQ(run.exitCode, 2) << run.all;
+        EXPECT_NE(run.all.find(c.said), std::string::npos) << run.all;
+    }
+    fs::remove_all(root);
 }
 
 TEST(ToolCommandLines, ShapesPrintsAJsonDocumentOfTheFiles) {

@@ -21,12 +21,14 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "game_settings.h"
 #include "headless/headless_platform.h"
 #include "match/challenge_goals.h"
 #include "match/game_layer.h"
 #include "match/innings_goals.h"
 #include "match/match_rules.h"
 #include "match/my_ball.h"
+#include "shot_policy.h"
 #include "state/game_manager.h"
 #include "temp_dir_cleanup.h"
 
@@ -46,8 +48,10 @@ GameManager* prepareHeadlessGame() {
     return gm;
 }
 
-void prepareBotSettings(GameManager* gm) {
-    // Innings after innings: no energy charged, no in-game help, no cross promotion between innings.
+namespace {
+
+// Innings after innings: no energy charged, no in-game help, no cross promotion between innings.
+void keepBotSettings(GameManager* gm) {
     gm->setGameDataBOOL("tutorial", true);
     gm->setGameDataInt("EnergylossperplayV19_el", 0);
     gm->setGameDataInt("EnergylossperplayV19_ch", 0);
@@ -55,6 +59,12 @@ void prepareBotSettings(GameManager* gm) {
     gm->setGameDataBOOL("cp_enable_retry", false);
     gm->setGameDataInt("cross_promo_day", -1);
     gm->setGameDataInt("installed_day", -2);
+}
+
+}  // namespace
+
+void prepareBotSettings(GameManager* gm) {
+    keepBotSettings(gm);
     // The save-me offer as the desktop Java side sets it: once an innings, for 100 coins.
     gm->setGameDataInt("SaveMeCount", 1);
     gm->setGameDataInt("CoinsForSaveMe", 100);
@@ -151,6 +161,37 @@ struct BattingBot::Impl {
     // width in ms (0 when there is none).
     std::map<std::tuple<int, bool, int>, std::pair<int, int>> aimWindows;
     bool calibrated = false;
+    // The sweep the bot was calibrated with, and the odds of each aim per touch spread (policies).
+    std::vector<SweepSeries> sweepData;
+    std::map<int, std::unique_ptr<ShotTable>> shotTables;
+    // Frames stepped since the bot started, and the clock of the innings being played.
+    long long frames = 0;
+    long long inningsStartFrame = 0;
+    InningsClock clock;
+    InningsClock lastClock;  // of the innings last handed out
+
+    void step() {
+        platform->stepFrame();
+        ++frames;
+    }
+    void startInningsClock() {
+        inningsStartFrame = frames;
+        clock = InningsClock{};
+    }
+    double inningsSeconds() const {
+        return static_cast<double>(frames - inningsStartFrame) * FRAME_MS / 1000.0;
+    }
+
+    // The odds of every aim for touches spread by `noiseMs`, made once per spread.
+    const ShotTable& shotTable(float noiseMs) {
+        const int key = static_cast<int>(std::lround(noiseMs * 10.0f));
+        std::unique_ptr<ShotTable>& table = shotTables[key];
+        if (!table) table = std::make_unique<ShotTable>(sweepData, noiseMs);
+        return *table;
+    }
+
+    // The timing of each row and shot and of each aim, from a sweep.
+    void calibrate(const std::vector<SweepSeries>& sweep);
 
     // A fresh match scene in place of the running one; the layer is returned once it runs.
     GameLayer* newMatch(bool challenge, int challengeIndex) {
@@ -158,13 +199,12 @@ struct BattingBot::Impl {
         gm->gameMode = challenge ? MODE_CHALLENGE : MODE_ENDLESS;
         gm->currentChallenge = challengeIndex;
         engine::Director* director = engine::Director::getInstance();
+        // Every match replaces a running scene, the first one too (a blank one stands before it): a
+        // replay starts its match the same way, frame for frame, whatever the bot played before.
+        if (!director->getRunningScene()) director->runWithScene(engine::Scene::create());
         engine::Scene* scene = GameLayer::scene();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-            platform->stepFrame();
-        } else {
-            director->runWithScene(scene);
-        }
+        director->replaceScene(scene);
+        step();
         layer = findLayer(scene);
         if (layer && !passInningsStart()) layer = nullptr;
         return layer;
@@ -181,9 +221,9 @@ struct BattingBot::Impl {
         if (!item || !item->getParent()) return;
         const engine::Vec2 point = item->getParent()->convertToWorldSpace(item->getPosition());
         platform->touchBegan(point);
-        platform->stepFrame();
+        step();
         platform->touchEnded(point);
-        platform->stepFrame();
+        step();
     }
 
     // The `index`-th button of `menu` (negative: from the end), or null.
@@ -214,7 +254,7 @@ struct BattingBot::Impl {
                 press(layer->stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG));
                 continue;
             }
-            platform->stepFrame();
+            step();
         }
         return false;
     }
@@ -234,7 +274,7 @@ struct BattingBot::Impl {
     bool stepUntilRelease(int limit) {
         const int before = layer->innings.ballsFaced;
         for (int i = 0; i < limit; ++i) {
-            platform->stepFrame();
+            step();
             if (layer->innings.ballsFaced != before) return true;
         }
         return false;
@@ -243,7 +283,7 @@ struct BattingBot::Impl {
     void touch(bool drive) {
         const engine::Vec2 point(560.0f, drive ? DRIVE_TOUCH_Y : LOFT_TOUCH_Y);
         platform->touchBegan(point);
-        platform->stepFrame();
+        step();
         platform->touchEnded(point);
     }
 };
@@ -322,7 +362,7 @@ SweepPoint BattingBot::tryTouch(int row, bool drive, int tMs) {
                 m.touch(drive);
                 ++frame;
             }
-            m.platform->stepFrame();
+            m.step();
         }
     }
     layer->onDeliveryDone = nullptr;
@@ -389,6 +429,35 @@ std::pair<int, int> widestWindow(const SweepSeries& series, int aim, int* bestRu
 
 }  // namespace
 
+void BattingBot::Impl::calibrate(const std::vector<SweepSeries>& sweep) {
+    // For each row and shot, the middle of the widest scoring window and what it scores, and the
+    // widest window of each aim.
+    for (const SweepSeries& series : sweep) {
+        const auto key = std::make_pair(series.row, series.drive);
+        int runs = 0;
+        timing[key] = widestWindow(series, AIM_RUNS, &runs).first;
+        expectedRuns[key] = runs;
+        for (int aim = 0; aim < AIM_COUNT; ++aim) {
+            aimWindows[{series.row, series.drive, aim}] = widestWindow(series, aim, nullptr);
+        }
+    }
+    sweepData = sweep;
+    shotTables.clear();
+    calibrated = true;
+}
+
+void BattingBot::useSweep(const std::vector<SweepSeries>& sweep) {
+    impl_->calibrate(sweep);
+}
+
+long long BattingBot::framesStepped() const {
+    return impl_->frames;
+}
+
+const InningsClock& BattingBot::lastInningsClock() const {
+    return impl_->lastClock;
+}
+
 std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
     std::vector<InningsLog> played;
     play(options, [&played](const InningsLog& innings) { played.push_back(innings); });
@@ -397,25 +466,13 @@ std::vector<InningsLog> BattingBot::play(const BotOptions& options) {
 
 int BattingBot::play(const BotOptions& options, const std::function<void(const InningsLog&)>& onInnings) {
     Impl& m = *impl_;
-    // Calibrate once: for each row and shot, the middle of the widest scoring window and what it
-    // scores, and the widest window of each aim.
-    if (!m.calibrated) {
-        for (const SweepSeries& series : sweep()) {
-            const auto key = std::make_pair(series.row, series.drive);
-            int runs = 0;
-            m.timing[key] = widestWindow(series, AIM_RUNS, &runs).first;
-            m.expectedRuns[key] = runs;
-            for (int aim = 0; aim < AIM_COUNT; ++aim) {
-                m.aimWindows[{series.row, series.drive, aim}] = widestWindow(series, aim, nullptr);
-            }
-        }
-        m.calibrated = true;
-    }
+    if (!m.calibrated) m.calibrate(sweep());
 
     engine::random().seed(options.seed);
     std::optional<engine::ReplayRecorder> recorder;
     if (options.record) startRecording(*options.record, options, recorder);
     int played = 0;
+    m.startInningsClock();
     GameLayer* layer = m.newMatch(options.challenge, options.challengeIndex);
     if (!layer) return played;
     InningsLog current;
@@ -435,12 +492,14 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             decidedInnings = in;
         };
         match->onDeliveryDone = [&](const GameLayer::DeliveryRecord& record) {
+            if (record.wicket) m.clock.wicketSeconds.push_back(m.inningsSeconds());
             DeliveryLog log;
             log.row = record.row;
             log.shot = shotName ? *shotName : NONE;
             log.batFrame = record.batFrame;
             log.exitHeight = record.exitHeight;
             log.runs = record.runs;
+            log.doubledRuns = record.doubledRuns;
             current.deliveries.push_back(log);
         };
     };
@@ -480,11 +539,38 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
         decided = false;
         ++played;
         recorder.reset();  // the replay ends with the first innings
+        m.clock.seconds = m.inningsSeconds();
+        m.lastClock = m.clock;
         onInnings(current);
         current = InningsLog{};
+        m.startInningsClock();
+    };
+
+    // The first bot's way: the middle of the widest window of the shot that scores most (a fifth of
+    // the time the other shot, for variety), or of the widest window meeting a challenge's aim.
+    auto chooseSafe = [&](int row, bool& drive, int& chosen) {
+        const bool driveOk = m.timing[{row, true}] >= 0;
+        const bool loftOk = m.timing[{row, false}] >= 0;
+        drive = m.expectedRuns[{row, true}] >= m.expectedRuns[{row, false}];
+        if (nextUnit() < 0.2) drive = !drive;
+        if (drive && !driveOk) drive = false;
+        if (!drive && !loftOk) drive = true;
+        chosen = m.timing[{row, drive}];
+        const int aim = options.challenge ? aimFor(challenge, goals, layer->innings) : AIM_RUNS;
+        if (aim != AIM_RUNS) {
+            const auto driveWindow = m.aimWindows[{row, true, aim}];
+            const auto loftWindow = m.aimWindows[{row, false, aim}];
+            const bool driveBest = driveWindow.second >= loftWindow.second;
+            const auto& best = driveBest ? driveWindow : loftWindow;
+            if (best.second >= MIN_AIM_WINDOW_MS) {
+                drive = driveBest;
+                chosen = best.first;
+            }
+        }
     };
 
     int lastBalls = layer->innings.ballsFaced;
+    int capWaitFrames = 0;
     int touchAt = -1;  // frames from now; -1 none pending
     bool touchDrive = true;
     const long long frameLimit = static_cast<long long>(options.innings) * ballCap * 400;
@@ -494,7 +580,7 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             popup == POPUP_CHALLENGE_WON || popup == POPUP_CHALLENGE_LOST || popup == POPUP_INNINGS_OVER;
         if (popup == POPUP_OUT && layer->saveMeOpen) {
             // The save-me offer: pay to go on, or decline for the end screen.
-            m.platform->stepFrame();
+            m.step();
             if (Impl::menuReady(layer->popupMenu)) {
                 if (options.takeSaveMe) {
                     GameManager* gm = GameManager::GetGM();
@@ -511,12 +597,12 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
         if (endScreen) {
             if (!inningsRecorded) {
                 // Let the last delivery report itself, then record the innings as it ended.
-                m.platform->stepFrame();
+                m.step();
                 finishInnings();
                 inningsRecorded = true;
                 if (played >= options.innings) break;
             }
-            m.platform->stepFrame();
+            m.step();
             if (layer->currentPopup == popup && Impl::menuReady(layer->popupMenu)) {
                 m.press(Impl::button(layer->popupMenu, 0));  // retry
                 inningsRecorded = false;
@@ -525,8 +611,15 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             touchAt = -1;
             continue;
         }
-        if (popup == POPUP_NONE && layer->innings.ballsFaced >= ballCap) {
-            // An innings that never ends is closed by starting a new match, as the menu does.
+        if (popup == POPUP_NONE && layer->innings.ballsFaced >= ballCap &&
+            (static_cast<int>(current.deliveries.size()) >= layer->innings.ballsFaced ||
+             ++capWaitFrames > DELIVERY_TIMEOUT_FRAMES)) {
+            // An innings that never ends is closed by starting a new match, as the menu does, once
+            // its last ball has ended: its balls and its deliveries agree.
+            capWaitFrames = 0;
+            // A ball that never ended (stopped on the field) is taken off, which reports it.
+            if (static_cast<int>(current.deliveries.size()) < layer->innings.ballsFaced)
+                layer->removeAllBalls();
             finishInnings();
             if (played >= options.innings) break;
             layer->onDeliveryDone = nullptr;
@@ -538,29 +631,25 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             touchAt = -1;
             continue;
         }
+        // At the cap, the next ball is held back while the last one ends.
+        if (layer->innings.ballsFaced >= ballCap) layer->deliveryTimer = 0.0f;
         if (layer->innings.ballsFaced != lastBalls) {
             lastBalls = layer->innings.ballsFaced;
             const engine::Vec2 marker = layer->crossHairSprite->getPosition();
             const int row = MatchRules::rowNearestMarker(marker.x, marker.y);
-            const bool driveOk = m.timing[{row, true}] >= 0;
-            const bool loftOk = m.timing[{row, false}] >= 0;
-            // Prefer the shot that scores more; a fifth of the time play the other one for variety.
-            bool drive = m.expectedRuns[{row, true}] >= m.expectedRuns[{row, false}];
-            if (nextUnit() < 0.2) drive = !drive;
-            if (drive && !driveOk) drive = false;
-            if (!drive && !loftOk) drive = true;
-            int chosen = m.timing[{row, drive}];
-            // In a challenge, play for the goal when a wide enough window meets it.
-            const int aim = options.challenge ? aimFor(challenge, goals, layer->innings) : AIM_RUNS;
-            if (aim != AIM_RUNS) {
-                const auto driveWindow = m.aimWindows[{row, true, aim}];
-                const auto loftWindow = m.aimWindows[{row, false, aim}];
-                const bool driveBest = driveWindow.second >= loftWindow.second;
-                const auto& best = driveBest ? driveWindow : loftWindow;
-                if (best.second >= MIN_AIM_WINDOW_MS) {
-                    drive = driveBest;
-                    chosen = best.first;
-                }
+            int chosen = -1;
+            bool drive = true;
+            if (options.policy == Policy::SAFE) {
+                chooseSafe(row, drive, chosen);
+            } else {
+                InningsNeed need;
+                need.challenge = challenge;
+                need.goals = goals;
+                need.innings = layer->innings;
+                const ShotChoice choice =
+                    m.shotTable(options.timingNoiseMs).choose(options.policy, row, need);
+                drive = choice.drive;
+                chosen = choice.aimMs;
             }
             if (chosen >= 0) {
                 // Box-Muller noise around the chosen moment.
@@ -581,7 +670,7 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             continue;
         }
         if (touchAt > 0) --touchAt;
-        m.platform->stepFrame();
+        m.step();
     }
     layer->onDeliveryDone = nullptr;
     layer->onGoalDecided = nullptr;
@@ -604,11 +693,18 @@ std::vector<ChallengeRate> BattingBot::playChallenges(int inningsEach, float noi
 }
 
 bool BattingBot::playChallengeInnings(int challenge, int innings, float noiseMs) {
+    return playChallengeInnings(challenge, innings, noiseMs, Policy::SAFE, false).result == "won";
+}
+
+InningsLog BattingBot::playChallengeInnings(int challenge, int innings, float noiseMs, Policy policy,
+                                            bool takeSaveMe) {
     BotOptions options;
     options.challenge = true;
     options.challengeIndex = challenge;
     options.innings = 1;
     options.timingNoiseMs = noiseMs;
+    options.policy = policy;
+    options.takeSaveMe = takeSaveMe;
     // splitmix64 of (seed, challenge, innings): neighbouring innings get unrelated draws.
     uint64_t z = impl_->seed + 0x9E3779B97F4A7C15ULL * (static_cast<uint64_t>(challenge) * 100003ULL +
                                                         static_cast<uint64_t>(innings) + 1);
@@ -616,7 +712,13 @@ bool BattingBot::playChallengeInnings(int challenge, int innings, float noiseMs)
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     options.seed = z ^ (z >> 31);
     const std::vector<InningsLog> played = play(options);
-    return !played.empty() && played.front().result == "won";
+    return played.empty() ? InningsLog{} : played.front();
+}
+
+void BattingBot::applySettings(const GameSettings& settings) {
+    GameManager* gm = GameManager::GetGM();
+    settings.writeTo(gm);
+    keepBotSettings(gm);
 }
 
 namespace {
@@ -729,7 +831,9 @@ std::string BattingBot::challengesJson(const std::vector<ChallengeRate>& rates) 
                        {"challenge", r.index + 1},
                        {"played", r.played},
                        {"won", r.won},
-                       {"winRate", rounded(r.winRate, "%.3f")}});
+                       {"winRate", rounded(r.winRate, "%.3f")},
+                       {"wonWithSaveMe", r.wonWithSaveMe},
+                       {"winRateWithSaveMe", rounded(r.winRateWithSaveMe, "%.3f")}});
     }
     return engine::jsonLine({{"challenges", all}});
 }

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "match/innings_log.h"
+#include "shot_policy.h"
 
 class GameManager;
+
+namespace autoplay {
+class GameSettings;
+}
 
 namespace engine {
 struct Replay;
@@ -50,6 +55,11 @@ struct ChallengeRate {
     int played = 0;
     int won = 0;
     double winRate = 0.0;
+    // Balance runs: won by a player who pays the save-mes the settings allow, and the mean game time
+    // of an innings for that player.
+    int wonWithSaveMe = 0;
+    double winRateWithSaveMe = 0.0;
+    double meanSeconds = 0.0;
 };
 
 struct BotOptions {
@@ -57,11 +67,19 @@ struct BotOptions {
     int challengeIndex = 5;  // challenge played in challenge mode (and the ladder index in free play)
     int innings = 1;
     uint64_t seed = 1;
-    float timingNoiseMs = 8.0f;  // spread of the bot's touch time around its chosen moment
-    bool takeSaveMe = false;     // pay the save-me offer with coins instead of declining it
+    float timingNoiseMs = 8.0f;    // spread of the bot's touch time around its chosen moment
+    bool takeSaveMe = false;       // pay the save-me offer with coins instead of declining it
+    Policy policy = Policy::SAFE;  // how the shot and its moment are chosen (shot_policy.h)
     // Set: the first innings is recorded into it (seed, clock, store values, every input), with the
     // clock held at its start so a replay reads the same time.
     engine::Replay* record = nullptr;
+};
+
+// When things happened in the innings last played, in seconds of game time from the start of its
+// match (or of its retry): the wickets, then its end screen.
+struct InningsClock {
+    double seconds = 0.0;
+    std::vector<double> wicketSeconds;
 };
 
 class BattingBot {
@@ -73,7 +91,11 @@ class BattingBot {
     BattingBot& operator=(const BattingBot&) = delete;
 
     // Every row and both shots, touch times from the release 0..maxMs in 5 ms steps.
-    std::vector<SweepSeries> sweep(int maxMs = 1700);
+    std::vector<SweepSeries> sweep(int maxMs = SWEEP_MAX_MS);
+    static constexpr int SWEEP_MAX_MS = 1700;
+    // Calibrates the bot's timing with a sweep measured before (sweep(), or the shared cache) instead
+    // of measuring its own when it first plays.
+    void useSweep(const std::vector<SweepSeries>& sweep);
     // The outcome of a touch `tMs` after the release of a `row` ball (tMs < 0: the ball is left alone).
     SweepPoint tryTouch(int row, bool drive, int tMs);
 
@@ -91,6 +113,19 @@ class BattingBot {
     // the bot's seed, the challenge and the innings alone, so it plays the same in whichever process
     // and order it is played. True when the goal was met.
     bool playChallengeInnings(int challenge, int innings, float noiseMs);
+    // The same innings played with `policy`, paying every save-me offer when `takeSaveMe`; its
+    // record (lastInningsClock() has its times).
+    InningsLog playChallengeInnings(int challenge, int innings, float noiseMs, Policy policy,
+                                    bool takeSaveMe);
+
+    // Writes the tunable `settings` into the bot's store (as the desktop Java side does at start),
+    // then the bot's own settings again: no energy charged, no cross promotion.
+    void applySettings(const GameSettings& settings);
+
+    // The clock of the innings last handed out by play().
+    const InningsClock& lastInningsClock() const;
+    // Frames this bot has stepped (1/60 s of game time each), the sweep's included.
+    long long framesStepped() const;
 
     // Widest continuous run of touch times (ms, from the first to the last time of the run plus one
     // 5 ms step) in which the ball was struck for runs.
@@ -101,7 +136,8 @@ class BattingBot {
     // run value and the holes inside the span (misses and wickets), one block of lines per series.
     static std::string sweepSummary(const std::vector<SweepSeries>& sweep);
     static std::string inningsJson(const InningsLog& innings);
-    // {"challenges": [{"index": I, "played": P, "won": W, "winRate": R}, ...]}
+    // {"challenges": [{"index": I, "challenge": I + 1, "played": P, "won": W, "winRate": R,
+    // "wonWithSaveMe": W2, "winRateWithSaveMe": R2}, ...]}
     static std::string challengesJson(const std::vector<ChallengeRate>& rates);
 
   private:

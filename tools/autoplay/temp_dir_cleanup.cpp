@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigwait and pthread_sigmask are POSIX
 
+#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -27,7 +28,27 @@ sigset_t endSignals() {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     return set;
+}
+
+void removeDirs() {
+    std::lock_guard<std::mutex> lock(dirsMutex());
+    for (const std::string& dir : dirs()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+}
+
+// Ends the process with `number`'s default action, which the caller has unblocked in its own thread.
+[[noreturn]] void endWith(int number) {
+    ::signal(number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(number);
+    _exit(128 + number);  // not reached: the default action of these signals ends the process
 }
 
 // Waits on its own thread, so the folders are removed with ordinary code rather than inside a
@@ -36,16 +57,8 @@ void waitForEndSignal() {
     const sigset_t set = endSignals();
     int number = 0;
     if (sigwait(&set, &number) != 0) return;
-    {
-        std::lock_guard<std::mutex> lock(dirsMutex());
-        for (const std::string& dir : dirs()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        }
-    }
-    ::signal(number, SIG_DFL);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(number);
+    removeDirs();
+    endWith(number);
 }
 
 }  // namespace
@@ -53,6 +66,9 @@ void waitForEndSignal() {
 void installTempDirCleanup() {
     const sigset_t set = endSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    // SIGPIPE goes to the thread that wrote, where no waiting thread can take it: ignored, the write
+    // fails with EPIPE and endIfOutputClosed ends the process.
+    ::signal(SIGPIPE, SIG_IGN);
     std::thread(waitForEndSignal).detach();
 }
 
@@ -64,6 +80,19 @@ void registerTempDir(const std::string& dir) {
 void unregisterTempDir(const std::string& dir) {
     std::lock_guard<std::mutex> lock(dirsMutex());
     dirs().erase(dir);
+}
+
+void forgetTempDirs() {
+    std::lock_guard<std::mutex> lock(dirsMutex());
+    dirs().clear();
+}
+
+void endIfOutputClosed(FILE* out) {
+    errno = 0;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return;
+    if (errno != EPIPE) return;
+    removeDirs();
+    endWith(SIGPIPE);
 }
 
 }  // namespace autoplay

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "decoding/png_writer.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/font_loader.h"
@@ -16,9 +17,8 @@
 #include "engine/random.h"
 #include "engine/ref.h"
 #include "engine/store.h"
-#include "headless/headless_platform.h"
 #include "gles/gl_renderer.h"
-#include "decoding/png_writer.h"
+#include "headless/headless_platform.h"
 #include "sdl/sdl_gl_view.h"
 #include "tour_walk.h"
 

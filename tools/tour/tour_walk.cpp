@@ -181,7 +181,7 @@ bool writeJavaSettings(const std::string& propertiesPath) {
     writes.setIntegerForKey("installed_day", day);
     writes.setIntegerForKey("cross_promo_day", day);
     writes.setIntegerForKey("user_session", 1);
-    return engine::KeyValueStore::getInstance().commit(writes);
+    return engine::isStored(engine::KeyValueStore::getInstance().commit(writes));
 }
 
 struct Walk::Impl {

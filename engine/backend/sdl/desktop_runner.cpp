@@ -6,20 +6,20 @@
 #include <utility>
 
 #include "decoding/decoders.h"
+#include "decoding/png_writer.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/event_dispatcher.h"
 #include "engine/log.h"
-#include "frame_clock.h"
 #include "gles/gl_renderer.h"
-#include "decoding/png_writer.h"
+#include "host/frame_clock.h"
+#include "host/toast.h"
+#include "host/toast_overlay.h"
 #include "sdl_gl_view.h"
 #include "sdl_input.h"
 #include "sdl_mixer_audio_backend.h"
-#include "toast.h"
-#include "toast_overlay.h"
 
 namespace engine {
 

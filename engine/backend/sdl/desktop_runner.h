@@ -15,11 +15,11 @@ class DesktopRunner {
   public:
     struct Options {
         std::optional<uint64_t>
-            maxFrames;               // stop after this many frames (0: launch only); unset: until the end
-        std::string screenshotPath;  // write frame maxFrames (at least the first) as PNG, then stop
-        bool hiddenWindow = false;   // no visible window (tests)
-        bool audio = true;           // SDL_mixer sound; off keeps the recording backend
-        bool realTime = true;        // false: frames back to back, each drawn (tests)
+            maxFrames;                  // stop after this many frames (0: launch only); unset: until the end
+        std::string screenshotPath;     // write frame maxFrames (at least the first) as PNG, then stop
+        bool hiddenWindow = false;      // no visible window (tests)
+        bool audio = true;              // SDL_mixer sound; off keeps the recording backend
+        bool realTime = true;           // false: frames back to back, each drawn (tests)
         std::string title = "Cricket";  // the window view is made before the launch, so it is the title
         std::function<bool()> stopRequested;  // polled each loop turn (e.g. after SIGINT); may be empty
         // A replay's hooks, each may be empty: after the launch (false: stop), before each frame step

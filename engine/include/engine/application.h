@@ -1,6 +1,8 @@
 #pragma once
 // The game's application object: the four lifecycle calls a backend makes.
 
+#include <memory>
+
 #include "engine/gl_view.h"
 
 namespace engine {
@@ -28,5 +30,9 @@ class Application {
     // The app is coming back to the foreground.
     virtual void applicationWillEnterForeground() = 0;
 };
+
+// Makes the game's application object. The game defines it in the library a phone loads; the
+// Java-facing host calls it once, on the first surface (the native start hook's work).
+std::unique_ptr<Application> createApplication();
 
 }  // namespace engine

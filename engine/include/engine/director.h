@@ -75,6 +75,9 @@ class Director {
     float getDeltaTime() const { return float(animationInterval_); }
     // Advances one frame (see the class comment).
     void stepFrame();
+    // Draws the running scene as it stands, without advancing anything: for a view that must show a
+    // picture when no frame is due (a display faster than 60 frames a second).
+    void drawScene();
 
     // The renderer frames are drawn with (not owned), or null to draw nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

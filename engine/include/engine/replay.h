@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -51,11 +52,27 @@ struct Replay {
     uint64_t frames = 0;
 };
 
+// A replay file is at most this many bytes, and a replay lasts at most a day of frames at 60 a second:
+// reading is bounded in time and memory whatever the file holds.
+constexpr size_t MAX_REPLAY_BYTES = size_t{16} << 20;
+constexpr uint64_t MAX_REPLAY_FRAMES = uint64_t{60} * 60 * 60 * 24;
+
+// The replay as text; false with `error` set when a setting cannot be written on one line.
+bool formatReplay(const Replay& replay, std::string& text, std::string& error);
 // Writes a replay; false with `error` set when the file cannot be written.
 bool writeReplay(const Replay& replay, const std::string& path, std::string& error);
-// Reads a replay; false with `error` naming the line and what is wrong (another version, a damaged
-// or cut-short file), and `out` left empty.
+// Reads replay text; false with `error` as "<name>: line N: what is wrong" (another version, a
+// damaged or cut-short file, a missing seed, clock or scene, more than the bounds above), and `out`
+// left empty. Lines may end in CRLF; words are separated by spaces or tabs; a bad line is repeated
+// with anything unprintable escaped.
+bool parseReplay(std::string_view text, const std::string& name, Replay& out, std::string& error);
+// Reads the replay file at path with parseReplay (named by its path).
 bool readReplay(const std::string& path, Replay& out, std::string& error);
+
+// What the game accepts as a replay's scene: empty text when `scene` is one it starts, else why not.
+using ReplaySceneCheck = std::string (*)(const std::string& scene);
+// Installs the check every replay read applies to its scene line (null: any scene is read).
+void setReplaySceneCheck(ReplaySceneCheck check);
 
 // Collects every input the event dispatcher delivers, and the background and foreground switches the
 // platform reports, into a replay while it is the active recorder. Main thread only.

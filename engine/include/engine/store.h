@@ -23,6 +23,18 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// What became of a write.
+enum class StoreWrite {
+    KEPT,               // committed to the store's file: it survives the process
+    KEPT_FOR_THIS_RUN,  // the store cannot be written (read-only, no file): held until the process ends
+    FAILED,             // nothing was stored (a full disk, an I/O error): every value reads as before
+};
+
+// True when the values written can be read back in this run (kept in the file or for this run).
+inline bool isStored(StoreWrite write) {
+    return write != StoreWrite::FAILED;
+}
+
 class KeyValueStore {
   public:
     // Writes gathered to be committed together by commit(): all of them are stored or none is.
@@ -83,20 +95,21 @@ class KeyValueStore {
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
     // Typed writes, each committed before it returns (its own transaction). Replace any value and type.
-    // True when the value is kept in the file; false when it failed or lasts only for this run.
-    bool setBoolForKey(const std::string& key, bool value);
-    bool setIntegerForKey(const std::string& key, int value);
-    bool setFloatForKey(const std::string& key, float value);
-    bool setDoubleForKey(const std::string& key, double value);
-    bool setStringForKey(const std::string& key, const std::string& value);
+    // The result says whether the value is kept in the file, held for this run only, or not stored
+    // (FAILED: the key reads as it did before the call).
+    StoreWrite setBoolForKey(const std::string& key, bool value);
+    StoreWrite setIntegerForKey(const std::string& key, int value);
+    StoreWrite setFloatForKey(const std::string& key, float value);
+    StoreWrite setDoubleForKey(const std::string& key, double value);
+    StoreWrite setStringForKey(const std::string& key, const std::string& value);
 
     // True when the store is a file that takes writes (opens it on first use).
     bool isPersistent();
 
     // Stores every write of the transaction in one SQLite transaction, in order, committed before it
-    // returns: a reward and the flag that pays it once land together or not at all. False (logged,
-    // nothing written) when the commit fails.
-    bool commit(const Transaction& transaction);
+    // returns: a reward and the flag that pays it once land together or not at all. FAILED (logged,
+    // nothing written) when the commit fails; an empty transaction is KEPT.
+    StoreWrite commit(const Transaction& transaction);
 
     // True when a value of any type is stored under key.
     bool hasKey(const std::string& key);
@@ -147,7 +160,8 @@ class KeyValueStore {
     // Takes the lock and gives convert(stored value), or defaultValue when the key is absent.
     template <typename T, typename Convert>
     T readOr(const std::string& key, T defaultValue, Convert convert);
-    bool writeLocked(const std::string& key, const char* type, const Value& value);
+    StoreWrite writeLocked(const std::string& key, const char* type, const Value& value);
+    StoreWrite keptLocked() const { return persistent_ ? StoreWrite::KEPT : StoreWrite::KEPT_FOR_THIS_RUN; }
     // Keeps the copy in memory in step with a write SQLite has just taken.
     void cacheWriteLocked(const std::string& key, const char* type, const Value& value);
     bool recoverLocked(int errorCode, const char* what);

@@ -96,6 +96,21 @@ TEST(Replay, AnotherVersionOrADamagedFileIsRefusedWithWhatIsWrong) {
         {"after the end", good + "input 4000 background\n", "text after the end"},
         {"stray line", replaced("seed 42", "seed forty-two"), "line 2: not a replay record"},
         {"bad setting", replaced("int BallsForEasyMode 12", "int BallsForEasyMode many"), "bad int setting"},
+        {"no seed", replaced("seed 42\n", ""), "line 12: the replay has no \"seed\" line"},
+        {"no clock", replaced("clock 1766500000\n", ""), "the replay has no \"clock\" line"},
+        {"no scene", replaced("scene challenge 5\n", ""), "the replay has no \"scene\" line"},
+        {"two seeds", replaced("seed 42\n", "seed 42\nseed 43\n"), "line 3: a second \"seed\" line"},
+        {"endless", replaced("end 3600", "end 18446744073709551615"), "more than the 5184000 (a day)"},
+        {"frame past a day", replaced("input 400", "input 5184001"), "a bad frame number"},
+        {"clock past 9999", replaced("clock 1766500000", "clock 9223372036854775807"), "not a time"},
+        {"terminal escape", replaced("seed 42", "seed \x1b[2J"),
+         "line 2: a control character in \"seed \\x1b[2J\""},
+        {"echo escaped",
+         replaced("seed 42",
+                  "se\xc3\xa9"
+                  "d 42"),
+         "not a replay record: \"se\\xc3\\xa9d 42\""},
+        {"carriage return inside", replaced("seed 42", "seed\r42"), "a control character"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +123,42 @@ TEST(Replay, AnotherVersionOrADamagedFileIsRefusedWithWhatIsWrong) {
     Replay none;
     EXPECT_FALSE(engine::readReplay(dir.file("absent.replay"), none, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+
+    // A file that never ends is read only up to the bound, then refused.
+    EXPECT_FALSE(engine::readReplay("/dev/zero", none, error));
+    EXPECT_NE(error.find("/dev/zero: line 1: the file goes on past 16777216 bytes"), std::string::npos)
+        << error;
+}
+
+TEST(Replay, WindowsLineEndsAndTabsReadAsTheSameReplay) {
+    std::string text, error;
+    ASSERT_TRUE(engine::formatReplay(sample(), text, error)) << error;
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string tabs = text;
+    tabs.replace(tabs.find("scene challenge 5"), 17, "scene\tchallenge\t5");
+    tabs.replace(tabs.find("input 120 touch-began"), 21, "input\t120\ttouch-began");
+    for (const std::string& variant : {crlf, tabs}) {
+        Replay read;
+        ASSERT_TRUE(engine::parseReplay(variant, "run.replay", read, error)) << error;
+        std::string again;
+        ASSERT_TRUE(engine::formatReplay(read, again, error));
+        EXPECT_EQ(again, text);
+    }
+}
+
+TEST(Replay, TheInstalledSceneCheckRefusesWithTheLine) {
+    std::string text, error;
+    ASSERT_TRUE(engine::formatReplay(sample(), text, error));
+    engine::setReplaySceneCheck([](const std::string& scene) {
+        return scene == "challenge 5" ? std::string() : std::string("no such scene");
+    });
+    Replay read;
+    EXPECT_TRUE(engine::parseReplay(text, "run.replay", read, error)) << error;
+    text.replace(text.find("challenge 5"), 11, "challenge 26");
+    EXPECT_FALSE(engine::parseReplay(text, "run.replay", read, error));
+    EXPECT_EQ(error, "run.replay: line 4: no such scene");
+    engine::setReplaySceneCheck(nullptr);
 }
 
 // A touch listener that notes the frame each touch reaches it in.

@@ -197,11 +197,11 @@ TEST(KeyValueStore, TransactionStoresAllOfItsWritesOrNone) {
     bonus.setIntegerForKey("CurrentCurrencyAmountV19", 520);
     bonus.setBoolForKey("firsttime", true);
     bonus.setStringForKey("note", "paid");
-    EXPECT_TRUE(store.commit(bonus));
+    EXPECT_EQ(store.commit(bonus), engine::StoreWrite::KEPT);
     EXPECT_EQ(queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
               (std::vector<std::string>{"CurrentCurrencyAmountV19=int:520", "firsttime=bool:1",
                                         "note=string:paid"}));
-    EXPECT_TRUE(store.commit(KeyValueStore::Transaction()));
+    EXPECT_EQ(store.commit(KeyValueStore::Transaction()), engine::StoreWrite::KEPT);
 
     // A write that fails half-way (a trigger refuses it, as a full disk would) leaves the earlier writes
     // of the same transaction unstored too, and the store usable.
@@ -218,13 +218,16 @@ TEST(KeyValueStore, TransactionStoresAllOfItsWritesOrNone) {
     broken.setBoolForKey("refused", true);
     {
         engine::LogCapture capture;
-        EXPECT_FALSE(store.commit(broken));
+        EXPECT_EQ(store.commit(broken), engine::StoreWrite::FAILED);
         EXPECT_EQ(capture.count("nothing of it was stored"), 1u);
     }
     EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 520);
     EXPECT_FALSE(store.hasKey("refused"));
     store.setIntegerForKey("CurrentCurrencyAmountV19", 7);
     EXPECT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 7);
+    // A plain setter refused the same way says so and leaves the old value.
+    EXPECT_EQ(store.setBoolForKey("refused", true), engine::StoreWrite::FAILED);
+    EXPECT_FALSE(store.hasKey("refused"));
 }
 
 TEST(KeyValueStore, WritesThroughAnotherConnectionAreSeenAtTheNextRead) {
@@ -250,7 +253,10 @@ TEST(KeyValueStore, WritesOfAnotherProcessAreSeenAfterTheFileIsChecked) {
         const pid_t child = fork();
         if (child == 0) {
             KeyValueStore other;
-            _exit(other.open(path) && other.setIntegerForKey("CurrentCurrencyAmountV19", coins) ? 0 : 1);
+            _exit(other.open(path) && other.setIntegerForKey("CurrentCurrencyAmountV19", coins) ==
+                                          engine::StoreWrite::KEPT
+                      ? 0
+                      : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -259,7 +265,7 @@ TEST(KeyValueStore, WritesOfAnotherProcessAreSeenAfterTheFileIsChecked) {
 
     KeyValueStore store;
     ASSERT_TRUE(store.open(path));
-    ASSERT_TRUE(store.setIntegerForKey("CurrentCurrencyAmountV19", 100));
+    ASSERT_EQ(store.setIntegerForKey("CurrentCurrencyAmountV19", 100), engine::StoreWrite::KEPT);
     ASSERT_EQ(store.getIntegerForKey("CurrentCurrencyAmountV19"), 100);
     ASSERT_TRUE(writeInChild(250));
     store.checkForOutsideChangesNow();
@@ -477,9 +483,11 @@ std::string visitStore(const std::string& path) {
     KeyValueStore store;
     const bool opened = store.open(path);
     std::string text = "coins " + std::to_string(store.getIntegerForKey("coins"));
-    const bool kept = store.setIntegerForKey("coins", 7);
+    const engine::StoreWrite kept = store.setIntegerForKey("coins", 7);
     text += opened ? ", opened" : ", not opened";
-    text += kept ? ", kept" : ", not kept";
+    text += kept == engine::StoreWrite::KEPT                ? ", kept"
+            : kept == engine::StoreWrite::KEPT_FOR_THIS_RUN ? ", kept for this run"
+                                                            : ", failed";
     text += ", then " + std::to_string(store.getIntegerForKey("coins"));
     store.close();
     for (const std::string& line : capture.lines()) text += "\n" + line;
@@ -489,7 +497,7 @@ std::string visitStore(const std::string& path) {
 void writeCoins(const std::string& path, int coins) {
     KeyValueStore store;
     ASSERT_TRUE(store.open(path));
-    ASSERT_TRUE(store.setIntegerForKey("coins", coins));
+    ASSERT_EQ(store.setIntegerForKey("coins", coins), engine::StoreWrite::KEPT);
 }
 
 }  // namespace
@@ -515,7 +523,8 @@ TEST(KeyValueStore, AStoreThatCannotBeWrittenIsReadAndSaysChangesAreNotKept) {
         fs::permissions(dir.path(), c.folder);
         const std::string seen = runUnprivileged([&] { return visitStore(path); });
         fs::permissions(dir.path(), fs::perms::all);
-        EXPECT_EQ(seen.substr(0, seen.find('\n')), "coins 500, not opened, not kept, then 7") << seen;
+        EXPECT_EQ(seen.substr(0, seen.find('\n')), "coins 500, not opened, kept for this run, then 7")
+            << seen;
         EXPECT_NE(seen.find("cannot be written"), std::string::npos) << seen;
         EXPECT_NE(seen.find("changes will not be kept"), std::string::npos) << seen;
         EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 1) << seen;
@@ -541,7 +550,7 @@ TEST(KeyValueStore, AStoreThatCannotBeWrittenIsReadAndSaysChangesAreNotKept) {
     fs::permissions(empty, fs::perms(0555));
     const std::string none = runUnprivileged([&] { return visitStore(empty + "/store.sqlite3"); });
     fs::permissions(empty, fs::perms::all);
-    EXPECT_EQ(none.substr(0, none.find('\n')), "coins 0, not opened, not kept, then 7") << none;
+    EXPECT_EQ(none.substr(0, none.find('\n')), "coins 0, not opened, kept for this run, then 7") << none;
     EXPECT_NE(none.find("changes will not be kept"), std::string::npos) << none;
 }
 
@@ -562,7 +571,8 @@ TEST(KeyValueStore, TwoFirstStartsAtOnceBothOpenTheFile) {
                 if (read(go[0], &start, 1) != 0) _exit(4);
                 KeyValueStore store;
                 const bool opened = store.open(path);
-                const bool kept = store.setIntegerForKey("start" + std::to_string(n), n);
+                const bool kept =
+                    store.setIntegerForKey("start" + std::to_string(n), n) == engine::StoreWrite::KEPT;
                 _exit(opened && kept ? 0 : 1);
             }
         }

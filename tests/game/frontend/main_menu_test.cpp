@@ -1,6 +1,8 @@
 // The main menu as a player meets it: the buttons after 0.5 s, the first-start bonus, sign-in and its
 // score, the exit confirmation, and a walk from short energy through a video to free play.
 
+#include <climits>
+
 #include "../overlays/menu_overlays_fixture.h"
 #include "engine/notification_center.h"
 #include "match/game_layer.h"
@@ -65,6 +67,15 @@ TEST_F(MainMenuTest, FirstStartBonusPaysOnceInOneTransaction) {
     platform().stepSeconds(0.2);
     EXPECT_EQ(GameManager::GetGM()->getCurrency(), 520);
     EXPECT_TRUE(alerts().empty());
+
+    // A balance within the bonus of the int range saturates instead of wrapping negative.
+    engine::KeyValueStore::getInstance().deleteValueForKey("firsttime");
+    GameManager::GetGM()->setGameDataInt("CurrentCurrencyAmountV19", INT_MAX - 100);
+    GameManager::resetForTesting([] { return new RecordingGameManager(); });
+    switchTo(STATE_MAIN_MENU);
+    platform().stepSeconds(0.2);
+    EXPECT_EQ(GameManager::GetGM()->getCurrency(), INT_MAX);
+    EXPECT_TRUE(GameManager::GetGM()->getGameDataBOOL("firsttime"));
 }
 
 TEST_F(MainMenuTest, SignInSubmitsTheBestScoreWhenTheSignInArrives) {

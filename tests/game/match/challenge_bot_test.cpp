@@ -82,10 +82,10 @@ TEST_F(ChallengeBot, EachInningsSaysHowItEnded) {
 
 TEST(ChallengeRates, OneObjectWithARowPerChallenge) {
     std::vector<autoplay::ChallengeRate> rates;
-    for (int i = 0; i < 25; ++i) rates.push_back({i, 4, i % 5, (i % 5) / 4.0});
+    for (int i = 0; i < 25; ++i) rates.push_back({i, 4, i % 5, (i % 5) / 4.0, 4, 1.0, 60.0});
     const std::string json = autoplay::BattingBot::challengesJson(rates);
     EXPECT_EQ(json.rfind("{\"challenges\": [{\"index\": 0, \"challenge\": 1, \"played\": 4, \"won\": 0, "
-                         "\"winRate\": 0.0}, ",
+                         "\"winRate\": 0.0, \"wonWithSaveMe\": 4, \"winRateWithSaveMe\": 1.0}, ",
                          0),
               0u)
         << json;

@@ -148,14 +148,17 @@ TEST_F(Playability, TheBotScoresRunsInMostInningsOfFreePlay) {
     int scoring = 0;
     for (const autoplay::InningsLog& innings : played) {
         scoring += innings.runs > 0 ? 1 : 0;
-        // Field pick-ups may double some of them.
+        // The runs are the scoring balls' plus what the double-runs pick-up booked a second time, and
+        // every ball counted is a delivery of the record.
         const int booked = innings.ones + 2 * innings.twos + 4 * innings.fours + 6 * innings.sixes;
-        EXPECT_GE(innings.runs, booked);
-        EXPECT_LE(innings.runs, 2 * booked);
+        int doubled = 0;
+        for (const autoplay::DeliveryLog& d : innings.deliveries) doubled += d.doubledRuns;
+        EXPECT_EQ(innings.runs, booked + doubled);
+        EXPECT_EQ(innings.balls, static_cast<int>(innings.deliveries.size()));
         EXPECT_FALSE(innings.deliveries.empty());
         const std::string json = autoplay::BattingBot::inningsJson(innings);
-        for (const char* key :
-             {"\"runs\"", "\"balls\"", "\"wickets\"", "\"deliveries\"", "\"batFrame\"", "\"exitHeight\""}) {
+        for (const char* key : {"\"runs\"", "\"balls\"", "\"wickets\"", "\"doubledRuns\"", "\"deliveries\"",
+                                "\"batFrame\"", "\"exitHeight\""}) {
             EXPECT_NE(json.find(key), std::string::npos) << key;
         }
     }

@@ -1,6 +1,7 @@
 // The cross-promotion banner and the offer-wall bubble in the main menu, with the recording Java side.
 
 #include <cmath>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/notification_center.h"
@@ -72,13 +73,31 @@ TEST_F(CrossPromoTest, StoreLinkOpensOnlyAsHttpsOnTheStoreHost) {
         EXPECT_FALSE(gm->openCrossPromoLink(url)) << url;
         EXPECT_TRUE(log.contains("not opened")) << url;
     }
-    // A store host setting that is not a plain host name refuses even the built link.
-    gm->setGameDataString("cpStoreHost", "evil.example/@play.google.com");
-    EXPECT_FALSE(gm->openCrossPromoLink(gm->crossPromoLink(0)));
-    EXPECT_TRUE(javaCalls("openMyUrl").empty());
-    gm->setGameDataString("cpStoreHost", "store.example.org");
-    EXPECT_TRUE(gm->openCrossPromoLink(gm->crossPromoLink(2)));
-    EXPECT_EQ(javaCalls("openMyUrl").size(), 1u);
+    // A store host setting that is not a domain name falls back to the default host, for the built
+    // link and for the check alike; a link to the refused host is not opened.
+    const std::pair<const char*, const char*> hosts[] = {
+        {"evil.example/@play.google.com", "play.google.com"},
+        {"127.0.0.1", "play.google.com"},
+        {"..", "play.google.com"},
+        {"localhost", "play.google.com"},
+        {"a..example.com", "play.google.com"},
+        {"example.com.", "play.google.com"},
+        {"-x.example.com", "play.google.com"},
+        {"example.c0m", "play.google.com"},
+        {"store.example.org", "store.example.org"},
+        {"my-store.example.org", "my-store.example.org"},
+    };
+    for (const auto& [stored, used] : hosts) {
+        TestJvm::reset();
+        gm->setGameDataString("cpStoreHost", stored);
+        const std::string link = gm->crossPromoLink(2);
+        EXPECT_EQ(link.rfind("https://" + std::string(used) + "/", 0), 0u) << stored << ": " << link;
+        EXPECT_TRUE(gm->openCrossPromoLink(link)) << stored;
+        EXPECT_EQ(javaCalls("openMyUrl").size(), 1u) << stored;
+        if (std::string(stored) != used) {
+            EXPECT_FALSE(gm->openCrossPromoLink("https://" + std::string(stored) + "/x")) << stored;
+        }
+    }
 }
 
 TEST_F(CrossPromoTest, InstalledGamesAreSkippedAndABannerCanAlwaysBeClosed) {

@@ -4,6 +4,7 @@
 #include "engine/notification_center.h"
 #include "menu_overlays_fixture.h"
 #include "overlays/coins_energy_display.h"
+#include "store_faults.h"
 
 namespace {
 
@@ -81,6 +82,32 @@ TEST_F(EnergyOverlayTest, CoinRefillTakesThePriceOrOpensTheShopAndIsRefusedAtFul
     menu_->onCoinClicked(nullptr);
     EXPECT_EQ(gm->getCurrency(), 500);
     EXPECT_EQ(alerts(), std::vector<std::string>{"Your energy is already full"});
+}
+
+TEST_F(EnergyOverlayTest, ACoinRefillTheStoreCannotKeepTakesNothingAndGivesNothing) {
+    GameManager* gm = GameManager::GetGM();
+    store_faults::install();
+    engine::KeyValueStore::getInstance().close();  // reopened on the fault layer
+    gm->setGameDataInt("EnergyRefillSecondsV19", 600);
+    gm->setGameDataInt("CurrentCurrencyAmountV19", 500);
+    openEnergyOverlay();
+    // The disk is full at the purchase's first write: no coins taken, no energy, the overlay stays.
+    alerts().clear();
+    store_faults::failWrite(1);
+    pressItem(menu_->getEnergyOverlay().getPanel(), "coinsRefill");
+    store_faults::failWrite(0);
+    EXPECT_EQ(gm->getCurrency(), 500);
+    EXPECT_EQ(gm->getEnergy(), 5);
+    EXPECT_TRUE(menu_->getEnergyOverlay().isOpen());
+    EXPECT_EQ(alerts(), std::vector<std::string>{GameManager::NOT_SAVED_MESSAGE});
+    // The purchase is one write: failing the second write of the press changes nothing either way.
+    store_faults::resetCounts();
+    store_faults::failWrite(2);
+    pressItem(menu_->getEnergyOverlay().getPanel(), "coinsRefill");
+    store_faults::failWrite(0);
+    EXPECT_EQ(gm->getCurrency(), 300);
+    EXPECT_EQ(gm->getEnergy(), 100);
+    EXPECT_FALSE(menu_->getEnergyOverlay().isOpen());
 }
 
 TEST_F(EnergyOverlayTest, VideoRefillComesWithTheWatchedVideoOnceInTheRunningScene) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "overlays/energy_overlay.h"
 #include "overlays/settings_overlay.h"
 #include "rules_fixture.h"
+#include "store_faults.h"
 
 namespace {
 
@@ -399,6 +401,52 @@ TEST_F(MatchFlow, ChallengeWonPaysOnceAndOpensTheNextChallenge) {
         EXPECT_TRUE(layer->playHalted);
         TestJvm::reset();
     }
+}
+
+// The disk full when a match pays or rewards: nothing is paid, shown or counted that was not stored.
+TEST_F(MatchFlow, PaymentsAndRewardsTheStoreCannotKeepAreNeitherMadeNorShown) {
+    store_faults::install();
+    engine::KeyValueStore::getInstance().close();  // reopened on the fault layer
+    const int price = gm_->GET_COINS_FOR_SAVE_ME();
+    gm_->setGameDataInt("CurrentCurrencyAmountV19", price);
+    GameLayer* layer = playing();
+    ASSERT_NE(layer, nullptr);
+    loseWicket();
+    ASSERT_TRUE(layer->saveMeOpen);
+    store_faults::failWritesFrom(1);
+    press(popupButton(-2));  // coins
+    store_faults::failWrite(0);
+    EXPECT_EQ(gm_->getCurrency(), price);
+    EXPECT_TRUE(layer->saveMeOpen);
+    EXPECT_EQ(layer->currentPopup, POPUP_OUT);
+
+    // A challenge won: its reward and unlock keys are not kept, so the box shows 0 and the
+    // achievement for a first win is not raised.
+    gm_->gameMode = MODE_CHALLENGE;
+    gm_->currentChallenge = 0;
+    gm_->setGameDataInt("CurrentCurrencyAmountV19", 0);
+    layer = playing();
+    ASSERT_NE(layer, nullptr);
+    TestJvm::reset();
+    layer->innings.runs = 10;
+    layer->innings.ballsFaced = 3;
+    store_faults::failWritesFrom(1);
+    stepFrames(4);
+    store_faults::failWrite(0);
+    ASSERT_EQ(layer->currentPopup, POPUP_CHALLENGE_WON);
+    stepFrames(60);
+    EXPECT_EQ(gm_->getCurrency(), 0);
+    EXPECT_FALSE(gm_->getGameDataBOOL("gamedata_dict_0"));
+    EXPECT_FALSE(gm_->getGameDataBOOL("gamedata_lock_1"));
+    std::vector<std::string> boxes;
+    for (engine::Node* child : layer->popupLayer->getChildren()) {
+        for (engine::Node* inner : child->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(inner)) boxes.push_back(label->getString());
+        }
+    }
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "0"), boxes.end());
+    EXPECT_EQ(std::find(boxes.begin(), boxes.end(), "300"), boxes.end());
+    EXPECT_TRUE(callsOf("incrementAchievement").empty());
 }
 
 TEST_F(MatchFlow, ChallengeLostShowsTheFailedScreenAndRetryPlaysAgain) {

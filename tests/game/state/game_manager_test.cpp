@@ -116,12 +116,15 @@ TEST_F(GameManagerTest, ScoresAndSwitchesSurviveARestart) {
     EXPECT_EQ(gm->getGameDataInt("points"), 345);  // only memory is reset
 }
 
-TEST_F(GameManagerTest, EveryStartReArmsTheFirstAdSkip) {
+TEST_F(GameManagerTest, EveryStartReArmsTheFirstAdSkipAndForgetsAnOfferWallLeftOpen) {
     GameManager* gm = freshGameManager();
     gm->setGameDataBOOL("myAdsFirstTimeOff", true);
+    // The game ended while the offer wall was on screen.
+    gm->setGameDataBOOL("isBee7WallVisible", true);
     gm = freshGameManager();
     EXPECT_FALSE(gm->getGameDataBOOL("myAdsFirstTimeOff"));
     EXPECT_TRUE(engine::KeyValueStore::getInstance().hasKey("myAdsFirstTimeOff"));
+    EXPECT_FALSE(gm->getGameDataBOOL("isBee7WallVisible"));
 }
 
 TEST_F(GameManagerTest, UnlockedLevelIsTheHighestUnlockedIndex) {

@@ -2,7 +2,8 @@ package com.zelvorant.utils;
 
 /**
  * The native side's services for the desktop Java side: the game's key-value store, the main-thread
- * queue, the on-screen message and the frame loop. Implemented in the game library (libcricket).
+ * queue, the on-screen message and the frame loop. The store and service natives are the game
+ * library's (libcricket, found when the library is loaded), the frame loop the launcher's.
  *
  * Every method may be called from any thread: the store is thread-safe, and what touches the scenes
  * is handed to the game's main thread.
@@ -14,15 +15,21 @@ final class DesktopNative {
     static native boolean getBool(String key);
     static native String getString(String key);
 
-    /** Each setter returns true when the value is kept in the store's file, false when it failed or
-     *  lasts only for this run (a store the game cannot write). */
-    static native boolean setInt(String key, int value);
-    static native boolean setBool(String key, boolean value);
-    static native boolean setString(String key, String value);
+    /** A setter's result: the value is kept in the store's file. */
+    static final int KEPT = 0;
+    /** A setter's result: the value holds until the game ends (a store the game cannot write). */
+    static final int KEPT_FOR_THIS_RUN = 1;
+    /** A setter's result: nothing was stored (a full disk, an I/O error); the key reads as before. */
+    static final int FAILED = 2;
 
-    /** The words a log line adds after a change that was not kept. */
-    static String notKept(boolean kept) {
-        return kept ? "" : " for this run only (the store cannot be written)";
+    /** Each setter returns KEPT, KEPT_FOR_THIS_RUN or FAILED. */
+    static native int setInt(String key, int value);
+    static native int setBool(String key, boolean value);
+    static native int setString(String key, String value);
+
+    /** The words a log line adds after a change stored with `result` (KEPT or KEPT_FOR_THIS_RUN). */
+    static String forThisRun(int result) {
+        return result == KEPT_FOR_THIS_RUN ? " for this run only (the store cannot be written)" : "";
     }
 
     /** The player's data directory the game uses (its store lives there). */

@@ -81,7 +81,10 @@ final class DesktopPlatform {
         if (Boolean.getBoolean("cricket.verbose")) log(text);
     }
 
-    /** Loads a properties file of the data directory; empty when it is absent or unreadable. */
+    /**
+     * Loads a properties file of the data directory; empty when it is absent or unreadable. A file that
+     * breaks off (a malformed escape) is taken whole or not at all, never the part before the fault.
+     */
     static Properties loadProperties(String name) {
         Properties p = new Properties();
         Path path = file(name);
@@ -89,7 +92,8 @@ final class DesktopPlatform {
             try (var in = Files.newInputStream(path)) {
                 p.load(in);
             } catch (IOException | IllegalArgumentException e) {
-                log("cannot read " + path + ": " + e.getMessage());
+                log("cannot read " + path + ": " + e.getMessage() + "; none of its values are used");
+                return new Properties();
             }
         }
         return p;

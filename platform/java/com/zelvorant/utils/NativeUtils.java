@@ -17,6 +17,8 @@ public final class NativeUtils {
     static final long VIDEO_MILLIS = 2000;
     static final long SIGN_IN_MILLIS = 500;
     static final long PURCHASE_MILLIS = 300;
+    /** Shown when a purchase cannot be delivered because the store failed to write its coins. */
+    static final String PURCHASE_FAILED_MESSAGE = "The purchase could not be completed: nothing was charged";
     static final int VERSION_CODE = 19;
     private static final String COINS_KEY = "CurrentCurrencyAmountV19";
 
@@ -127,8 +129,16 @@ public final class NativeUtils {
 
     private static void completePurchase(int pack) {
         int coins = Coins.PACKS[pack];
-        boolean kept = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
-        DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited" + DesktopNative.notKept(kept));
+        int result = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), coins));
+        if (result == DesktopNative.FAILED) {
+            // As a store does with a purchase it cannot deliver: not charged, and not reported as done.
+            DesktopPlatform.log("purchase of pack " + pack + " failed: " + coins
+                    + " coins could not be stored, nothing was charged");
+            DesktopNative.showMessage(PURCHASE_FAILED_MESSAGE);
+            return;
+        }
+        DesktopPlatform.log("purchase of pack " + pack + ": " + coins + " coins credited"
+                + DesktopNative.forThisRun(result));
         onResultInAppRefillEnergy();
     }
 

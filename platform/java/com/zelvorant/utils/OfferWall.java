@@ -40,8 +40,12 @@ final class OfferWall {
             return;
         }
         DesktopNative.setBool(VISIBLE_KEY, false);
-        boolean kept = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), REWARD_COINS));
-        DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins credited" + DesktopNative.notKept(kept));
+        int result = DesktopNative.setInt(COINS_KEY, Coins.add(DesktopNative.getInt(COINS_KEY), REWARD_COINS));
+        if (result == DesktopNative.FAILED) {
+            DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins could not be stored, none credited");
+            return;
+        }
+        DesktopPlatform.log("offer wall done: " + REWARD_COINS + " coins credited" + DesktopNative.forThisRun(result));
         NativeUtils.onUpdateMyCricCoins();
     }
 }

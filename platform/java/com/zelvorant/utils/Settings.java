@@ -33,20 +33,26 @@ final class Settings {
         return result;
     }
 
-    /** Writes every setting into the store; main thread. Returns how many the store's file kept. */
+    /**
+     * Writes every setting into the store; main thread. Returns how many the store's file kept; a
+     * setting that could not be stored at all is logged by name (the game reads its default).
+     */
     static int writeToStore(Map<String, Object> settings) {
         int kept = 0;
         for (Map.Entry<String, Object> e : settings.entrySet()) {
             Object v = e.getValue();
-            boolean ok;
+            int result;
             if (v instanceof Boolean b) {
-                ok = DesktopNative.setBool(e.getKey(), b);
+                result = DesktopNative.setBool(e.getKey(), b);
             } else if (v instanceof Integer i) {
-                ok = DesktopNative.setInt(e.getKey(), i);
+                result = DesktopNative.setInt(e.getKey(), i);
             } else {
-                ok = DesktopNative.setString(e.getKey(), v.toString());
+                result = DesktopNative.setString(e.getKey(), v.toString());
             }
-            kept += ok ? 1 : 0;
+            if (result == DesktopNative.FAILED) {
+                DesktopPlatform.log("setting " + shortened(e.getKey()) + " could not be stored (the store failed)");
+            }
+            kept += result == DesktopNative.KEPT ? 1 : 0;
         }
         return kept;
     }
