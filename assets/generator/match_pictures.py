@@ -37,10 +37,16 @@ def _anim_phase(i):
             5: (1.0, 1.0), 6: (1.08, 0.75), 7: (1.2, 0.45), 8: (1.35, 0.15)}[i]
 
 
-def banner_strip(i, caption, fill, band, h=220, rays=False):
-    """Frame i of a full-width caption animation (the game cuts it to screen width x picture height)."""
+def banner_strip(i, caption, fill, band, h=220, rays=False, high=False):
+    """Frame i of a full-width caption animation (the game cuts it to screen width x picture height).
+    high: a speed banner, centred by the game at 0.75 of the screen's height, over the score board: its
+    band runs along the picture's top, over the floodlights and the board's top edge, and leaves the
+    board's texts and figures in view (a taller picture would cost a full screen's width of memory per
+    frame)."""
     p = Picture(W, h)
     c = p.ctx
+    mid = 23 if high else h / 2
+    band_h = 40 if high else h * 0.56
     scale, alpha = _anim_phase(i)
     c.push_group()
     if rays:
@@ -58,14 +64,15 @@ def banner_strip(i, caption, fill, band, h=220, rays=False):
         slide = {1: -700, 2: -260, 3: 0, 4: 0, 5: 0, 6: 120, 7: 380, 8: 760}[i]
         c.save()
         c.translate(slide, 0)
-        cv.polygon(c, [(80, h * 0.22), (W - 80, h * 0.22), (W - 40, h * 0.5), (W - 80, h * 0.78),
-                       (80, h * 0.78), (40, h * 0.5)])
+        cv.polygon(c, [(80, mid - band_h / 2), (W - 80, mid - band_h / 2), (W - 40, mid),
+                       (W - 80, mid + band_h / 2), (80, mid + band_h / 2), (40, mid)])
         cv.fill_stroke(c, band, cv.INK, 6)
         c.restore()
     c.save()
-    c.translate(W / 2, h / 2)
+    c.translate(W / 2, mid)
     c.scale(scale, scale)
-    cv.text(c, caption, 0, 0, h * 0.46, fill, cv.INK, outline=h * 0.05, max_w=W * 0.8)
+    size = band_h * 0.82 if high else h * 0.46
+    cv.text(c, caption, 0, 0, size, fill, cv.INK, outline=size * 0.1, max_w=W * 0.8)
     c.restore()
     c.pop_group_to_source()
     c.paint_with_alpha(alpha)
@@ -160,20 +167,22 @@ def stumps(i):
 
 
 def floodlight(on):
-    p = Picture(110, 70)
+    """A floodlight; the first stands 86 px right of the pause button's centre, so both stay narrower
+    than that together and never share a touch."""
+    p = Picture(90, 70)
     c = p.ctx
-    cv.rounded_rect(c, 6, 6, 98, 50, 8)
+    cv.rounded_rect(c, 4, 6, 82, 50, 8)
     cv.fill_stroke(c, cv.DARK_GREY, cv.INK, 3)
     for row in range(2):
         for col in range(4):
-            cx, cy = 22 + col * 22, 20 + row * 22
+            cx, cy = 18 + col * 18, 20 + row * 22
             if on:
                 c.set_source_rgba(1, 1, 0.7, 0.35)
-                cv.circle(c, cx, cy, 11)
+                cv.circle(c, cx, cy, 9.5)
                 c.fill()
-            cv.circle(c, cx, cy, 8)
+            cv.circle(c, cx, cy, 7)
             cv.fill_stroke(c, (1.0, 0.98, 0.75) if on else cv.GREY, cv.INK, 1.5)
-    c.rectangle(50, 56, 10, 14)
+    c.rectangle(40, 56, 10, 14)
     c.set_source_rgb(*cv.DARK_GREY)
     c.fill()
     return p
@@ -302,11 +311,14 @@ def scoreboard():
     cy = h / 2 - h / 3.3
     cv.polygon(c, [(b - (b - 90), cy - 36), (b + (b - 90), cy - 36), (b + (b - 15), cy + 36),
                    (b - (b - 15), cy + 36)])
-    cv.fill_stroke(c, (0.03, 0.06, 0.16), cv.GOLD, 3)
-    for row_y, x0, x1 in ((h / 2 - 20, 40, w - 40), (h / 2 + 20, 40, w - 40), (h / 2 + 70, 30, w - 30)):
-        cv.rounded_rect(c, x0, row_y - 19, x1 - x0, 38, 12)
-        c.set_source_rgba(1, 1, 1, 0.08)
-        c.fill()
+    # A header in the board's own colours, not a dark screen: it reads as finished with no text in it
+    # (the summary and the level information write theirs lower down).
+    cv.fill_stroke(c, cv.BLUE, cv.GOLD, 3)
+    c.set_source_rgba(1, 1, 1, 0.12)
+    cv.polygon(c, [(b - (b - 90), cy - 36), (b + (b - 90), cy - 36), (b + (b - 60), cy - 6),
+                   (b - (b - 60), cy - 6)])
+    c.fill()
+    # No row bands: the HUD writes three rows and the summary four lines at other heights.
     return p
 
 
@@ -407,7 +419,7 @@ def build(reg):
     add("balls.png", caption("BALLS", 120), MATCH)
     add("four.png", caption("4s", 70, cv.WHITE), MATCH)
     add("six.png", caption("6s", 70, cv.WHITE), MATCH)
-    add("pause_button.png", ui.round_button(84, cv.ORANGE, ui.icon_pause), START)
+    add("pause_button.png", ui.round_button(80, cv.ORANGE, ui.icon_pause), START)
     for i in range(1, 9):
         add("Ready_%d.png" % i, ready_go(i, "READY", cv.GOLD), MATCH, file=False)
         add("go_%d.png" % i, ready_go(i, "GO!", cv.GREEN), MATCH, file=False)
@@ -424,12 +436,13 @@ def build(reg):
         add("%dright_2.png" % v, run_board(v), BOARDS, file=False)
     add("hinge_2.png", hinge(), BOARDS, file=False)
     strips = (("4_effects_", "FOUR!", cv.GOLD, cv.BLUE, True), ("6_effects_", "SIX!", cv.ORANGE, cv.RED, True),
-              ("faster_", "FASTER!", cv.WHITE, cv.ORANGE, False), ("hyper_", "HYPER SPEED!", cv.GOLD, cv.RED, False),
+              ("faster_", "FASTER!", cv.WHITE, cv.ORANGE, False, True),
+              ("hyper_", "HYPER SPEED!", cv.GOLD, cv.RED, False, True),
               ("easy_ball_", "EASY BALLS", cv.WHITE, cv.GREEN, False),
               ("all_fours_", "ALL FOURS", cv.GOLD, cv.BLUE, False),
               ("all_sixes_", "ALL SIXES", cv.GOLD, cv.ORANGE, False),
               ("extra_life_", "EXTRA WICKET!", cv.WHITE, cv.RED, False),
               ("score_doubler_", "SCORE DOUBLED!", cv.GOLD, cv.PURPLE, False))
-    for prefix, text, fill, band, rays in strips:
+    for prefix, text, fill, band, rays, *high in strips:
         for i in range(1, 9):
-            add("%s%d.png" % (prefix, i), banner_strip(i, text, fill, band, rays=rays), None)
+            add("%s%d.png" % (prefix, i), banner_strip(i, text, fill, band, rays=rays, high=bool(high)), None)

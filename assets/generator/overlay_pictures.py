@@ -12,7 +12,9 @@ def coins_plus(w, h):
     seven digits (14 to 126 px) stay clear of it, with the plus after it."""
     p = Picture(w, h)
     c = p.ctx
-    cv.rounded_rect(c, 4, h * 0.18, w - h * 0.45, h * 0.64, h * 0.32)
+    # The text field is centred on the balance's point (70, 50 from the foot) and runs under the coin.
+    field_h = h * 0.6
+    cv.rounded_rect(c, 4, (h - 50) - field_h / 2, 2 * (70 - 4), field_h, field_h / 2)
     cv.fill_stroke(c, cv.CREAM, cv.INK, 4)
     coin_glyph(c, w - h * 0.95, h / 2, h * 0.3)
     cv.circle(c, w - h * 0.32, h / 2, h * 0.28)

@@ -7,7 +7,7 @@ band around the price line in the lower middle of its picture, the coin in the u
 
 import canvas as cv
 from canvas import Picture
-from ui_pictures import (POPUPS, board, coin_glyph, icon_gear, icon_home, icon_next, icon_play, icon_retry,
+from ui_pictures import (DESIGN_H, POPUPS, board, coin_glyph, icon_gear, icon_home, icon_next, icon_play, icon_retry,
                          quit_card, round_button, title_text, video_button)
 
 
@@ -22,9 +22,11 @@ def price_patch():
 
 def coin_button():
     """The save-me coin button: the coin drawn 10 px above the picture's centre, so its lower edge stays
-    above the price patch beneath it while the whole picture still takes the touch."""
-    p = Picture(96, 100)
-    coin_glyph(p.ctx, 48, 40, 36)
+    above the price patch beneath it, and a see-through picture large enough to take the touches on
+    the price patch too (coin and price are one offer), yet narrower than the gap to the video button."""
+    w, h = 268, 200
+    p = Picture(w, h)
+    coin_glyph(p.ctx, w / 2, h / 2 - 10, 36)
     return p
 
 
@@ -34,6 +36,18 @@ def score_box():
     cv.panel(p.ctx, 4, 4, 412, 102, cv.CREAM, radius=30, width=5)
     coin_glyph(p.ctx, 60, 55, 34)
     cv.text(p.ctx, "COINS", 170, 55, 30, cv.ORANGE)
+    return p
+
+
+def failed_plaque():
+    """The challenge failed title. It stands where the match's score board is, so it is a plaque that
+    covers the whole board (480 x 240 around the same point), the title across its middle."""
+    w, h = 540, 280
+    p = Picture(w, h)
+    c = p.ctx
+    cv.panel(c, 4, 4, w - 8, h - 8, cv.NAVY, radius=30, width=6)
+    cv.text(c, "CHALLENGE", w / 2, h * 0.36, 64, cv.RED, cv.INK, outline=6, max_w=w - 60)
+    cv.text(c, "FAILED", w / 2, h * 0.66, 64, cv.RED, cv.INK, outline=6, max_w=w - 60)
     return p
 
 
@@ -62,8 +76,8 @@ def build(reg):
     add("retry.png", round_button(110, cv.ORANGE, icon_retry), POPUPS)
     add("next.png", round_button(110, cv.GREEN, icon_next), POPUPS)
     add("setting_button.png", round_button(110, cv.DARK_GREY, icon_gear), POPUPS)
-    add("quit_endless.png", quit_card("QUIT THE INNINGS?"), None)
-    add("quite_challenge.png", quit_card("QUIT THE CHALLENGE?"), POPUPS)
+    add("quit_endless.png", quit_card("QUIT THE INNINGS?", 0.55 * DESIGN_H), None)
+    add("quite_challenge.png", quit_card("QUIT THE CHALLENGE?", 0.5 * DESIGN_H), POPUPS)
     add("save_me_text.png", title_text(560, 120, "SAVE ME!", cv.GOLD), None)
     add("coins_patch.png", price_patch(), None)
     add("video_button.png", video_button(), POPUPS)
@@ -71,6 +85,6 @@ def build(reg):
     add("score_box.png", score_box(), POPUPS)
     add("level-complete_bg_patch.png", board(900, 420, cv.NAVY), None)
     add("challenge_complete.png", title_text(620, 120, "CHALLENGE COMPLETE", cv.GOLD), POPUPS)
-    add("challenge_failed.png", title_text(620, 120, "CHALLENGE FAILED", cv.RED, cv.INK), POPUPS)
+    add("challenge_failed.png", failed_plaque(), POPUPS)
     add("tap_to_continue.png", title_text(440, 64, "TAP TO CONTINUE", cv.WHITE), POPUPS)
     add("tutorial_popup.png", help_panel(), None)

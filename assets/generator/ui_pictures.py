@@ -266,8 +266,8 @@ def powerup_emblem(c, code, cx, cy, r):
     elif code == "score_doubler":
         cv.text(c, "2X", cx, cy, r * 1.3, cv.GOLD)
     elif code == "easy_balls":
+        # The card's caption names it: the emblem is the slow green ball alone.
         ball_glyph(c, cx, cy, r * 0.75, cv.GREEN)
-        cv.text(c, "EASY", cx, cy + r * 0.75, r * 0.5, cv.WHITE)
     elif code == "all_fours":
         cv.text(c, "4", cx, cy, r * 1.6, cv.GOLD)
     elif code == "all_sixes":
@@ -308,7 +308,8 @@ def powerup_button(code, caption, disabled=False, size=150):
         cv.rounded_rect(c, 4, 4, w - 8, h - 8, 22)
         c.set_source_rgba(0, 0, 0, 0.35)
         c.fill()
-        lock_glyph(c, w / 2, 46, 24)
+        # A small padlock in the top corner: the emblem stays readable under it.
+        lock_glyph(c, w - 28, 30, 14)
     return p
 
 
@@ -471,7 +472,7 @@ def challenge_cell(n):
     c = p.ctx
     hue = [cv.BLUE, cv.GREEN, cv.ORANGE, cv.PURPLE, cv.RED][(n - 1) % 5]
     cv.panel(c, 4, 4, w - 8, h - 8, hue, radius=24, width=5)
-    # Badge behind the number, an emblem above it.
+    # Badge behind the number, an emblem above it; the top right corner is left for the padlock.
     cv.circle(c, 90, h - 35, 26)
     cv.fill_stroke(c, cv.CREAM, cv.INK, 4)
     if n % 5 == 0:
@@ -487,22 +488,25 @@ def coming_soon_cell():
     p = Picture(w, h)
     c = p.ctx
     cv.panel(c, 4, 4, w - 8, h - 8, cv.DARK_GREY, radius=24, width=5)
-    cv.text(c, "COMING", w / 2, 56, 28, cv.GOLD, max_w=w - 30)
-    cv.text(c, "SOON", w / 2, 96, 28, cv.GOLD, max_w=w - 30)
+    cv.text(c, "COMING", w / 2, 74, 28, cv.GOLD, max_w=w - 30)
+    cv.text(c, "SOON", w / 2, 110, 28, cv.GOLD, max_w=w - 30)
     return p
 
 
 def lock_frame(step):
-    """Lock picture of the unlock animation: 0 shut, 4 fully open and fading."""
-    p = Picture(90, 100)
+    """Lock picture of the unlock animation: 0 shut, 4 fully open and fading. The game centres it on its
+    cell, so it is the cell's size with the padlock in the top right corner, clear of the cell's number
+    badge (bottom) and of the closing cells' text (middle)."""
+    p = Picture(CELL_W, CELL_H)
     c = p.ctx
     if step == 4:
         c.push_group()
-    lock_glyph(c, 45, 62, 28, open_amount=min(1.0, step / 3.0))
+    lx, ly = CELL_W - 34, 36
+    lock_glyph(c, lx, ly, 18, open_amount=min(1.0, step / 3.0))
     if step >= 2:
         for k in range(6):
             a = k * math.pi / 3
-            cv.star(c, 45 + 38 * math.cos(a), 55 + 38 * math.sin(a), 6 + step, 3)
+            cv.star(c, lx + 26 * math.cos(a), ly - 4 + 26 * math.sin(a), 4 + step, 2)
             cv.fill_stroke(c, cv.GOLD, None, 0)
     if step == 4:
         c.pop_group_to_source()
@@ -517,7 +521,10 @@ def shine(c, w, h):
 
 
 def cross_promo_banner(name, colour, title):
-    w, h = 800, 480
+    """A banner as large as the screen allows around it, so that its get-later and play-now buttons (at
+    (0.1, 0.05) and (0.5, 0.08) of its size, from the bottom left) lie wholly on it; square, since a JPEG
+    has no see-through corners."""
+    w, h = CROSS_PROMO_W, CROSS_PROMO_H
     p = Picture(w, h)
     c = p.ctx
     c.set_source_rgb(*colour)
@@ -531,9 +538,16 @@ def cross_promo_banner(name, colour, title):
     c.set_source_rgb(*cv.INK)
     c.set_line_width(10)
     c.stroke()
-    cv.text(c, title, w / 2, h * 0.35, 70, cv.GOLD, max_w=w - 80)
-    cv.text(c, "NEW GAME", w / 2, h * 0.55, 34, cv.WHITE)
+    cv.text(c, title, w / 2, h * 0.35, 80, cv.GOLD, max_w=w - 80)
+    cv.text(c, "NEW GAME", w / 2, h * 0.55, 38, cv.WHITE)
+    # The band the two buttons stand on.
+    c.rectangle(10, h - 100, w - 20, 90)
+    c.set_source_rgba(0, 0, 0, 0.25)
+    c.fill()
     return p
+
+
+CROSS_PROMO_W, CROSS_PROMO_H = 1000, 560
 
 
 def bubble_picture(index, frame=None):
@@ -553,6 +567,48 @@ def bubble_picture(index, frame=None):
     if t:
         c.set_source_rgba(1, 1, 0.6, 0.08 * t)
         cv.circle(c, d / 2, d / 2, r)
+        c.fill()
+    return p
+
+
+def help_board():
+    """The help overlay's board. The game shows the pages in a 420 px window whose left edge is 74 px
+    right of the screen's middle, with the arrows on either side of it up to the screen's right edge: the
+    card frame holds the window and the arrows and runs off the right edge, and the left half explains
+    where power-ups come from."""
+    w, h = DESIGN_W, 560
+    p = Picture(w, h)
+    c = p.ctx
+    # One backdrop under both halves, so nothing of the settings beneath shows between them.
+    cv.panel(c, 4, 2, w + 40, h - 4, cv.NAVY, radius=30, width=6, shine=False)
+    cv.panel(c, 14, 8, 536, 452, cv.NAVY, radius=26, width=6)
+    cv.text(c, "POWER-UPS", 282, 62, 44, cv.GOLD, max_w=480)
+    lines = ["Buy them on the power-up", "board before an innings,", "or pick them up on the field",
+             "in free play.", "", "Page through them", "with the arrows."]
+    for k, line in enumerate(lines):
+        cv.text(c, line, 282, 130 + k * 40, 28, cv.WHITE, max_w=490)
+    cv.panel(c, 560, 8, w - 560 + 40, h - 16, cv.NAVY, radius=26, width=6)
+    return p
+
+
+def shop_board():
+    """The coin shop's board. The game stands its three packs ever higher from left to right (their
+    feet at 88, 126 and 171 px from the screen's foot, centred at a quarter, a half and three quarters of
+    its width): each stands on a step of its own, so the rise reads as a staircase."""
+    w, h = 1000, 560
+    p = Picture(w, h)
+    c = p.ctx
+    cv.panel(c, 4, 4, w - 8, h - 8, cv.NAVY, radius=26, width=6, shine=False)
+    cv.text(c, "COIN SHOP", w / 2, 46, 40, cv.GOLD, max_w=w - 80)
+    left = (DESIGN_W - w) / 2
+    top = (DESIGN_H + h) / 2  # the board's top edge, from the screen's foot
+    for centre_x, foot in ((0.25 * DESIGN_W, 88), (0.5 * DESIGN_W, 126), (0.75 * DESIGN_W, 171)):
+        x = centre_x - left - 134
+        y = top - foot
+        cv.rounded_rect(c, x, y, 268, h - 12 - y, 14)
+        cv.fill_stroke(c, cv.BLUE, cv.INK, 4)
+        c.rectangle(x + 6, y + 3, 256, 8)
+        c.set_source_rgb(*cv.GOLD)
         c.fill()
     return p
 
@@ -646,22 +702,24 @@ def build(reg):
     add("leaderboard.png", round_button(104, cv.BLUE, icon_bars), MENU)
     add("settings.png", round_button(104, cv.DARK_GREY, icon_gear), MENU)
     add("games_controller_icon.png", round_button(96, cv.GREEN, icon_pad), MENU)
-    add("challenge.png", caption_button(250, 96, "CHALLENGES", cv.ORANGE), MENU)
-    add("freeplay.png", caption_button(250, 96, "FREE PLAY", cv.GREEN), MENU)
+    # Their centres stand 240 px apart: each is narrower than that, so the two never share a touch.
+    add("challenge.png", caption_button(232, 92, "CHALLENGES", cv.ORANGE), MENU)
+    add("freeplay.png", caption_button(232, 92, "FREE PLAY", cv.GREEN), MENU)
     add("Energy_icon.png", energy_icon(160, 74), MENU)
-    add("quit_game.png", quit_card("QUIT GAME?"), None)
+    add("quit_game.png", quit_card("QUIT GAME?", 0.6 * DESIGN_H), None)
     add("yes.png", caption_button(130, 84, "YES", cv.GREEN), MENU)
     add("no.png", caption_button(130, 84, "NO", cv.RED), MENU)
 
     # Settings and help overlays.
-    add("setings_bg_Patch.png", board(900, 500, cv.NAVY, "SETTINGS"), None)
+    # Wide enough for the help button at 0.85 of the screen's width.
+    add("setings_bg_Patch.png", board(980, 500, cv.NAVY, "SETTINGS"), None)
     add("menu_music_on.png", round_button(96, cv.GREEN, lambda c, x, y, r: icon_note(c, x, y, r)), MENU)
     add("menu_music_off.png", round_button(96, cv.GREY, lambda c, x, y, r: icon_note(c, x, y, r, True)), MENU)
     add("big_head_mode.png", head_mode_card(True), MENU)
     add("normal_head_mode.png", head_mode_card(False), MENU)
     add("help.png", round_button(110, cv.BLUE, icon_question), MENU)
     add("back.png", caption_button(130, 74, "BACK", cv.RED), MENU)
-    add("help_all_Powerups.png", board(1000, 560, cv.NAVY, "POWER-UPS"), None)
+    add("help_all_Powerups.png", help_board(), None)
     for i in range(1, 10):
         add("help_powerup_%d.png" % i, help_page(i), None)
     arrow = Picture(72, 96)
@@ -675,7 +733,7 @@ def build(reg):
     add("exit_button_pressed.png", round_button(84, cv.CRIMSON, icon_cross), POPUPS)
     add("energy_box_coins.png", energy_offer(True), POPUPS)
     add("energy_box.png", energy_offer(False), POPUPS)
-    add("SHOP_bg.png", board(1000, 560, cv.NAVY, "COIN SHOP"), None)
+    add("SHOP_bg.png", shop_board(), None)
     add("coin_box.png", coin_box(False), None)
     add("coin_box_select.png", coin_box(True), None)
     add("bag_of_coins.png", bag_of_coins(1), None)
@@ -686,7 +744,7 @@ def build(reg):
     add("crosspromo/cp_banner_tlpz.jpg", cross_promo_banner("tlpz", cv.PURPLE, "TILE PUZZLE"), None)
     add("crosspromo/cp_banner_skyhero.jpg", cross_promo_banner("skyhero", cv.BLUE, "SKY HERO RUN"), None)
     add("crosspromo/cp_banner_kartrace.jpg", cross_promo_banner("kartrace", cv.RED, "KART RACE"), None)
-    add("crosspromo/btn_get_later.png", caption_button(220, 76, "LATER", cv.GREY), None)
+    add("crosspromo/btn_get_later.png", caption_button(196, 54, "LATER", cv.GREY), None)
     add("crosspromo/btn_play_now.png", caption_button(240, 84, "PLAY NOW", cv.GREEN), None)
     for i in range(1, 6):
         add("bubble/bubble_%d.png" % i, bubble_picture(i), None)
@@ -741,12 +799,23 @@ def title_logo():
     return p
 
 
-def quit_card(caption):
-    w, h = 640, 210
+# The quit questions' yes and no buttons stand at a quarter of the screen's height or a little lower:
+# their boards reach down below them, so the buttons sit on the board and hide what is beneath.
+QUIT_BUTTONS_FOOT = 70
+QUIT_BOARD_TOP = 530
+
+
+def quit_card(caption, centre_y):
+    """A quit question centred at centre_y (from the screen's foot): a board from just below the yes and
+    no buttons up to QUIT_BOARD_TOP, the question in its upper half; the picture is see-through above
+    the board, since the game centres the picture and the buttons lie far below the question."""
+    w = 760
+    h = int(2 * (centre_y - QUIT_BUTTONS_FOOT))
+    top = h / 2 - (QUIT_BOARD_TOP - centre_y)
     p = Picture(w, h)
     c = p.ctx
-    cv.panel(c, 4, 4, w - 8, h - 8, cv.NAVY, radius=34, width=6)
-    cv.text(c, caption, w / 2, h / 2, 52, cv.GOLD, max_w=w - 60)
+    cv.panel(c, 4, top, w - 8, h - 4 - top, cv.NAVY, radius=34, width=6)
+    cv.text(c, caption, w / 2, top + (h - top) * 0.32, 52, cv.GOLD, max_w=w - 60)
     return p
 
 
@@ -762,7 +831,8 @@ def head_mode_card(big):
     c.arc(w / 2, 90, r + 2, math.pi, 2 * math.pi)
     c.close_path()
     cv.fill_stroke(c, cv.NAVY, cv.INK, 5)
-    cv.text(c, "BIG HEAD" if big else "NORMAL", w / 2, h - 30, 28, cv.WHITE, max_w=w - 30)
+    # Each picture shows the state it stands for: the button shows "ON" while the big head is on.
+    cv.text(c, "BIG HEAD: ON" if big else "BIG HEAD: OFF", w / 2, h - 30, 26, cv.WHITE, max_w=w - 24)
     return p
 
 

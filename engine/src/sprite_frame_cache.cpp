@@ -212,6 +212,13 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     return nullptr;
 }
 
+std::string SpriteFrameCache::getNameOf(const SpriteFrame* frame) const {
+    for (const auto& [name, cached] : frames_) {
+        if (cached == frame) return name;
+    }
+    return std::string();
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     auto frames = std::move(frames_);
     frames_.clear();

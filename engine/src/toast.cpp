@@ -37,7 +37,8 @@ void showToast(const std::string& text) {
     if (installedDisplay()) {
         installedDisplay()->show(text);
     } else {
-        logLine("toast", text);
+        // Without a display the message is an information line: shown with --verbose.
+        logInfo("toast", "%s", text.c_str());
     }
 }
 

@@ -285,7 +285,7 @@ void challengMenu::addCell(int row, int column) {
     if (state.completed) {
         // Completed cells keep their normal look.
     } else if (!state.unlocked) {
-        cell->setEnabled(false);
+        // A locked cell still takes the press, to say what opens it.
         cell->setColor(engine::Color3B(LOCKED_GREY, LOCKED_GREY, LOCKED_GREY));
         addLock(n, cell);
     }

@@ -51,6 +51,16 @@ void challengMenu::challengeClicked(engine::Ref* sender) {
         gm->playSoundEffect("click.mp3");
         index = cell->getTag();
         engine::logInfo("ladder", "challenge %d selected", index);
+        if (getLock(index + 1)) {
+            char text[80];
+            if (index >= CHALLENGE_COUNT) {
+                std::snprintf(text, sizeof text, "More challenges are coming soon");
+            } else {
+                std::snprintf(text, sizeof text, "Win challenge %d to open challenge %d", index, index + 1);
+            }
+            gm->_showCustomAlert(text);
+            return;
+        }
         // The two "coming soon" cells open nothing, and the selection keeps naming a real challenge.
         if (index < 0 || index >= CHALLENGE_COUNT) return;
     }
@@ -110,6 +120,7 @@ void challengMenu::buyPowerUp(int index) {
     if (leaving_ || index < 0 || index >= 4) return;
     PowerUpPurchaseHooks hooks;
     hooks.isShopOpen = [this] { return isShopOpen(); };
+    hooks.alertWhenLocked = true;
     hooks.logPress = [](const PowerUpInfo& sale) {
         GameManager* gm = GameManager::GetGM();
         char name[40];

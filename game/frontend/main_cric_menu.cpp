@@ -494,6 +494,8 @@ void Main_Cric_Menu::helpRightClicked(engine::Ref*) {
 // ---- Cross-promotion and offer wall -----------------------------------------------------------------
 
 void Main_Cric_Menu::startCrossPromo() {
+    // A menu being left shows no banner and leaves the run's start trigger to the next menu.
+    if (leaving_) return;
     crossPromo_.startAtMenu();
     updateButtonGroup();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/layer.h"
@@ -302,6 +303,9 @@ class GameLayer : public engine::Layer {
     // ---- Presentation (game_layer_presentation.cpp) ----
     void drawScoreBoard();
     void DrawRunRight();
+    // Hangs every run board straight and still, pictures and bodies: an end screen halts the world,
+    // and a board caught mid-swing would stay tilted behind it.
+    void settleRunBoards();
     void showHeigherAnim();
     void showHyperAnim();
     void showReadyGo();
@@ -362,6 +366,7 @@ class GameLayer : public engine::Layer {
     b2Body* groundBody = nullptr;
     b2Body* batBody = nullptr;
     b2Body* oneRunBoardBody = nullptr;
+    std::vector<std::pair<b2Body*, b2Vec2>> runBoardRests;  // each swinging board and where it hangs
     std::unique_ptr<MyContactListener> contactListener;
     int physicsSubSteps = 50;
 

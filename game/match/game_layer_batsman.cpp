@@ -32,6 +32,15 @@ float shotStepGap(bool drive, int i) {
 
 void GameLayer::createPlayer() {
     GameManager* gm = GameManager::GetGM();
+    // The marker lies on the pitch: at the batsman's depth it is added first, so his feet stand on it.
+    crossHairSprite = MatchSprites::make("cross_hair_0.png");
+    crossHairSprite->setPosition(engine::Vec2(gm->visibleSize.width, 30));
+    crossHairSprite->setVisible(false);
+    stageLayer->addChild(crossHairSprite, 9);
+    if (engine::Animation* marker = MatchSprites::frameAnimation("cross_hair_%d.png", 0, 3, 0.1f)) {
+        crossHairSprite->runAction(engine::RepeatForever::create(engine::Animate::create(marker)));
+    }
+
     batsmanSprite = MatchSprites::make("normal_stance_1.png");
     batsmanSprite->setPosition(engine::Vec2(250, 170));
     stageLayer->addChild(batsmanSprite, 9);
@@ -40,14 +49,6 @@ void GameLayer::createPlayer() {
     bigHeadSprite->setPosition(engine::Vec2(250, 170));
     bigHeadSprite->setVisible(gm->bigHeadOn);
     stageLayer->addChild(bigHeadSprite, 10);
-
-    crossHairSprite = MatchSprites::make("cross_hair_0.png");
-    crossHairSprite->setPosition(engine::Vec2(gm->visibleSize.width, 30));
-    crossHairSprite->setVisible(false);
-    stageLayer->addChild(crossHairSprite, 9);
-    if (engine::Animation* marker = MatchSprites::frameAnimation("cross_hair_%d.png", 0, 3, 0.1f)) {
-        crossHairSprite->runAction(engine::RepeatForever::create(engine::Animate::create(marker)));
-    }
 
     b2BodyDef batDef;
     batDef.type = b2_staticBody;

@@ -78,6 +78,7 @@ void GameLayer::addScoreBox(int coins, int z) {
 
 void GameLayer::showInningsSummary() {
     GameManager* gm = GameManager::GetGM();
+    settleRunBoards();
     const float w = visibleSize.width;
     const float h = visibleSize.height;
     duckRule();
@@ -191,6 +192,7 @@ void GameLayer::showChallengeComplete() {
 }
 
 void GameLayer::showPopUpSuccess(engine::Node* layer, int reward) {
+    settleRunBoards();
     if (!layer || layer != popupLayer) return;
     const float w = visibleSize.width;
     const float h = visibleSize.height;
@@ -237,6 +239,7 @@ void GameLayer::showChallengeFailed() {
 }
 
 void GameLayer::showPopUpFail(engine::Node* layer) {
+    settleRunBoards();
     if (!layer || layer != popupLayer) return;
     const float w = visibleSize.width;
     const float h = visibleSize.height;

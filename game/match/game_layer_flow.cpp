@@ -77,7 +77,8 @@ void GameLayer::replay(engine::Ref*) {
         engine::log("match", "AdsOnRetryCounter is %d; an ad is asked for on every retry", adEvery);
         adEvery = 1;
     }
-    if (retryCount % adEvery == 0) {
+    // A retry carried out after its banner closed asks for no ad: the banner took the ad's place.
+    if (!retryAfterPromo_ && retryCount % adEvery == 0) {
         gm->_showFullScreenAd(1);
         ++adRequests_;
     }
@@ -109,8 +110,10 @@ void GameLayer::homeClicked(engine::Ref*) {
     if (!homeAfterPromo_ && gm->gameMode != MODE_CHALLENGE && crossPromoDay() && retryCount > 1) {
         if (showCrossPromo("cp_enable_retry", CP_TRIGGER_HOME)) return;
     }
-    gm->_showFullScreenAd(1);
-    ++adRequests_;
+    if (!homeAfterPromo_) {
+        gm->_showFullScreenAd(1);
+        ++adRequests_;
+    }
     gm->playSoundEffect("click.mp3");
     leaveMatch(STATE_MAIN_MENU);
 }
@@ -137,7 +140,7 @@ void GameLayer::leaveMatch(STATE_IDS state) {
 }
 
 void GameLayer::settingClick(engine::Ref*) {
-    GameManager::GetGM()->playSoundEffect("click.mp3");
+    // Opening the settings plays the click.
     openSettings();
 }
 

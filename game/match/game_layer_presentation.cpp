@@ -107,6 +107,8 @@ void GameLayer::DrawRunRight() {
         def.position.Set(cx / PTM, cy / PTM);
         def.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
         b2Body* body = world->CreateBody(&def);
+        // The picture stands where its body is from the start, not at the origin until play steps.
+        if (sprite) sprite->setPosition(engine::Vec2(cx, cy));
         b2PolygonShape shape;
         // A missing picture has no size; a box needs some area.
         shape.SetAsBox(std::max(box.width, 2.0f) / 2 / PTM, std::max(box.height, 2.0f) / 2 / PTM);
@@ -171,6 +173,21 @@ void GameLayer::DrawRunRight() {
     hang(twoBody, hingeB, -90.0f);
     hang(fourBody, hingeC, -90.0f);
     hang(sixBody, hingeD, -90.0f);
+    runBoardRests.clear();
+    for (b2Body* board : {oneRunBoardBody, twoBody, fourBody, sixBody})
+        runBoardRests.emplace_back(board, board->GetPosition());
+}
+
+void GameLayer::settleRunBoards() {
+    for (const auto& [body, rest] : runBoardRests) {
+        body->SetTransform(rest, 0.0f);
+        body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        body->SetAngularVelocity(0.0f);
+        if (auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer)) {
+            node->setPosition(engine::Vec2(rest.x * PTM, rest.y * PTM));
+            node->setRotation(0.0f);
+        }
+    }
 }
 
 void GameLayer::showHeigherAnim() {

@@ -226,7 +226,9 @@ void GameLayer::onVideoPlayed(void*) {
     } else if (energyOverlay_->isOpen()) {
         energyOverlay_->grantVideoRefill();
     } else {
-        engine::log("match", "a video was watched with no offer open; no reward");
+        // A video that ends after its offer closed still pays the video's energy, as in the menus.
+        gm->updateEnergy(gm->GET_ENERGY_PER_VIDEO());
+        refreshLifeTimer(0);
     }
 }
 
@@ -365,5 +367,6 @@ void GameLayer::removeBubble() {
 void GameLayer::openbee7Wall() {
     GameManager* gm = GameManager::GetGM();
     if (!gm->isBee7Enabled()) return;
+    gm->flurryLogEventParam("IN GAME", "BTN_BEE7", 1);
     gm->_showBee7GameWallImpression();
 }

@@ -1,5 +1,6 @@
 #include "overlays/cross_promo.h"
 
+#include "engine/layer_color.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/node.h"
@@ -29,6 +30,7 @@ bool CrossPromo::show(const char* key, int tag) {
     }
     if (chosen < 0) return false;
     gm->cpIndex = chosen;
+    shownGame_ = chosen;
     gm->cpUrl = gm->crossPromoLink(chosen);
     gm->logCrossPromo("visit");
 
@@ -38,6 +40,8 @@ bool CrossPromo::show(const char* key, int tag) {
     auto* holder = engine::Node::create();
     holder->setContentSize(gm->visibleSize);
     holder->setTag(tag);
+    // The scene beneath is dimmed, as under every other overlay: the banner is what the player answers.
+    holder->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, DIM_OPACITY), w, h), -1);
     auto* bannerItem = engine::MenuItemSprite::create(engine::Sprite::create(game.banner), nullptr, nullptr,
                                                       [this](engine::Ref*) { bannerClicked(); });
     bannerItem->setName("banner");
@@ -67,7 +71,7 @@ bool CrossPromo::onBackPressed() {
     const int tag = banner->getTag();
     hooks_.stack->pop(NAME);
     if (hooks_.onClosed) hooks_.onClosed();
-    GameManager::GetGM()->logCrossPromo("back_close");
+    GameManager::GetGM()->logCrossPromo("back_close", shownGame_);
     if (hooks_.carryOut) hooks_.carryOut(tag);
     return true;
 }
@@ -78,7 +82,7 @@ void CrossPromo::leaveForStore(const char* action) {
     hooks_.stack->pop(NAME);
     if (hooks_.onClosed) hooks_.onClosed();
     gm->cpClicked = true;
-    gm->logCrossPromo(action);
+    gm->logCrossPromo(action, shownGame_);
     gm->openCrossPromoLink(gm->cpUrl);
 }
 
@@ -95,7 +99,7 @@ void CrossPromo::getLaterClicked() {
     gm->cpClicked = false;
     onBackPressed();
     engine::logInfo("crosspromo", "==== btn_close clicked");
-    gm->logCrossPromo("btn_close");
+    gm->logCrossPromo("btn_close", shownGame_);
 }
 
 void CrossPromo::startAtMenu() {

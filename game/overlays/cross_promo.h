@@ -3,6 +3,7 @@
 // the publisher may stand in front of the action the player asked for. Its store link leaves the action
 // undone; get-later or the back key close it and carry the action out. One per scene. Main thread only.
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -32,6 +33,8 @@ class CrossPromo {
   public:
     static constexpr const char* NAME = "crossPromo";
     static constexpr int Z_ORDER = 99999999;
+    // The dim laid over the scene beneath the banner (0 to 255).
+    static constexpr uint8_t DIM_OPACITY = 150;
 
     explicit CrossPromo(CrossPromoHooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -59,4 +62,6 @@ class CrossPromo {
     void leaveForStore(const char* action);
 
     CrossPromoHooks hooks_;
+    // The promoted game on the banner: its events name it, while cpIndex already names the next.
+    int shownGame_ = 0;
 };

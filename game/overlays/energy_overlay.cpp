@@ -130,10 +130,11 @@ void EnergyOverlay::timer(float) {
     gm->checkMyDateTime();
     const int after = gm->getEnergy();
     if (after > before || after >= GameManager::GET_MAX_LIVES()) {
-        getPanel()->unschedule(TIMER_KEY);
         run(hooks_.refresh);
         run(hooks_.close);
-        return;
+        // Closed: the countdown went with the panel. A scene may refuse the close (its shop lies over
+        // the overlay): the overlay then shows the refill and counts on towards the next one.
+        if (!isOpen()) return;
     }
     engine::Label* countdown = getCountdownText();
     if (!countdown) return;

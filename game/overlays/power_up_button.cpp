@@ -122,7 +122,10 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
     auto* button = engine::MenuItemSprite::create(engine::Sprite::create(sale.picture),
                                                   gm->GetPressedSprite(sale.picture), disabled, onPress);
     if (isLocked(kind)) {
-        button->setEnabled(false);
+        // Shown locked, yet a press still answers with what keeps it locked.
+        button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
+        button->setSelectedImage(gm->GetPressedSprite(sale.disabledPicture));
+        button->setName(LOCKED_NAME);
     } else if (isActive(kind)) {
         button->addChild(purchasedMark(), 1);
     } else {
@@ -136,6 +139,10 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
         button->addChild(price, 1, PRICE_TAG);
     }
     return button;
+}
+
+bool PowerUpButton::showsLocked(const engine::MenuItemSprite* button) {
+    return button && button->getName() == LOCKED_NAME;
 }
 
 void PowerUpButton::markPurchased(engine::MenuItemSprite* button) {
@@ -154,8 +161,13 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
     }
     const bool shopBlocks = kind != PowerUpKind::EXTRA_WICKET || hooks.shopBlocksExtraWicket;
     if (shopBlocks && hooks.isShopOpen && hooks.isShopOpen()) return PurchaseResult::SHOP_OPEN;
+    // A power-up already on was bought before: a second tap is not a second purchase.
+    if (isActive(kind)) return PurchaseResult::ALREADY_ACTIVE;
+    if (pairPartnerActive(kind)) {
+        if (hooks.alertWhenLocked) gm->_showCustomAlert(PAIR_ALERT);
+        return PurchaseResult::ALREADY_ACTIVE;
+    }
     if (hooks.logPress) hooks.logPress(sale);
-    if (isActive(kind) || pairPartnerActive(kind)) return PurchaseResult::ALREADY_ACTIVE;
     if (gm->getCurrency() < sale.price) {
         if (hooks.openShop) hooks.openShop();
         return PurchaseResult::TOO_FEW_COINS;

@@ -67,14 +67,21 @@ class PowerUpButton {
     static constexpr int PRICE_TAG = 100;
     // Tag of the purchased mark inside a button.
     static constexpr int PURCHASED_TAG = 101;
+    // Name of a button shown locked by its unlock level.
+    static constexpr const char* LOCKED_NAME = "lockedByLevel";
 
     // The sale data of `kind`.
     static const PowerUpInfo& info(PowerUpKind kind);
 
-    // A new button (autoreleased) for `kind` whose press runs `onPress` with the button: locked
-    // (disabled, its disabled picture) when the unlocked level is below its threshold or, for all fours
-    // and all sixes, when the other one is active; else the purchased mark when active; else its price.
+    // A new button (autoreleased) for `kind` whose press runs `onPress` with the button: locked (below
+    // its unlock level or, for all fours and all sixes, while the other one is active) it shows its
+    // disabled picture yet still takes the press, which answers with what keeps it locked; else the
+    // purchased mark when active; else its price.
     static engine::MenuItemSprite* create(PowerUpKind kind, const std::function<void(engine::Ref*)>& onPress);
+    // Whether `button` shows its power-up as locked (by level, or by the other of the pair).
+    static bool showsLocked(const engine::MenuItemSprite* button);
+    // The message a press of all fours or all sixes shows while the other one is on.
+    static constexpr const char* PAIR_ALERT = "All fours and all sixes do not go together";
 
     // Whether `kind` is locked for the player now (the rule `create` applies).
     static bool isLocked(PowerUpKind kind);

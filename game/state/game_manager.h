@@ -272,7 +272,8 @@ class GameManager {
     void _closeBee7Wall();
 
     // Analytics: an event, an event with a number, an event with a text (the last two also write a
-    // debug line "flurryLogEventParam called" / "flurryLogEventParamString called").
+    // debug line "flurryLogEventParam called" / "flurryLogEventParamString called", followed by the
+    // event, the parameter and the value).
     void flurryLogEvent(const char* event);
     void flurryLogEventParam(const char* event, const char* key, int value);
     void flurryLogEventParamString(const char* event, const char* key, const char* value);
@@ -298,6 +299,8 @@ class GameManager {
                   const char* campaign);
     // _doCPLog for the game at cpIndex with the fixed source and medium and that game's campaign.
     void logCrossPromo(const char* action);
+    // The same for the promoted game `index` (0 to PROMOTED_GAME_COUNT - 1): the banner's own game.
+    void logCrossPromo(const char* action, int index);
 
     int cpIndex = 0;            // the game to promote next
     std::string cpUrl;          // store link of the game on the banner shown now

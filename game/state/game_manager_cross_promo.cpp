@@ -100,6 +100,10 @@ void GameManager::_doCPLog(const char* action, const char* game, const char* sou
 }
 
 void GameManager::logCrossPromo(const char* action) {
-    const PromotedGame& game = promotedGame(cpIndex);
+    logCrossPromo(action, cpIndex);
+}
+
+void GameManager::logCrossPromo(const char* action, int index) {
+    const PromotedGame& game = promotedGame(index);
     _doCPLog(action, game.packageId, "CrossPromoKPX", "CPBanner_KPX", game.campaign);
 }

@@ -50,11 +50,13 @@ void GameManager::flurryLogEvent(const char* event) {
 }
 
 void GameManager::flurryLogEventParam(const char* event, const char* key, int value) {
-    engine::logInfo("analytics", "flurryLogEventParam called");
+    engine::logInfo("analytics", "flurryLogEventParam called: %s / %s = %d", event ? event : "",
+                    key ? key : "", value);
     NativeUtils::LogFlurryEventParam(event, key, value);
 }
 
 void GameManager::flurryLogEventParamString(const char* event, const char* key, const char* value) {
-    engine::logInfo("analytics", "flurryLogEventParamString called");
+    engine::logInfo("analytics", "flurryLogEventParamString called: %s / %s = %s", event ? event : "",
+                    key ? key : "", value ? value : "");
     NativeUtils::LogFlurryEventParamString(event, key, value);
 }

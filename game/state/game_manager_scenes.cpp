@@ -49,7 +49,8 @@ void GameManager::switchState(STATE_IDS state) {
     if (maker == sceneMakers().end()) return;  // no scene for this state: the running one stays
     engine::Scene* scene = maker->second();
     if (!scene) return;
-    engine::logInfo("app", "scene created: %s", stateName(state));
+    // The launch's own line for the first menu has this form: "scene created main menu........".
+    engine::logInfo("app", "scene created %s........", stateName(state));
     engine::Director::getInstance()->replaceScene(
         engine::TransitionCrossFade::create(CROSS_FADE_SECONDS, scene));
 }

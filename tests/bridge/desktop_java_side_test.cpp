@@ -428,10 +428,29 @@ TEST_F(DesktopJavaSideTest, ShortMessagesGoToTheInstalledDisplayAndAreLoggedWith
     EXPECT_EQ(shown, std::vector<std::string>{"Advertisement"});
 
     engine::ToastDisplay::install(nullptr);
-    engine::LogCapture log;
+    engine::LogCapture log(true);
     ASSERT_TRUE(callReal(NU, "showFullScreenAd", "(I)V", {intArg(1)}));
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_TRUE(log.contains("[toast] Advertisement"));
+}
+
+TEST_F(DesktopJavaSideTest, TheTrophyTheLeaderboardAndSignInAnswerWithWhatIsKeptLocally) {
+    startJavaSide();
+    std::vector<std::string> shown;
+    engine::ToastDisplay::install(std::make_unique<RecordingToastDisplay>(shown));
+    ASSERT_TRUE(callReal(NU, "submitScore", "(Ljava/lang/String;J)V", {textArg("best"), longArg(6216)}));
+    ASSERT_TRUE(callReal(NU, "unlockAchievement", "(Ljava/lang/String;)V", {textArg("The_Investor")}));
+    ASSERT_TRUE(callReal(NU, "showAchievements", "()V"));
+    ASSERT_TRUE(callReal(NU, "showLeaderboard", "(Ljava/lang/String;)V", {textArg("best")}));
+    ASSERT_TRUE(callReal(NU, "showLeaderboard", "(Ljava/lang/String;)V", {textArg("other")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"Achievements unlocked: 1", "Best score: 6216", "Best score: 0"}));
+    observe("notifySignedIn");
+    ASSERT_TRUE(callReal(NU, "gameServicesSignIn", "()V"));
+    drainUntilSeen(1);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown.back(), "Signed in to the local game services");
+    engine::ToastDisplay::install(nullptr);
 }
 
 TEST_F(DesktopJavaSideTest, ExitGameEndsTheGameAfterTheFrame) {

@@ -9,6 +9,7 @@
 #include "engine/scroll_view.h"
 #include "frontend/challeng_menu.h"
 #include "game_render_fixture.h"
+#include "overlays/power_up_button.h"
 #include "state/game_manager.h"
 
 namespace engine {
@@ -78,10 +79,10 @@ TEST_F(LadderRender, ChallengesWonAndThePopupOfTheNext) {
     ASSERT_TRUE(ladder->isPopupOpen());
     EXPECT_FALSE(ladder->getLadderPanel()->isVisible());
     // Extra wicket and easy balls are offered by challenge 6; all fours and all sixes not yet.
-    EXPECT_TRUE(ladder->getPowerUpButton(0)->isEnabled());
-    EXPECT_TRUE(ladder->getPowerUpButton(1)->isEnabled());
-    EXPECT_FALSE(ladder->getPowerUpButton(2)->isEnabled());
-    EXPECT_FALSE(ladder->getPowerUpButton(3)->isEnabled());
+    EXPECT_FALSE(PowerUpButton::showsLocked(ladder->getPowerUpButton(0)));
+    EXPECT_FALSE(PowerUpButton::showsLocked(ladder->getPowerUpButton(1)));
+    EXPECT_TRUE(PowerUpButton::showsLocked(ladder->getPowerUpButton(2)));
+    EXPECT_TRUE(PowerUpButton::showsLocked(ladder->getPowerUpButton(3)));
 }
 
 TEST_F(LadderRender, TheClosingScreenCoversTheLadderAfterTheLastChallenge) {

@@ -40,6 +40,9 @@ class Label : public Node {
     int getLineCount() const { return lineCount_; }
     // True when the font could not be loaded.
     bool isEmpty() const { return fontPath_.empty(); }
+    // Where the drawn text sits inside the content box, in the label's own space (y up); empty when
+    // there is no text.
+    const Rect& getTextRect() const { return textRect_; }
 
     void draw(Renderer& renderer, const AffineTransform& worldTransform, const Color4B& color) override;
 

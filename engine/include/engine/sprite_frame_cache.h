@@ -30,6 +30,9 @@ class SpriteFrameCache {
     SpriteFrame* getSpriteFrameByName(const std::string& name);
     // True when a frame of that name is cached (no log line).
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+    // The name `frame` is cached under, or "" when it is not cached (a search of every frame: for
+    // messages, not for frame loops).
+    std::string getNameOf(const SpriteFrame* frame) const;
     // Drops every frame and forgets the lists read.
     void removeSpriteFrames();
     std::size_t getSpriteFrameCount() const { return frames_.size(); }

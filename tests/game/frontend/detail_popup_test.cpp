@@ -58,10 +58,17 @@ TEST_F(DetailPopup, ShowsTheTargetAndOffersPowerUpsAsChallengesOpen) {
         EXPECT_FALSE(ladder->getLadderPanel()->isVisible());
         EXPECT_TRUE(ladder->getCoinsButton()->isVisible());
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(ladder->getPowerUpButton(i)->isEnabled(), c.offered[i]) << i;
+            EXPECT_EQ(!PowerUpButton::showsLocked(ladder->getPowerUpButton(i)), c.offered[i]) << i;
             EXPECT_EQ(ladder->getPowerUpButton(i)->getChildByTag(PowerUpButton::PRICE_TAG) != nullptr,
                       c.offered[i])
                 << i;
+        }
+        // A power-up locked by level answers a press with the challenge that opens it.
+        if (!c.offered[3]) {
+            alerts().clear();
+            press(ladder->getPowerUpButton(3));
+            platform().stepFrame();
+            EXPECT_EQ(alerts(), std::vector<std::string>{"Unlock at challenge no. 12"});
         }
         clearStore();
         useDesktopSettings();
@@ -126,7 +133,7 @@ TEST_F(DetailPopup, BuyingAPowerUpTakesItsPriceOrOpensTheShopOverThePopup) {
     press(ladder->getCell(1));
     EXPECT_NE(ladder->getPowerUpButton(0)->getChildByTag(PowerUpButton::PURCHASED_TAG), nullptr);
     EXPECT_NE(ladder->getPowerUpButton(2)->getChildByTag(PowerUpButton::PURCHASED_TAG), nullptr);
-    EXPECT_FALSE(ladder->getPowerUpButton(3)->isEnabled());
+    EXPECT_TRUE(PowerUpButton::showsLocked(ladder->getPowerUpButton(3)));
 }
 
 TEST_F(DetailPopup, EnergyEqualToTheCostStartsTheChallengeAndOneLessOpensTheEnergyOverlay) {

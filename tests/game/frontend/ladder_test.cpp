@@ -32,10 +32,15 @@ TEST_F(Ladder, AFreshPlayerSeesTheFirstCellOpenAndTheOthersLocked) {
     for (int n = 2; n <= challengMenu::CELL_COUNT; ++n) {
         SCOPED_TRACE(n);
         ASSERT_NE(ladder->getCell(n), nullptr);
-        EXPECT_FALSE(ladder->getCell(n)->isEnabled());
         EXPECT_EQ(ladder->getCell(n)->getColor(), engine::Color3B(100, 100, 100));
         EXPECT_NE(ladder->getLock(n), nullptr);
     }
+    // A locked cell answers a press with what opens it, and opens nothing.
+    alerts().clear();
+    press(ladder->getCell(2));
+    platform().stepFrame();
+    EXPECT_FALSE(ladder->isPopupOpen());
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Win challenge 1 to open challenge 2"});
     // Numbers run left to right, then top to bottom, and the top row is in view.
     EXPECT_LT(ladder->getCell(1)->getPositionX(), ladder->getCell(2)->getPositionX());
     EXPECT_LT(ladder->getCell(2)->getPositionX(), ladder->getCell(3)->getPositionX());
@@ -152,7 +157,7 @@ TEST_F(Ladder, AfterTheLastChallengeTheClosingScreenShowsOnce) {
     // Cell 26 is open but leads nowhere, and the selection stays on a real challenge; 27 stays locked.
     gm->currentChallenge = 7;
     ASSERT_TRUE(ladder->getCell(26)->isEnabled());
-    EXPECT_FALSE(ladder->getCell(27)->isEnabled());
+    EXPECT_NE(ladder->getLock(27), nullptr);
     ladder->getScrollView()->startAutoScrollToDestination(engine::Vec2::ZERO, 0, false);
     gm->musicOn = true;
     audio().clearCalls();

@@ -54,6 +54,14 @@ TEST_F(CrossPromoTest, BannerShowsOnTheMenuTriggerOnceAndGetLaterClosesIt) {
     EXPECT_EQ(promo.getBanner(), nullptr);
 }
 
+TEST_F(CrossPromoTest, AMenuBeingLeftShowsNoStartBannerAndKeepsTheTrigger) {
+    dueAtStart();
+    menu_->Challenge(nullptr);
+    menu_->startCrossPromo();
+    EXPECT_EQ(menu_->getCrossPromo().getBanner(), nullptr);
+    EXPECT_FALSE(GameManager::GetGM()->cpStartTried);
+}
+
 TEST_F(CrossPromoTest, StoreLinkOpensOnlyAsHttpsOnTheStoreHost) {
     GameManager* gm = GameManager::GetGM();
     dueAtStart();

@@ -33,6 +33,31 @@ TEST_F(EnergyOverlayTest, ShortEnergyOpensTheOverlayWhoseCountdownRefillsAndClos
     EXPECT_TRUE(menu_->getOverlays().empty());
 }
 
+TEST_F(EnergyOverlayTest, ARefillDueUnderTheLaddersShopRefillsAndTheCountdownRunsOn) {
+    GameManager* gm = GameManager::GetGM();
+    gm->setGameDataInt("EnergyRefillSecondsV19", 120);
+    challengMenu* ladder = enterLadder();
+    ASSERT_NE(ladder, nullptr);
+    setEnergy(0);
+    ladder->noEnergy();
+    platform().stepSeconds(0.3);
+    ladder->openShop();
+    platform().stepFrame();
+    ASSERT_TRUE(ladder->isShopOpen());
+    // The period ends under the shop, which keeps the overlay: the refill comes, the countdown goes on.
+    advanceClock(121);
+    platform().stepFrame();
+    EXPECT_EQ(gm->getEnergy(), 10);
+    ASSERT_TRUE(ladder->isEnergyOverlayOpen());
+    EXPECT_EQ(ladder->getEnergyOverlay().getEnergyText()->getString(), "10%");
+    advanceClock(30);
+    platform().stepFrame();
+    EXPECT_EQ(ladder->getEnergyOverlay().getCountdownText()->getString(), "01:29");
+    advanceClock(90);
+    platform().stepFrame();
+    EXPECT_EQ(gm->getEnergy(), 20);
+}
+
 TEST_F(EnergyOverlayTest, NoRefillPeriodGrantsNothingAndCountsNothingDown) {
     GameManager* gm = GameManager::GetGM();
     for (int period : {0, -5}) {

@@ -201,11 +201,10 @@ TEST_F(MatchFlow, RetryWithoutEnergyOpensTheEnergyOverlayOverTheSummary) {
     EXPECT_TRUE(layer->popupLayer->isVisible());
     EXPECT_EQ(layer->currentPopup, POPUP_INNINGS_OVER);
 
-    // Again, and a watched video refills once and closes the overlay; a second report pays nothing.
+    // Again, and a watched video refills and closes the overlay.
     gm_->setGameDataInt("EnergyRefillOnVideo", 30);
     press(popupButton(0));
     ASSERT_TRUE(layer->getEnergyOverlay().isOpen());
-    engine::NotificationCenter::getInstance().postNotification("onVideoPlayed");
     engine::NotificationCenter::getInstance().postNotification("onVideoPlayed");
     EXPECT_EQ(gm_->getEnergy(), 33);
     EXPECT_FALSE(layer->getEnergyOverlay().isOpen());

@@ -101,6 +101,13 @@ TEST_F(PopupLayout, SaveMeButtonsStayOffThePricePatch) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(overlap(picture, patch), 0) << "a button drawn over the price patch";
     }
+
+    // Coin and price are one offer: a tap on the price pays the save-me too.
+    gm_->setGameDataInt("CurrentCurrencyAmountV19", 250);
+    platform_->tap(patch->getParent()->convertToWorldSpace(patch->getPosition()));
+    stepFrames(2);
+    EXPECT_EQ(gm_->getCurrency(), 150);
+    EXPECT_FALSE(layer->saveMeOpen);
 }
 
 TEST_F(PopupLayout, SummaryLinesStayBelowTheBoardsTextWindow) {

@@ -77,7 +77,7 @@ TEST_F(PowerUpButtonTest, ButtonShowsPriceMarkOrLock) {
         SCOPED_TRACE(PowerUpButton::info(c.kind).analyticsValue);
         engine::MenuItemSprite* button = PowerUpButton::create(c.kind, nullptr);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isEnabled(), c.enabled);
+        EXPECT_EQ(!PowerUpButton::showsLocked(button), c.enabled);
         EXPECT_EQ(priceOf(button), c.price);
         EXPECT_EQ(button->getChildByTag(PowerUpButton::PURCHASED_TAG) != nullptr, c.mark);
     }
@@ -125,8 +125,11 @@ TEST_F(PowerUpButtonTest, RefusedPressesCancelAndChargeNothing) {
         {"locked sixes", PowerUpKind::ALL_SIXES, 10, false, false, PurchaseResult::LOCKED, false,
          "Unlock at challenge no. 12"},
         {"shop up", PowerUpKind::SCORE_DOUBLER, 0, true, false, PurchaseResult::SHOP_OPEN, false, ""},
-        {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, true, ""},
-        {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, true, ""},
+        // Not a purchase: no purchase event.
+        {"already active", PowerUpKind::ALL_SIXES, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false,
+         ""},
+        {"pair partner", PowerUpKind::ALL_FOURS, 11, false, true, PurchaseResult::ALREADY_ACTIVE, false,
+         PowerUpButton::PAIR_ALERT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,6 +54,13 @@ final class LocalGameServices {
         }
     }
 
+    /** The best score kept for a leaderboard, or the best over all of them when `onlyId` is null; 0 when none. */
+    static synchronized long bestScore(String onlyId) {
+        long best = 0;
+        for (String score : collect(LEADERBOARD, onlyId).values()) best = Math.max(best, parseLong(score, 0));
+        return best;
+    }
+
     static synchronized int unlockedCount() {
         int n = 0;
         for (String key : load().stringPropertyNames()) {

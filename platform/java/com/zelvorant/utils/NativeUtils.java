@@ -33,7 +33,8 @@ public final class NativeUtils {
     public static void gameServicesSignIn() {
         DesktopPlatform.later(SIGN_IN_MILLIS, () -> {
             LocalGameServices.setSignedIn(true);
-            DesktopPlatform.log("signed in to the local game services");
+            DesktopPlatform.info("signed in to the local game services");
+            DesktopNative.showMessage("Signed in to the local game services");
             notifySignedIn();
         });
     }
@@ -55,17 +56,19 @@ public final class NativeUtils {
     }
 
     public static void showAchievements() {
-        DesktopPlatform.log("achievements:\n" + LocalGameServices.describeAchievements());
+        DesktopPlatform.info("achievements:\n" + LocalGameServices.describeAchievements());
         DesktopNative.showMessage("Achievements unlocked: " + LocalGameServices.unlockedCount());
     }
 
     public static void showLeaderboard(String leaderboardId) {
-        DesktopPlatform.log("leaderboard " + printable(leaderboardId) + ":\n"
+        DesktopPlatform.info("leaderboard " + printable(leaderboardId) + ":\n"
                 + LocalGameServices.describeLeaderboards(leaderboardId));
+        DesktopNative.showMessage("Best score: " + LocalGameServices.bestScore(leaderboardId));
     }
 
     public static void showLeaderboards() {
-        DesktopPlatform.log("leaderboards:\n" + LocalGameServices.describeLeaderboards(null));
+        DesktopPlatform.info("leaderboards:\n" + LocalGameServices.describeLeaderboards(null));
+        DesktopNative.showMessage("Best score: " + LocalGameServices.bestScore(null));
     }
 
     public static int GetNextAchievementNumber() {
@@ -91,16 +94,16 @@ public final class NativeUtils {
     /** A full-screen ad: a short message, then "notifyOnAdmCompleted" when it would have closed. */
     public static void showFullScreenAd(int type) {
         DesktopNative.showMessage("Advertisement");
-        DesktopPlatform.log("full-screen ad shown (type " + type + ")");
+        DesktopPlatform.info("full-screen ad shown (type " + type + ")");
         DesktopPlatform.later(AD_MILLIS, NativeUtils::notifyOnAdmCompleted);
     }
 
     public static void showAd() {
-        DesktopPlatform.log("banner ad shown");
+        DesktopPlatform.info("banner ad shown");
     }
 
     public static void hideAd() {
-        DesktopPlatform.log("banner ad hidden");
+        DesktopPlatform.info("banner ad hidden");
     }
 
     /** The desktop always has a (simulated) rewarded video to offer. */
@@ -211,7 +214,7 @@ public final class NativeUtils {
 
     /** A phone would notify the player when energy is full again; the desktop has nobody to tell. */
     public static void setEnergyFullNotification() {
-        DesktopPlatform.log("energy-full notification noted");
+        DesktopPlatform.info("energy-full notification noted");
     }
 
     /** Link and id texts come from outside: control characters are not echoed to the terminal. */

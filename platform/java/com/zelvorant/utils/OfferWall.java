@@ -22,7 +22,7 @@ final class OfferWall {
         DesktopNative.setBool(VISIBLE_KEY, true);
         final int opened = ++openCount;
         DesktopNative.showMessage("Offer wall: completing an offer...");
-        DesktopPlatform.log("offer wall opened");
+        DesktopPlatform.info("offer wall opened");
         DesktopPlatform.later(SIMULATED_MILLIS, () -> DesktopNative.runOnMainThread(() -> finish(opened)));
     }
 
@@ -31,7 +31,7 @@ final class OfferWall {
         if (DesktopNative.getBool(VISIBLE_KEY)) {
             DesktopNative.setBool(VISIBLE_KEY, false);
             ++openCount;
-            DesktopPlatform.log("offer wall closed");
+            DesktopPlatform.info("offer wall closed");
         }
     }
 
