@@ -149,12 +149,14 @@ def check_file(root, path):
 
 
 def check_library(library):
+    # readelf reads the NEEDED entries of a library built for any processor (ldd has to load it).
     try:
-        linked = subprocess.run(["ldd", library], capture_output=True, text=True, check=True).stdout
+        dynamic = subprocess.run(["readelf", "-d", library], capture_output=True, text=True, check=True).stdout
     except (OSError, subprocess.CalledProcessError) as error:
-        return [f"{library}: ldd failed: {error}"]
-    return [f"{library}: links {line.split()[0]} (the library a phone loads holds no backend)"
-            for line in linked.splitlines() if "sdl" in line.lower()]
+        return [f"{library}: readelf failed: {error}"]
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
+    return [f"{library}: links {name} (the library a phone loads holds no backend)"
+            for name in needed if "sdl" in name.lower()]
 
 
 def main():

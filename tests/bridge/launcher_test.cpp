@@ -42,9 +42,11 @@ LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<st
         }
     }
     envText.insert(envText.end(), extraEnv.begin(), extraEnv.end());
+    // In a cross build the launcher runs under the build's emulator.
     std::vector<std::string> argText = {CRICKET_LAUNCHER};
+    if (const std::string emulator = EMULATOR; !emulator.empty()) argText.insert(argText.begin(), emulator);
     if (unprivileged && geteuid() == 0)
-        argText = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", CRICKET_LAUNCHER};
+        argText.insert(argText.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argText) argv.push_back(a.data());

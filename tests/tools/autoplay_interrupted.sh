@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # autoplay stopped by SIGINT, SIGTERM or SIGHUP in the middle of a long run, or left by the reader of
 # its output (`autoplay | head -c1`), leaves no temporary data folder and ends by the signal.
-# Usage: autoplay_interrupted.sh AUTOPLAY
+# Usage: autoplay_interrupted.sh [EMULATOR] AUTOPLAY (an emulator runs the bot of a cross build)
 set -u
-autoplay=$1
+autoplay=("$@")
 # One sweep for every run below, in a cache of this test's own.
 cache=$(mktemp -d)
 export XDG_CACHE_HOME=$cache
 trap 'rm -rf "$cache"' EXIT
 for signal in TERM INT HUP; do
   tmp=$(mktemp -d)
-  TMPDIR=$tmp "$autoplay" --innings 100000 >"$tmp.out" 2>&1 &
+  # Challenge 1 takes a few balls, so the first line comes soon even under an emulator.
+  TMPDIR=$tmp "${autoplay[@]}" --mode challenge 1 --innings 100000 >"$tmp.out" 2>&1 &
   pid=$!
   # Wait for the first innings line: the bot and its folder are set up and play is under way.
   for _ in $(seq 600); do
@@ -32,7 +33,7 @@ done
 
 # The reader goes away after the first byte: the next line autoplay writes meets a closed pipe.
 tmp=$(mktemp -d)
-TMPDIR=$tmp "$autoplay" --innings 100000 2>/dev/null | head -c1 >/dev/null
+TMPDIR=$tmp "${autoplay[@]}" --innings 100000 2>/dev/null | head -c1 >/dev/null
 status=${PIPESTATUS[0]}
 left=$(ls -A "$tmp")
 rm -rf "$tmp"

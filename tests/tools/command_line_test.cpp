@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,29 @@ struct ToolRun {
     std::string all;  // standard output, then standard error
 };
 
+// The emulator that runs this build's programs in a cross build (empty in a native one).
+const std::string emulator = EMULATOR;
+
+// The bot that records the innings the game replays and that spreads a balance run over eight jobs: in
+// a cross build the build machine's own, so a replay there shows that an innings ends alike on both
+// processors (and qemu's user mode aborts when a process with a live thread forks workers that start
+// threads, so this build's bot could take one job only).
+#ifdef NATIVE_AUTOPLAY
+const std::string recordingBot = NATIVE_AUTOPLAY;
+const bool recordingBotIsNative = true;
+#else
+const std::string recordingBot = AUTOPLAY;
+const bool recordingBotIsNative = false;
+#endif
+
 // Runs `program` with `args` (plain words, no shell quoting needed); standard error goes to a file of
-// this process's own, since ctest runs the cases of this program side by side.
-ToolRun runTool(const std::string& program, const std::vector<std::string>& args) {
+// this process's own, since ctest runs the cases of this program side by side. A program of this build
+// goes through the emulator of a cross build; a `native` one runs as it is.
+// `env`: "NAME=value" words set for the program alone.
+ToolRun runTool(const std::string& program, const std::vector<std::string>& args, bool native = false,
+                const std::string& env = "") {
     const std::string errFile = ::testing::TempDir() + "tool-stderr-" + std::to_string(getpid()) + ".txt";
-    std::string command = program;
+    std::string command = (env.empty() ? "" : env + " ") + (native || emulator.empty() ? "" : emulator + " ") + program;
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " 2>" + errFile;
     ToolRun run;
@@ -123,10 +142,13 @@ TEST(ToolCommandLines, ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlo
     const std::string png = ::testing::TempDir() + "balance-" + std::to_string(getpid()) + ".png";
     std::remove(png.c_str());
     // Sloppy touches keep the innings short; the two runs spell the levels both ways.
+    const bool spreadHere = emulator.empty() || recordingBotIsNative;
     const ToolRun one = runTool(
         AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60,90", "--jobs", "1"});
-    const ToolRun eight = runTool(AUTOPLAY, {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60",
-                                             "90", "--jobs", "8", "--plot", png});
+    const ToolRun eight = runTool(recordingBot,
+                                  {"--challenges", "--innings", "1", "--seed", "4", "--noise", "60", "90",
+                                   "--jobs", spreadHere ? "8" : "1", "--plot", png},
+                                  recordingBotIsNative);
     ASSERT_EQ(one.exitCode, 0) << one.all;
     ASSERT_EQ(eight.exitCode, 0) << eight.all;
     EXPECT_EQ(one.out, eight.out);
@@ -161,35 +183,49 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Bot innings of free play and of challenges, won and lost (to a wicket, by a sloppy player).
+const std::vector<std::vector<std::string>> botInnings = {
+    {"--seed", "1"},
+    {"--seed", "3", "--noise", "250"},    // out to the second ball
+    {"--challenge", "2", "--seed", "3"},  // free play at ladder position 2: fewer rows bowled
+    {"--mode", "challenge", "1", "--seed", "2"},
+    {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"},  // lost to a wicket
+    {"--mode", "challenge", "12", "--seed", "5"},
+    {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
+};
+
 // A bot innings recorded by autoplay and replayed by the game, headless: the game prints the line the
-// bot printed, in free play and in challenges with their goal verdicts (won, lost, a wicket).
+// bot printed, byte for byte, in free play and in challenges with their goal verdicts (won, lost, a
+// wicket). In a cross build the build machine's bot records and this processor replays.
 TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
+    if (recordingBotIsNative) {
+        ASSERT_EQ(access(recordingBot.c_str(), X_OK), 0)
+            << recordingBot << " is missing: build the machine's own (default) preset first";
+    }
     const std::string file = ::testing::TempDir() + "innings-" + std::to_string(getpid()) + ".replay";
     // The bot's sweep is measured by the first run alone and read back by the others.
     const std::string cache = ::testing::TempDir() + "sweep-cache-" + std::to_string(getpid());
     std::filesystem::remove_all(cache);
-    const std::string autoplay = "XDG_CACHE_HOME=" + cache + " " + AUTOPLAY;
-    const std::vector<std::vector<std::string>> innings = {
-        {"--seed", "1"},
-        {"--seed", "7", "--noise", "40"},
-        {"--challenge", "2", "--seed", "3"},  // free play at ladder position 2: fewer rows bowled
-        {"--mode", "challenge", "1", "--seed", "2"},
-        {"--mode", "challenge", "3", "--seed", "4"},
-        {"--mode", "challenge", "12", "--seed", "5"},
-        {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
-    };
-    for (std::vector<std::string> args : innings) {
-        const std::string shown = args[0] + " " + args[1];
+    std::vector<std::string> kinds;
+    for (std::vector<std::string> args : botInnings) {
+        std::string shown;
+        for (const std::string& arg : args) shown += arg + " ";
         args.insert(args.end(), {"--json", "--record", file});
-        const ToolRun bot = runTool(autoplay, args);
+        const ToolRun bot = runTool(recordingBot, args, recordingBotIsNative, "XDG_CACHE_HOME=" + cache);
         ASSERT_EQ(bot.exitCode, 0) << shown << "\n" << bot.all;
         ASSERT_FALSE(bot.out.empty()) << shown;
         EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u) << shown;
         const ToolRun replay = runTool(CRICKET, {"--headless", "--replay", file});
         EXPECT_EQ(replay.exitCode, 0) << shown << "\n" << replay.all;
         EXPECT_EQ(replay.out, bot.out) << shown;
+        const nlohmann::json line = nlohmann::json::parse(bot.out);
+        kinds.push_back(line.value("result", "free play") + (line["wickets"] == 0 ? "" : " out"));
     }
     std::remove(file.c_str());
+    // The table keeps its spread: free play, won and lost challenges, and innings ended by a wicket.
+    for (const char* kind : {"free play", "free play out", "won", "lost out"}) {
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
+    }
     // One sweep for the seven innings.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache + "/cricket"), {}), 1);
     std::filesystem::remove_all(cache);
