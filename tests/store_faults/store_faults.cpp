@@ -318,12 +318,12 @@ void writeEvents() {
 __attribute__((constructor)) void preload() {
     install();
     if (const char* kill = std::getenv("CRICKET_STORE_KILL")) {
-        const std::string spec = kill;
-        const size_t colon = spec.find(':');
+        const std::string when = kill;
+        const size_t colon = when.find(':');
         const uint64_t k =
-            colon == std::string::npos ? 0 : std::strtoull(spec.c_str() + colon + 1, nullptr, 10);
-        if (spec.compare(0, colon, "commit") == 0) killAfterCommit = k;
-        if (spec.compare(0, colon, "journal") == 0) killAfterJournal = k;
+            colon == std::string::npos ? 0 : std::strtoull(when.c_str() + colon + 1, nullptr, 10);
+        if (when.compare(0, colon, "commit") == 0) killAfterCommit = k;
+        if (when.compare(0, colon, "journal") == 0) killAfterJournal = k;
     }
     if (const char* trace = std::getenv("CRICKET_STORE_TRACE")) {
         std::snprintf(traceDir, sizeof traceDir, "%s", trace);
