@@ -319,8 +319,11 @@ TEST(Replays, AWindowedReplayWithABackgroundSwitchEndsWithTheHeadlessRecord) {
     const ToolRun headless = runTool(CRICKET, {"--headless", "--replay", file});
     ASSERT_EQ(headless.exitCode, 0) << headless.all;
     EXPECT_NE(headless.out.find("\"balls\""), std::string::npos) << headless.out;
-    const ToolRun windowed = runTool(CRICKET, {"--replay", file}, false,
-                                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 10 120");
+    // The software GL driver keeps allocations the sanitizer build's leak check would count (the game's
+    // own leaks are game_without_java_leak_check's).
+    const ToolRun windowed =
+        runTool(CRICKET, {"--replay", file}, false,
+                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120");
     EXPECT_EQ(windowed.exitCode, 0) << "a windowed replay that never ends is killed by the time limit\n"
                                     << windowed.all;
     EXPECT_EQ(windowed.out, headless.out);

@@ -1,10 +1,10 @@
 #pragma once
 // The desktop's view of the library's host, as a phone's GL view is: an SDL window gives the surface,
 // the events and the sound device (or, headless, there is no surface at all), and the game runs only
-// through the host's entry points, in the order a phone's Java side calls them: folders and real time
-// set by the caller, then context attributes, surface created and changed, one frame call per shown
-// frame with touches in pixels, the back key, pause and resume between them, and the end. No SDL in
-// this header.
+// through the host's entry points, in the order a phone's Java side calls them: the folders (and seed)
+// set by the caller, then real time, context attributes, surface created and changed, one frame call
+// per shown frame with touches in pixels, the back key, pause and resume between them, and the end. No
+// SDL in this header.
 
 #include <cstdint>
 #include <functional>
