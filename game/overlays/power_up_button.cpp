@@ -52,6 +52,29 @@ bool belowUnlockLevel(const PowerUpInfo& info) {
     return info.unlockLevel > 0 && GameManager::GetGM()->getUnlockedLevel() < info.unlockLevel;
 }
 
+// Shown locked, yet a press still answers with what keeps it locked.
+void showLockedLook(engine::MenuItemSprite* button, const PowerUpInfo& sale) {
+    if (!sale.disabledPicture) return;
+    button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
+    button->setSelectedImage(GameManager::GetGM()->GetPressedSprite(sale.disabledPicture));
+    while (button->getChildByTag(PowerUpButton::PRICE_TAG))
+        button->removeChildByTag(PowerUpButton::PRICE_TAG);
+    button->setName(PowerUpButton::LOCKED_NAME);
+}
+
+// Once all fours or all sixes is bought, the other's button beside `bought` in its menu shows locked at
+// once, as it would the next time the buttons are built.
+void lockPairPartner(PowerUpKind kind, engine::MenuItemSprite* bought) {
+    if (!bought || !bought->getParent()) return;
+    if (kind != PowerUpKind::ALL_FOURS && kind != PowerUpKind::ALL_SIXES) return;
+    const PowerUpInfo& partner =
+        PowerUpButton::info(kind == PowerUpKind::ALL_FOURS ? PowerUpKind::ALL_SIXES : PowerUpKind::ALL_FOURS);
+    for (engine::Node* sibling : bought->getParent()->getChildren()) {
+        auto* button = dynamic_cast<engine::MenuItemSprite*>(sibling);
+        if (button && button->getName() == partner.analyticsValue) showLockedLook(button, partner);
+    }
+}
+
 engine::Sprite* purchasedMark() {
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("purchace_done.png");
     mark->setPosition(MARK_POSITION);
@@ -121,11 +144,9 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
     engine::Sprite* disabled = sale.disabledPicture ? engine::Sprite::create(sale.disabledPicture) : nullptr;
     auto* button = engine::MenuItemSprite::create(engine::Sprite::create(sale.picture),
                                                   gm->GetPressedSprite(sale.picture), disabled, onPress);
+    button->setName(sale.analyticsValue);
     if (isLocked(kind)) {
-        // Shown locked, yet a press still answers with what keeps it locked.
-        button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
-        button->setSelectedImage(gm->GetPressedSprite(sale.disabledPicture));
-        button->setName(LOCKED_NAME);
+        showLockedLook(button, sale);
     } else if (isActive(kind)) {
         button->addChild(purchasedMark(), 1);
     } else {
@@ -179,5 +200,6 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
     if (hooks.onBought) hooks.onBought(sale);
     if (hooks.refreshCoins) hooks.refreshCoins();
     markPurchased(button);
+    lockPairPartner(kind, button);
     return PurchaseResult::BOUGHT;
 }
