@@ -24,7 +24,8 @@ class ToastOverlay {
     ToastOverlay(const ToastOverlay&) = delete;
     ToastOverlay& operator=(const ToastOverlay&) = delete;
 
-    // Follows Toast's message: rebuilds the panel when the text changes and sets its opacity.
+    // Follows Toast's message: rebuilds and places the panel when the text changes (placePanel) and
+    // sets its opacity; a panel stays where it is until a control comes under it. Main thread.
     // Returns the node to draw over the frame, or null when nothing is shown.
     Node* update();
 
