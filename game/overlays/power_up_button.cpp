@@ -62,19 +62,6 @@ void showLockedLook(engine::MenuItemSprite* button, const PowerUpInfo& sale) {
     button->setName(PowerUpButton::LOCKED_NAME);
 }
 
-// Once all fours or all sixes is bought, the other's button beside `bought` in its menu shows locked at
-// once, as it would the next time the buttons are built.
-void lockPairPartner(PowerUpKind kind, engine::MenuItemSprite* bought) {
-    if (!bought || !bought->getParent()) return;
-    if (kind != PowerUpKind::ALL_FOURS && kind != PowerUpKind::ALL_SIXES) return;
-    const PowerUpInfo& partner =
-        PowerUpButton::info(kind == PowerUpKind::ALL_FOURS ? PowerUpKind::ALL_SIXES : PowerUpKind::ALL_FOURS);
-    for (engine::Node* sibling : bought->getParent()->getChildren()) {
-        auto* button = dynamic_cast<engine::MenuItemSprite*>(sibling);
-        if (button && button->getName() == partner.analyticsValue) showLockedLook(button, partner);
-    }
-}
-
 engine::Sprite* purchasedMark() {
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("purchace_done.png");
     mark->setPosition(MARK_POSITION);
@@ -200,6 +187,5 @@ PurchaseResult PowerUpButton::purchase(PowerUpKind kind, engine::MenuItemSprite*
     if (hooks.onBought) hooks.onBought(sale);
     if (hooks.refreshCoins) hooks.refreshCoins();
     markPurchased(button);
-    lockPairPartner(kind, button);
     return PurchaseResult::BOUGHT;
 }

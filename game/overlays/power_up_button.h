@@ -97,8 +97,9 @@ class PowerUpButton {
     // One press of `button` (may be null) for `kind`, in this order: the lock (alert when asked), the
     // coin shop, the analytics, already active (or the other of the pair), too few coins (the shop
     // opens); otherwise the switch goes on and the price is taken in one store transaction, `onBought`
-    // runs, the coins refresh and the button shows the purchased mark; buying all fours or all sixes
-    // shows the other's button in the same menu locked at once.
+    // runs, the coins refresh and the button shows the purchased mark. The other of all fours / all
+    // sixes in the same menu keeps its look until the menu is built again; its press says why it is
+    // refused.
     static PurchaseResult purchase(PowerUpKind kind, engine::MenuItemSprite* button,
                                    const PowerUpPurchaseHooks& hooks);
 };
