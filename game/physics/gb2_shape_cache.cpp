@@ -115,8 +115,8 @@ bool singleText(const pugi::xml_node& node, std::string_view& text) {
     const pugi::xml_node only = node.first_child();
     text = {};
     if (!only) return true;
-    if (only.next_sibling() || (only.type() != pugi::node_pcdata && only.type() != pugi::node_cdata))
-        return false;
+    const pugi::xml_node_type type = only.type();
+    if ((type != pugi::node_pcdata && type != pugi::node_cdata) || only.next_sibling()) return false;
     text = only.value();
     return true;
 }
@@ -202,6 +202,7 @@ class XmlValue {
         if (type_ != Value::Type::MAP) return XmlValue();
         if (!entries_) {
             entries_ = std::make_shared<std::vector<std::pair<std::string_view, pugi::xml_node>>>();
+            entries_->reserve(TYPICAL_DICT_SIZE);
             forEachEntry(
                 [this](std::string_view name, pugi::xml_node value) { entries_->emplace_back(name, value); });
         }
@@ -215,12 +216,33 @@ class XmlValue {
         return getType() == Value::Type::STRING ? text() : std::string_view();
     }
 
-    double asDouble() const { return leaf().asDouble(); }
-    std::string asString() const { return leaf().asString(); }
+    // Leaves read straight from their text, as the value the reader would make of them reads.
+    double asDouble() const {
+        switch (getType()) {
+            case Value::Type::BOOLEAN:
+                return isTrue() ? 1.0 : 0.0;
+            case Value::Type::INTEGER: {
+                int64_t v = 0;
+                parseWholeNumber(text(), v);
+                return static_cast<double>(v);
+            }
+            case Value::Type::FLOAT: {
+                double v = 0.0;
+                parseWholeNumber(text(), v);
+                return v;
+            }
+            default:
+                return leaf().asDouble();
+        }
+    }
+    std::string asString() const {
+        return getType() == Value::Type::STRING ? std::string(text()) : leaf().asString();
+    }
 
     std::vector<XmlValue> asValueVector() const {
         std::vector<XmlValue> items;
         if (getType() != Value::Type::VECTOR) return items;
+        items.reserve(TYPICAL_ARRAY_SIZE);
         for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element) items.emplace_back(child);
         }
@@ -245,6 +267,13 @@ class XmlValue {
     }
 
   private:
+    // A fixture's dictionary holds 11 keys: one allocation lists it.
+    static constexpr std::size_t TYPICAL_DICT_SIZE = 16;
+    // A polygon's points, at most Box2D's eight: one allocation lists them.
+    static constexpr std::size_t TYPICAL_ARRAY_SIZE = b2_maxPolygonVertices;
+
+    bool isTrue() const { return std::strcmp(node_.name(), "true") == 0; }
+
     std::string_view text() const {
         std::string_view value;
         singleText(node_, value);
@@ -275,7 +304,7 @@ class XmlValue {
             case Value::Type::STRING:
                 return Value(std::string(text()));
             case Value::Type::BOOLEAN:
-                return Value(std::string_view(node_.name()) == "true");
+                return Value(isTrue());
             case Value::Type::INTEGER: {
                 int64_t v = 0;
                 parseWholeNumber(text(), v);
