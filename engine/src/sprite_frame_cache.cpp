@@ -1,6 +1,7 @@
 #include "engine/sprite_frame_cache.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/log.h"
@@ -213,14 +214,16 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 }
 
 std::string SpriteFrameCache::getNameOf(const SpriteFrame* frame) const {
+    const std::string* first = nullptr;
     for (const auto& [name, cached] : frames_) {
-        if (cached == frame) return name;
+        if (cached == frame && (first == nullptr || name < *first)) first = &name;
     }
-    return std::string();
+    return first ? *first : std::string();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    auto frames = std::move(frames_);
+    // Released in name order, as they always were.
+    std::map<std::string, SpriteFrame*> frames(frames_.begin(), frames_.end());
     frames_.clear();
     loadedFiles_.clear();
     reportedMissing_.clear();

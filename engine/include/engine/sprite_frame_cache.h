@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
@@ -30,8 +31,8 @@ class SpriteFrameCache {
     SpriteFrame* getSpriteFrameByName(const std::string& name);
     // True when a frame of that name is cached (no log line).
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
-    // The name `frame` is cached under, or "" when it is not cached (a search of every frame: for
-    // messages, not for frame loops).
+    // The name `frame` is cached under (the first in name order when it has several), or "" when it is
+    // not cached (a search of every frame: for messages, not for frame loops).
     std::string getNameOf(const SpriteFrame* frame) const;
     // Drops every frame and forgets the lists read.
     void removeSpriteFrames();
@@ -41,7 +42,8 @@ class SpriteFrameCache {
     SpriteFrameCache() = default;
     // Whether root is an atlas list of a known format (logged when not).
     bool checkAtlas(const Value& root, const std::string& source) const;
-    std::map<std::string, SpriteFrame*> frames_;
+    // Hashed: a match looks a frame up by name several times a frame.
+    std::unordered_map<std::string, SpriteFrame*> frames_;
     std::set<std::string> loadedFiles_;
     std::set<std::string> reportedMissing_;
 };
