@@ -16,10 +16,14 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
-    // Objects autoreleased by destructors running here wait for the next clear.
-    std::vector<Ref*> objects;
+    // Objects autoreleased by destructors running here wait for the next clear. The two lists trade
+    // places and keep their capacity, so a frame's clear allocates nothing.
+    std::vector<Ref*> objects = std::move(spare_);
+    objects.clear();
     objects.swap(objects_);
     for (Ref* object : objects) object->release();
+    objects.clear();
+    spare_ = std::move(objects);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

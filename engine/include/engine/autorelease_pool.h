@@ -26,6 +26,7 @@ class AutoreleasePool {
   private:
     AutoreleasePool() = default;
     std::vector<Ref*> objects_;
+    std::vector<Ref*> spare_;  // the list the last clear emptied, kept for its capacity
 };
 
 }  // namespace engine
