@@ -1,7 +1,7 @@
 #include "engine/event_dispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -13,17 +13,22 @@ namespace engine {
 
 namespace {
 
-// Draw order of every visible node under root: a higher index is drawn later (on top).
-void indexDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next,
-                    bool visibleOnly) {
+// The draw order of the nodes in `wanted` (sorted) under node, into `orderOf` (-1: not in the tree): a
+// higher index is drawn later (on top). Only the listeners' nodes are recorded, so a touch costs one
+// walk of the tree and no allocation per node.
+void indexDrawOrder(const Node* node, const std::vector<const Node*>& wanted, std::vector<int>& orderOf,
+                    int& next, bool visibleOnly) {
     if (visibleOnly && !node->isVisible()) return;
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        indexDrawOrder(children[i], order, next, visibleOnly);
+        indexDrawOrder(children[i], wanted, orderOf, next, visibleOnly);
     }
-    order[node] = next++;
-    for (; i < children.size(); ++i) indexDrawOrder(children[i], order, next, visibleOnly);
+    const auto found = std::lower_bound(wanted.begin(), wanted.end(), node);
+    if (found != wanted.end() && *found == node)
+        orderOf[static_cast<std::size_t>(found - wanted.begin())] = next;
+    ++next;
+    for (; i < children.size(); ++i) indexDrawOrder(children[i], wanted, orderOf, next, visibleOnly);
 }
 
 }  // namespace
@@ -127,13 +132,27 @@ void EventDispatcher::purgeRemoved() {
 
 std::vector<EventListener*> EventDispatcher::orderedListeners() {
     std::vector<EventListener*> below, graph, above;
-    std::unordered_map<const Node*, int> order;
+    std::vector<const Node*> wanted;
+    for (const EventListener* listener : listeners_) {
+        if (!listener->removed_ && listener->enabled_ && listener->node_) wanted.push_back(listener->node_);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<int> orderOf(wanted.size(), -1);
     int next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) indexDrawOrder(scene, order, next, false);
+    if (Scene* scene = Director::getInstance()->getRunningScene(); scene && !wanted.empty()) {
+        indexDrawOrder(scene, wanted, orderOf, next, false);
+    }
+    const auto order = [&wanted, &orderOf](const Node* node) {
+        const auto found = std::lower_bound(wanted.begin(), wanted.end(), node);
+        return found != wanted.end() && *found == node
+                   ? orderOf[static_cast<std::size_t>(found - wanted.begin())]
+                   : -1;
+    };
     for (EventListener* listener : listeners_) {
         if (listener->removed_ || !listener->enabled_) continue;
         if (listener->node_) {
-            if (listener->node_->isRunning() && order.count(listener->node_)) graph.push_back(listener);
+            if (listener->node_->isRunning() && order(listener->node_) >= 0) graph.push_back(listener);
         } else if (listener->fixedPriority_ < 0) {
             below.push_back(listener);
         } else {
@@ -147,7 +166,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners() {
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
     std::stable_sort(graph.begin(), graph.end(), [&order](const EventListener* a, const EventListener* b) {
-        const int oa = order.at(a->node_), ob = order.at(b->node_);
+        const int oa = order(a->node_), ob = order(b->node_);
         if (oa != ob) return oa > ob;
         return a->order_ < b->order_;
     });
