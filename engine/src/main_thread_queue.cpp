@@ -27,18 +27,20 @@ void MainThreadQueue::runOnMainThread(std::function<void()> task) {
 }
 
 std::size_t MainThreadQueue::drain() {
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!hasMainThread_) {
-            mainThread_ = std::this_thread::get_id();
-            hasMainThread_ = true;
-        } else if (mainThread_ != std::this_thread::get_id()) {
-            logLine("main-thread", "drain called off the main thread; nothing run");
-            return 0;
-        }
-        batch.swap(tasks_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!hasMainThread_) {
+        mainThread_ = std::this_thread::get_id();
+        hasMainThread_ = true;
+    } else if (mainThread_ != std::this_thread::get_id()) {
+        lock.unlock();
+        logLine("main-thread", "drain called off the main thread; nothing run");
+        return 0;
     }
+    // Most frames post nothing: an empty queue costs no allocation (a deque allocates when made).
+    if (tasks_.empty()) return 0;
+    std::deque<std::function<void()>> batch;
+    batch.swap(tasks_);
+    lock.unlock();
     std::size_t ran = 0;
     for (auto& task : batch) {
         // One failing task must not take the frame, or the tasks after it, down.
