@@ -326,6 +326,8 @@ void DelayTime::update(float) {}
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* a = new Sequence();
+    a->actions_.reserve(actions.size());
+    a->ends_.reserve(actions.size());
     double total = 0.0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
