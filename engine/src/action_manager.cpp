@@ -136,10 +136,16 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    const std::vector<Entry*> snapshot = entries_;
+    // The walk copies the lists it walks into buffers kept from the last frame, so a frame allocates
+    // nothing; an update run from inside a step finds them taken and makes its own.
+    std::vector<Entry*> snapshot;
+    std::vector<Action*> actions;
+    snapshot.swap(entriesScratch_);
+    actions.swap(actionsScratch_);
+    snapshot.assign(entries_.begin(), entries_.end());
     // Entries are only freed by purgeEmpty, which waits for the end of the walk.
     for (Entry* entry : snapshot) {
-        const std::vector<Action*> actions = entry->actions;
+        actions.assign(entry->actions.begin(), entry->actions.end());
         for (Action* action : actions) {
             if (entry->paused) break;
             auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
@@ -151,6 +157,8 @@ void ActionManager::update(float dt) {
             if (it != entry->actions.end()) detach(*entry, std::size_t(it - entry->actions.begin()));
         }
     }
+    entriesScratch_.swap(snapshot);
+    actionsScratch_.swap(actions);
     updating_ = false;
     purgeEmpty();
 }

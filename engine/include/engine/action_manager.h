@@ -47,6 +47,9 @@ class ActionManager {
     void purgeEmpty();
 
     std::vector<Entry*> entries_;
+    // update's copies of the lists it walks, kept for their capacity.
+    std::vector<Entry*> entriesScratch_;
+    std::vector<Action*> actionsScratch_;
     bool updating_ = false;
 };
 
