@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,8 +16,6 @@ namespace {
 
 // FreeType's 26.6 fixed point: 64 units a pixel.
 constexpr FT_Pos PIXEL = 64;
-// Enough for every label of a screen and the values its counters pass through.
-constexpr std::size_t MEASURED_SIZES_KEPT = 512;
 
 int floorPixels(FT_Pos value) {
     return int((value & -PIXEL) / PIXEL);
@@ -204,23 +201,6 @@ void blockSize(const Lines& lines, int lineSkip, int& width, int& height) {
 }  // namespace
 
 bool FreeTypeFontLoader::measureText(const TextRequest& request, TextSize& out, std::string& error) {
-    // The key holds what the size depends on: the face (file and whole pixels), the wrap width's
-    // bits and the text; alignment moves lines within the block without changing it.
-    const int pixels = std::max(1, int(std::lround(request.fontSize)));
-    uint32_t widthBits = 0;
-    static_assert(sizeof widthBits == sizeof request.maxWidth);
-    std::memcpy(&widthBits, &request.maxWidth, sizeof widthBits);
-    std::string key = request.fontPath;
-    key += '\0';
-    key += std::to_string(pixels);
-    key += '\0';
-    key += std::to_string(widthBits);
-    key += '\0';
-    key += request.text;
-    if (const auto found = measured_.find(key); found != measured_.end()) {
-        out = found->second;
-        return true;
-    }
     std::vector<ShapedLine> lines;
     Face* face = shapeLines(request, lines, error);
     if (face == nullptr) return false;
@@ -228,8 +208,6 @@ bool FreeTypeFontLoader::measureText(const TextRequest& request, TextSize& out, 
     out.lineHeight = float(face->lineSkip);
     out.lineCount = int(lines.size());
     blockSize(lines, face->lineSkip, out.width, out.height);
-    if (measured_.size() >= MEASURED_SIZES_KEPT) measured_.clear();
-    measured_.emplace(std::move(key), out);
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,8 +24,7 @@ class FreeTypeFontLoader : public FontLoader {
     // below the top; glyphs are hinted and placed on whole pixels.
     bool renderText(const TextRequest& request, RenderedText& out, std::string& error) override;
     // Lays the text out and shapes it as renderText does (glyph metrics are cached per face) but fills
-    // no pixels. The last few hundred sizes measured are kept: a label that changes back and forth
-    // (a score, a countdown) is shaped once per text.
+    // no pixels.
     bool measureText(const TextRequest& request, TextSize& out, std::string& error) override;
 
   private:
@@ -46,8 +44,6 @@ class FreeTypeFontLoader : public FontLoader {
 
     std::unique_ptr<Library> library_;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
-    // Sizes by font, pixel size, wrap width and text; emptied when full.
-    std::unordered_map<std::string, TextSize> measured_;
 };
 
 }  // namespace engine

@@ -323,30 +323,23 @@ TEST(FontRendering, MeasuringGivesTheSizesRenderingDoesWithoutThePixels) {
         {"   ", "Impact.ttf", 18, 0},
         {"", "Impact.ttf", 40, 0},
         {"A WORD LONGER THAN ITS BOX", "cricketbold.ttf", 30, 20},
-        // The same text at another width, size and font: each its own size, also when measured before.
-        {"HIT 3 CONSECUTIVE FOURS IN ONE INNINGS", "cricketbold.ttf", 24, 0},
-        {"HIT 3 CONSECUTIVE FOURS IN ONE INNINGS", "cricketbold.ttf", 30, 200},
-        {"HIT 3 CONSECUTIVE FOURS IN ONE INNINGS", "Impact.ttf", 30, 200},
     };
     FreeTypeFontLoader fonts;
-    // The second pass is answered from the sizes measured in the first.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.text) + (pass ? " (measured again)" : ""));
-            const RenderedText rendered = render(fonts, c.text, gameFont(c.font), c.size, c.maxWidth);
-            TextRequest request;
-            request.text = c.text;
-            request.fontPath = gameFont(c.font);
-            request.fontSize = c.size;
-            request.maxWidth = c.maxWidth;
-            TextSize measured;
-            std::string error;
-            ASSERT_TRUE(fonts.measureText(request, measured, error)) << error;
-            EXPECT_EQ(measured.width, rendered.image.width);
-            EXPECT_EQ(measured.height, rendered.image.height);
-            EXPECT_EQ(measured.lineHeight, rendered.lineHeight);
-            EXPECT_EQ(measured.lineCount, rendered.lineCount);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RenderedText rendered = render(fonts, c.text, gameFont(c.font), c.size, c.maxWidth);
+        TextRequest request;
+        request.text = c.text;
+        request.fontPath = gameFont(c.font);
+        request.fontSize = c.size;
+        request.maxWidth = c.maxWidth;
+        TextSize measured;
+        std::string error;
+        ASSERT_TRUE(fonts.measureText(request, measured, error)) << error;
+        EXPECT_EQ(measured.width, rendered.image.width);
+        EXPECT_EQ(measured.height, rendered.image.height);
+        EXPECT_EQ(measured.lineHeight, rendered.lineHeight);
+        EXPECT_EQ(measured.lineCount, rendered.lineCount);
     }
     TextRequest missing;
     missing.text = "RUNS";
