@@ -18,11 +18,13 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/store.h"
 #include "match/challenge_goals.h"
+#include "match/collision_filter.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
 #include "overlays/coin_shop.h"
+#include "overlays/coins_energy_display.h"
 #include "overlays/cross_promo.h"
 #include "overlays/energy_overlay.h"
 #include "overlays/settings_overlay.h"
@@ -257,10 +259,10 @@ void GameLayer::setCurrentStadiumBg() {
         coinsButton->setPosition(engine::Vec2(gm->visibleSize.width - coinsSize.width,
                                               gm->visibleSize.height - coinsSize.height / 2));
         coinsButton->setVisible(false);
-        coinsButton->setTag(3217);
+        coinsButton->setTag(CoinsEnergyDisplay::TAG_COINS_BUTTON);
         snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d", gm->getCurrency());
         engine::Label* coins = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 25);
-        coins->setTag(3216);
+        coins->setTag(CoinsEnergyDisplay::TAG_COINS_TEXT);
         coins->setPosition(engine::Vec2(70, 50));
         coins->setColor(engine::Color3B(0, 0, 0));
         coins->setRotation(-10.0f);
@@ -281,7 +283,7 @@ void GameLayer::setCurrentStadiumBg() {
         snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d%s", gm->getGameDataInt("GDS_TR_LIVES2V19"),
                  "%");
         engine::Label* energy = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 20);
-        energy->setTag(3215);
+        energy->setTag(CoinsEnergyDisplay::TAG_ENERGY_TEXT);
         energy->setColor(engine::Color3B(0, 0, 0));
         energy->setPosition(engine::Vec2(0.65f * iconSize.width, 0.38f * iconSize.height));
         energyIcon->addChild(energy);
@@ -321,9 +323,9 @@ void GameLayer::setupGround() {
     fixture.friction = 0.99f;
     fixture.restitution = 0.0f;
     fixture.density = 1000.0f;
-    fixture.filter.categoryBits = 8;
-    fixture.filter.maskBits = 20;
-    fixture.filter.groupIndex = -1;
+    fixture.filter.categoryBits = collision::CATEGORY_GROUND;
+    fixture.filter.maskBits = collision::MASK_GROUND;
+    fixture.filter.groupIndex = collision::GROUP_BAT_AND_GROUND;
     fixture.userData.pointer = TAG_GROUND;
     groundBody->CreateFixture(&fixture);
 

@@ -16,6 +16,7 @@
 #include "match/challenge_goals.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
+#include "overlays/cross_promo.h"
 #include "overlays/overlay_stack.h"
 #include "overlays/power_up_button.h"
 #include "state/game_manager.h"
@@ -181,14 +182,15 @@ class GameLayer : public engine::Layer {
     void notifyOnEnergyUpdate(void* object);
     void onInappDoneRefillEnergy(void* object);
     void UpdateCurrencyBee7(void* object);
-    // Redraws the coin count (tag 3216) and the energy text (tag 3215); the argument is unused.
+    // Redraws the coin count and the energy text of the HUD (CoinsEnergyDisplay's tags); the argument is
+    // unused.
     void refreshLifeTimer(int unused);
     // The coin shop and the energy overlay of the match (shared overlays).
     void openShop();
     void noEnergy();
     void openSettings();
-    // Offers the cross promotion from `source` (1 ladder, 2 and 3 retry, 4 home); true when it shows.
-    bool showCrossPromo(const char* key, int source);
+    // Offers the cross promotion in front of `trigger` (to the ladder, retry, home); true when it shows.
+    bool showCrossPromo(const char* key, CP_TRIGGERS trigger);
     // The back key's first taker: closes a cross-promotion banner that is up.
     bool onCPBackPressed();
     // The coin shop's pack and back buttons; the settings and help overlay's buttons.

@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/animation.h"
 #include "engine/sprite.h"
+#include "match/collision_filter.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
@@ -81,9 +82,9 @@ void GameLayer::applyBatFixtureSettings(uintptr_t tag) {
     b2Fixture* first = batBody ? batBody->GetFixtureList() : nullptr;
     if (!first) return;
     b2Filter filter;
-    filter.categoryBits = 2;
-    filter.maskBits = 4;
-    filter.groupIndex = -1;
+    filter.categoryBits = collision::CATEGORY_BAT;
+    filter.maskBits = collision::MASK_BAT;
+    filter.groupIndex = collision::GROUP_BAT_AND_GROUND;
     first->SetFilterData(filter);
     first->SetRestitution(0.5f);
     first->GetUserData().pointer = tag;

@@ -5,6 +5,7 @@
 
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "match/collision_filter.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
@@ -58,8 +59,8 @@ void GameLayer::createBall(MyBall* ball) {
     fixture.density = 0.1f;
     fixture.friction = 0.8f;
     fixture.restitution = gm->getNewRandomNumber(5) == 0 ? 0.7f : 0.5f;
-    fixture.filter.categoryBits = 4;
-    fixture.filter.maskBits = 0;
+    fixture.filter.categoryBits = collision::CATEGORY_BALL;
+    fixture.filter.maskBits = collision::MASK_BALL_RELEASED;
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(ball);
     ball->body->CreateFixture(&fixture);
 }

@@ -11,6 +11,7 @@
 #include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/sprite.h"
+#include "match/collision_filter.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
@@ -99,7 +100,7 @@ void GameLayer::DrawRunRight() {
     const engine::Size hingeSize = picture("hinge")->getContentSize();
     const float hw = hingeSize.width;
 
-    // One body per row of the board layout: a box fixture of category 18, balls only.
+    // One body per row of the board layout: a box fixture of the run boards' category.
     auto makeBody = [this](b2BodyType type, float cx, float cy, engine::Size box, float density,
                            uintptr_t tag, uint16_t mask, engine::Sprite* sprite) {
         b2BodyDef def;
@@ -115,7 +116,7 @@ void GameLayer::DrawRunRight() {
         b2FixtureDef fixture;
         fixture.shape = &shape;
         fixture.density = density;
-        fixture.filter.categoryBits = 18;
+        fixture.filter.categoryBits = collision::CATEGORY_RUN_BOARD;
         fixture.filter.maskBits = mask;
         fixture.userData.pointer = tag;
         body->CreateFixture(&fixture);
@@ -148,26 +149,29 @@ void GameLayer::DrawRunRight() {
         world->CreateJoint(&joint);
     };
 
-    makeBody(b2_staticBody, W / 2, H - 18, engine::Size(W, 36), 0.0f, TAG_RUN_BOARD, 4, nullptr);
+    makeBody(b2_staticBody, W / 2, H - 18, engine::Size(W, 36), 0.0f, TAG_RUN_BOARD,
+             collision::MASK_RUN_BOARD, nullptr);
 
     placeBoard(one, "1R");
-    oneRunBoardBody = makeBody(b2_dynamicBody, W - 19, h1 / 2 + 50, boardBox, 0.001f, TAG_RUN_BOARD, 4, one);
+    oneRunBoardBody = makeBody(b2_dynamicBody, W - 19, h1 / 2 + 50, boardBox, 0.001f, TAG_RUN_BOARD,
+                               collision::MASK_RUN_BOARD, one);
     placeBoard(two, "2R");
-    b2Body* twoBody =
-        makeBody(b2_dynamicBody, W - 19, h1 + h2 / 2 + 24, boardBox, 0.001f, TAG_RUN_BOARD, 4, two);
+    b2Body* twoBody = makeBody(b2_dynamicBody, W - 19, h1 + h2 / 2 + 24, boardBox, 0.001f, TAG_RUN_BOARD,
+                               collision::MASK_RUN_BOARD, two);
     placeBoard(four, "4R");
-    b2Body* fourBody =
-        makeBody(b2_dynamicBody, W - 19, h1 + h2 + h4 / 2 + 6, boardBox, 0.001f, TAG_RUN_BOARD, 4, four);
-    b2Body* hingeA = makeBody(b2_staticBody, W - hw / 2, h1, hingeSize, 0.0f, TAG_GROUND, 4, placeHinge());
-    b2Body* hingeB =
-        makeBody(b2_staticBody, W - hw / 2, h1 + h2, hingeSize, 0.0f, TAG_GROUND, 4, placeHinge());
-    b2Body* hingeC =
-        makeBody(b2_staticBody, W - hw / 2, h1 + h2 + h4, hingeSize, 0.0f, TAG_GROUND, 0, placeHinge());
+    b2Body* fourBody = makeBody(b2_dynamicBody, W - 19, h1 + h2 + h4 / 2 + 6, boardBox, 0.001f, TAG_RUN_BOARD,
+                                collision::MASK_RUN_BOARD, four);
+    b2Body* hingeA = makeBody(b2_staticBody, W - hw / 2, h1, hingeSize, 0.0f, TAG_GROUND,
+                              collision::MASK_RUN_BOARD, placeHinge());
+    b2Body* hingeB = makeBody(b2_staticBody, W - hw / 2, h1 + h2, hingeSize, 0.0f, TAG_GROUND,
+                              collision::MASK_RUN_BOARD, placeHinge());
+    b2Body* hingeC = makeBody(b2_staticBody, W - hw / 2, h1 + h2 + h4, hingeSize, 0.0f, TAG_GROUND,
+                              collision::MASK_TOP_HINGE, placeHinge());
     placeBoard(six, "6R");
-    b2Body* sixBody =
-        makeBody(b2_dynamicBody, W - w6 / 2, h1 + h2 + h4 + h6 / 2, boardBox, 0.001f, TAG_GROUND, 4, six);
-    b2Body* hingeD =
-        makeBody(b2_staticBody, W - hw / 2, h1 + h2 + h4 + h6, hingeSize, 0.0f, TAG_GROUND, 4, placeHinge());
+    b2Body* sixBody = makeBody(b2_dynamicBody, W - w6 / 2, h1 + h2 + h4 + h6 / 2, boardBox, 0.001f,
+                               TAG_GROUND, collision::MASK_RUN_BOARD, six);
+    b2Body* hingeD = makeBody(b2_staticBody, W - hw / 2, h1 + h2 + h4 + h6, hingeSize, 0.0f, TAG_GROUND,
+                              collision::MASK_RUN_BOARD, placeHinge());
 
     hang(oneRunBoardBody, hingeA, -45.0f);
     hang(twoBody, hingeB, -90.0f);

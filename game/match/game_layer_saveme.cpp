@@ -102,15 +102,15 @@ void GameLayer::makeOverlays() {
     CrossPromoHooks promo;
     promo.stack = overlayStack_.get();
     // Closing the banner carries out what it stood in front of.
-    promo.carryOut = [this](int tag) {
-        if (tag == CP_TRIGGER_RETRY_CHALLENGE || tag == CP_TRIGGER_RETRY_ENDLESS) {
+    promo.carryOut = [this](CP_TRIGGERS trigger) {
+        if (trigger == CP_TRIGGER_RETRY_CHALLENGE || trigger == CP_TRIGGER_RETRY_ENDLESS) {
             retryAfterPromo_ = true;
             replay(nullptr);
             retryAfterPromo_ = false;
-        } else if (tag == CP_TRIGGER_HOME) {
+        } else if (trigger == CP_TRIGGER_HOME) {
             homeAfterPromo_ = true;
             homeClicked(nullptr);
-        } else if (tag == CP_TRIGGER_TO_LADDER) {
+        } else if (trigger == CP_TRIGGER_TO_LADDER) {
             ladderAfterPromo_ = true;
             gotoChallenge(nullptr);
         }
@@ -346,8 +346,8 @@ void GameLayer::helpBackClicked(engine::Ref*) {
     settings_->closeHelp();
 }
 
-bool GameLayer::showCrossPromo(const char* key, int source) {
-    return crossPromo_->show(key, source);
+bool GameLayer::showCrossPromo(const char* key, CP_TRIGGERS trigger) {
+    return crossPromo_->show(key, trigger);
 }
 
 bool GameLayer::onCPBackPressed() {
