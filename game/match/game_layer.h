@@ -14,6 +14,7 @@
 #include "engine/layer.h"
 #include "engine/types.h"
 #include "match/challenge_goals.h"
+#include "match/end_screens.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
 #include "overlays/cross_promo.h"
@@ -209,11 +210,11 @@ class GameLayer : public engine::Layer {
 
     // ---- End screens (game_layer_end.cpp) ----
     static constexpr int CELEBRATION_TAG = 112;
-    void showInningsSummary();
-    void showChallengeComplete();
-    void showChallengeFailed();
-    void showPopUpSuccess(engine::Node* layer, int reward);
-    void showPopUpFail(engine::Node* layer);
+    void showInningsSummary() { endScreens_.showInningsSummary(); }
+    void showChallengeComplete() { endScreens_.showChallengeComplete(); }
+    void showChallengeFailed() { endScreens_.showChallengeFailed(); }
+    void showPopUpSuccess(engine::Node* layer, int reward) { endScreens_.showPopUpSuccess(layer, reward); }
+    void showPopUpFail(engine::Node* layer) { endScreens_.showPopUpFail(layer); }
 
     // ---- Delivery (game_layer_delivery.cpp) ----
     void throwBall();
@@ -453,6 +454,17 @@ class GameLayer : public engine::Layer {
     engine::Node* energyPromptLayer = nullptr;
     engine::Node* bubble = nullptr;
 
+    // ---- Shared by the components ----
+    // An atlas-frame button whose press calls `handler` on this scene.
+    engine::MenuItemSprite* frameButton(const char* frame, const char* pressedFrame,
+                                        void (GameLayer::*handler)(engine::Ref*));
+    // Moves `node` from `from` to `to` in 0.1 s, with a bounce when asked.
+    void slideIn(engine::Node* node, engine::Vec2 from, engine::Vec2 to, bool bounce);
+    // Takes the popup's dim strip down (the save-me offer and the end screens show without it).
+    void removeDimStrip();
+    // Runs `step` after `delay` seconds as an action of this scene, so it dies with the scene.
+    void runAfter(float delay, const std::function<void()>& step);
+
   protected:
     GameLayer();
 
@@ -468,7 +480,6 @@ class GameLayer : public engine::Layer {
     void attachBatShape(const char* shape, uintptr_t tag);
     // Shows picture `name` on the batsman and the matching big-head picture.
     void showBatsmanFrames(const char* normalName, const char* bigName);
-    void runAfter(float delay, const std::function<void()>& step);
     void showSpeedBanner(const char* prefix);
     void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);
@@ -499,19 +510,10 @@ class GameLayer : public engine::Layer {
     bool lastShotPlayed_ = false;
     bool restitutionRandomised_ = true;
 
-    // Flow helpers.
-    engine::MenuItemSprite* frameButton(const char* frame, const char* pressedFrame,
-                                        void (GameLayer::*handler)(engine::Ref*));
-    void slideIn(engine::Node* node, engine::Vec2 from, engine::Vec2 to, bool bounce);
-    void removeDimStrip();
     void buildPausePopup();
     void buildQuitConfirm();
     void buildLastWicket();
     void buildSaveMeOffer();
-    void challengeReport(const char* event);
-    void challengeReportRest(const char* event);
-    void addScoreBox(int coins, int z);
-    void duckRule();
     // Restarts play one frame later unless a popup or the scene change holds it by then.
     void doresetLater();
     void popupBack();
@@ -534,4 +536,8 @@ class GameLayer : public engine::Layer {
     bool homeAfterPromo_ = false;
     bool ladderAfterPromo_ = false;
     int adRequests_ = 0;
+
+    // ---- Components ----
+
+    EndScreens endScreens_{*this};
 };
