@@ -161,7 +161,7 @@ void EndScreens::showChallengeComplete() {
     match_.updateHUDPowerUp();
     match_.RemovePowerEffect();
     match_.removeDimStrip();
-    gm->PlayMusicSeq((&match_), 2);
+    gm->PlayMusicSeq(&match_, 2);
     challengeReport("Challenge Success_23");
 
     const int c = gm->currentChallenge;

@@ -124,8 +124,8 @@ bool GameLayer::init() {
     fasterShown = hyperShown = extraLifeAnimating = shopOpen = settingsOpen = helpOpen = false;
     saveMeOpen = energyPromptOpen = false;
     overlayStack_ = std::make_unique<OverlayStack>(this);
-    makeOverlays();
-    registerObservers();
+    sharedOverlays_.makeOverlays();
+    sharedOverlays_.registerObservers();
 
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
@@ -218,7 +218,7 @@ void GameLayer::onExit() {
 }
 
 GameLayer::~GameLayer() {
-    removeObservers();
+    sharedOverlays_.removeObservers();
     onDeliveryDone = nullptr;
     onGoalDecided = nullptr;
     clearBoughtPowerUps(this);

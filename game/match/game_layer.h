@@ -17,6 +17,8 @@
 #include "match/end_screens.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
+#include "match/match_overlays.h"
+#include "match/save_me_offer.h"
 #include "overlays/cross_promo.h"
 #include "overlays/overlay_stack.h"
 #include "overlays/power_up_button.h"
@@ -68,8 +70,8 @@ class GameLayer : public engine::Layer {
     // The integer building entry: builds and returns true; the argument is ignored.
     virtual bool init(int ignored);
     // Offer-wall bubble hooks; the bubble itself belongs to the overlays.
-    virtual void createBubble(bool show);
-    virtual void openbee7Wall();
+    virtual void createBubble(bool show) { sharedOverlays_.createBubble(show); }
+    virtual void openbee7Wall() { sharedOverlays_.openbee7Wall(); }
 
     void onEnter() override;
     // Clears the five bought power-up switches unless a newer match has read them, stops every action
@@ -171,42 +173,44 @@ class GameLayer : public engine::Layer {
     static constexpr int OVERLAY_PANEL_TAG = 4000;
     static constexpr int SAVE_ME_TAG = 1000;
     // The last wicket without an extra wicket: the offer when one is due, else the innings ends.
-    void applySaveMeRule();
-    void playVideoCalled(engine::Ref* sender);
-    void onVideoPlayed(void* object);
-    void onCoinClickedSaveme(engine::Ref* sender);
-    void closeSaveMe(engine::Ref* sender);
-    void resumeSaveMe();
-    void onCoinClicked(engine::Ref* sender);
-    void closeYesNoEnergy(engine::Ref* sender);
-    void onEnterForeGround(void* object);
-    void notifyOnEnergyUpdate(void* object);
-    void onInappDoneRefillEnergy(void* object);
-    void UpdateCurrencyBee7(void* object);
+    void applySaveMeRule() { saveMe_.applySaveMeRule(); }
+    void playVideoCalled(engine::Ref* sender) { saveMe_.playVideoCalled(sender); }
+    void onVideoPlayed(void* object) { sharedOverlays_.onVideoPlayed(object); }
+    void onCoinClickedSaveme(engine::Ref* sender) { saveMe_.onCoinClickedSaveme(sender); }
+    void closeSaveMe(engine::Ref* sender) { saveMe_.closeSaveMe(sender); }
+    void resumeSaveMe() { saveMe_.resumeSaveMe(); }
+    void onCoinClicked(engine::Ref* sender) { sharedOverlays_.onCoinClicked(sender); }
+    void closeYesNoEnergy(engine::Ref* sender) { sharedOverlays_.closeYesNoEnergy(sender); }
+    void onEnterForeGround(void* object) { sharedOverlays_.onEnterForeGround(object); }
+    void notifyOnEnergyUpdate(void* object) { sharedOverlays_.notifyOnEnergyUpdate(object); }
+    void onInappDoneRefillEnergy(void* object) { sharedOverlays_.onInappDoneRefillEnergy(object); }
+    void UpdateCurrencyBee7(void* object) { sharedOverlays_.UpdateCurrencyBee7(object); }
     // Redraws the coin count and the energy text of the HUD (CoinsEnergyDisplay's tags); the argument is
     // unused.
-    void refreshLifeTimer(int unused);
+    void refreshLifeTimer(int unused) { sharedOverlays_.refreshLifeTimer(unused); }
     // The coin shop and the energy overlay of the match (shared overlays).
-    void openShop();
-    void noEnergy();
-    void openSettings();
+    void openShop() { sharedOverlays_.openShop(); }
+    void noEnergy() { sharedOverlays_.noEnergy(); }
+    void openSettings() { sharedOverlays_.openSettings(); }
     // Offers the cross promotion in front of `trigger` (to the ladder, retry, home); true when it shows.
-    bool showCrossPromo(const char* key, CP_TRIGGERS trigger);
+    bool showCrossPromo(const char* key, CP_TRIGGERS trigger) {
+        return sharedOverlays_.showCrossPromo(key, trigger);
+    }
     // The back key's first taker: closes a cross-promotion banner that is up.
-    bool onCPBackPressed();
+    bool onCPBackPressed() { return sharedOverlays_.onCPBackPressed(); }
     // The coin shop's pack and back buttons; the settings and help overlay's buttons.
-    void tenClicked(engine::Ref* sender);
-    void twentyClicked(engine::Ref* sender);
-    void thirtyClicked(engine::Ref* sender);
-    void shopBackClicked(engine::Ref* sender);
-    void settingBackClicked(engine::Ref* sender);
-    void helpBackClicked(engine::Ref* sender);
-    void removeBubble();
+    void tenClicked(engine::Ref* sender) { sharedOverlays_.tenClicked(sender); }
+    void twentyClicked(engine::Ref* sender) { sharedOverlays_.twentyClicked(sender); }
+    void thirtyClicked(engine::Ref* sender) { sharedOverlays_.thirtyClicked(sender); }
+    void shopBackClicked(engine::Ref* sender) { sharedOverlays_.shopBackClicked(sender); }
+    void settingBackClicked(engine::Ref* sender) { sharedOverlays_.settingBackClicked(sender); }
+    void helpBackClicked(engine::Ref* sender) { sharedOverlays_.helpBackClicked(sender); }
+    void removeBubble() { sharedOverlays_.removeBubble(); }
     // The shared overlays of the match (owned by the scene; their panels by the node tree).
-    EnergyOverlay& getEnergyOverlay() { return *energyOverlay_; }
-    CoinShop& getShop() { return *shop_; }
-    SettingsOverlay& getSettings() { return *settings_; }
-    CrossPromo& getCrossPromo() { return *crossPromo_; }
+    EnergyOverlay& getEnergyOverlay() { return sharedOverlays_.energy(); }
+    CoinShop& getShop() { return sharedOverlays_.shop(); }
+    SettingsOverlay& getSettings() { return sharedOverlays_.settings(); }
+    CrossPromo& getCrossPromo() { return sharedOverlays_.crossPromo(); }
 
     // ---- End screens (game_layer_end.cpp) ----
     static constexpr int CELEBRATION_TAG = 112;
@@ -513,20 +517,12 @@ class GameLayer : public engine::Layer {
     void buildPausePopup();
     void buildQuitConfirm();
     void buildLastWicket();
-    void buildSaveMeOffer();
     // Restarts play one frame later unless a popup or the scene change holds it by then.
     void doresetLater();
     void popupBack();
-    void registerObservers();
-    void removeObservers();
     PowerUpPurchaseHooks purchaseHooks();
 
-    void makeOverlays();
     std::unique_ptr<OverlayStack> overlayStack_;
-    std::unique_ptr<EnergyOverlay> energyOverlay_;
-    std::unique_ptr<CoinShop> shop_;
-    std::unique_ptr<SettingsOverlay> settings_;
-    std::unique_ptr<CrossPromo> crossPromo_;
     engine::Node* dimStrip_ = nullptr;
     bool levelInfoOpen_ = false;
     bool leavingScene_ = false;
@@ -538,6 +534,11 @@ class GameLayer : public engine::Layer {
     int adRequests_ = 0;
 
     // ---- Components ----
-
+    // The parts of the scene, each a class of its own; they reach the scene's state above.
+    friend class EndScreens;
+    friend class SaveMeOffer;
+    friend class MatchOverlays;
     EndScreens endScreens_{*this};
+    SaveMeOffer saveMe_{*this};
+    MatchOverlays sharedOverlays_{*this};
 };

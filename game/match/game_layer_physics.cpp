@@ -28,7 +28,7 @@ constexpr float DRIBBLE_RESCUE_SPEED = 4.375f;  // metres per second, to the rig
 
 void GameLayer::tick(float dt) {
     // The help pages' arrows follow the page shown, also while play is halted under the overlay.
-    if (settings_) settings_->tick();
+    sharedOverlays_.tickHelpArrows();
     if (countdownRunning || preInningsPhase || playHalted) return;
     frameStepCount_ += 1;
     SetSpriteAsPerBodyPosition(dt);
