@@ -421,3 +421,27 @@ void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event
 void GameLayer::runAfter(float delay, const std::function<void()>& step) {
     runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create(step)}));
 }
+
+bool GameLayer::isPlayBlocked() const {
+    return leavingScene_ || popupLayer != nullptr || (overlayStack_ && !overlayStack_->empty());
+}
+
+engine::MenuItemSprite* GameLayer::frameButton(const char* frame, const char* pressedFrame,
+                                               void (GameLayer::*handler)(engine::Ref*)) {
+    GameManager* gm = GameManager::GetGM();
+    return engine::MenuItemSprite::create(MatchSprites::make(frame), gm->GetPressedSpriteFrame(pressedFrame),
+                                          nullptr,
+                                          [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+}
+
+void GameLayer::slideIn(engine::Node* node, engine::Vec2 from, engine::Vec2 to, bool bounce) {
+    node->setPosition(from);
+    engine::ActionInterval* move = engine::MoveTo::create(0.1f, to);
+    if (bounce) move = engine::EaseBounceInOut::create(move);
+    node->runAction(move);
+}
+
+void GameLayer::removeDimStrip() {
+    if (dimStrip_) dimStrip_->removeFromParent();
+    dimStrip_ = nullptr;
+}

@@ -18,6 +18,8 @@
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
 #include "match/match_overlays.h"
+#include "match/match_popups.h"
+#include "match/popup_screen_ids.h"
 #include "match/save_me_offer.h"
 #include "overlays/cross_promo.h"
 #include "overlays/overlay_stack.h"
@@ -44,17 +46,6 @@ class EnergyOverlay;
 class MyBall;
 class MyContactListener;
 class SettingsOverlay;
-
-// The match popups; 0 means none.
-enum POPUP_SCREEN_IDS : int {
-    POPUP_NONE = 0,
-    POPUP_PAUSE = 1,
-    POPUP_OUT = 2,
-    POPUP_QUIT_CONFIRM = 3,
-    POPUP_CHALLENGE_WON = 4,
-    POPUP_CHALLENGE_LOST = 5,
-    POPUP_INNINGS_OVER = 6,
-};
 
 class GameLayer : public engine::Layer {
   public:
@@ -104,13 +95,13 @@ class GameLayer : public engine::Layer {
     // The single-popup frame: refuses a second popup and (except the out popup) any during the
     // countdown; otherwise records `id`, halts play, lays the translucent popup layer on the overlay
     // stack and builds the popup of `id` on it.
-    void showPopup(POPUP_SCREEN_IDS id);
+    void showPopup(POPUP_SCREEN_IDS id) { popups_.showPopup(id); }
     // Takes the popup down (its layer leaves the stack and is forgotten) and resumes as the popup asks.
-    void hidePopup();
+    void hidePopup() { popups_.hidePopup(); }
     // The resume step that follows every popup and the level information.
-    void popupHideAnimationOver();
+    void popupHideAnimationOver() { popups_.popupHideAnimationOver(); }
     // (Re)creates popupPanel, the board of the level information, on stageLayer.
-    void AddPopupLayer();
+    void AddPopupLayer() { popups_.AddPopupLayer(); }
     // True while a popup, an overlay or the scene change holds play: the frame step, touches and
     // deliveries do nothing, and nothing may restart play.
     bool isPlayBlocked() const;
@@ -514,12 +505,6 @@ class GameLayer : public engine::Layer {
     bool lastShotPlayed_ = false;
     bool restitutionRandomised_ = true;
 
-    void buildPausePopup();
-    void buildQuitConfirm();
-    void buildLastWicket();
-    // Restarts play one frame later unless a popup or the scene change holds it by then.
-    void doresetLater();
-    void popupBack();
     PowerUpPurchaseHooks purchaseHooks();
 
     std::unique_ptr<OverlayStack> overlayStack_;
@@ -538,7 +523,9 @@ class GameLayer : public engine::Layer {
     friend class EndScreens;
     friend class SaveMeOffer;
     friend class MatchOverlays;
+    friend class MatchPopups;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
+    MatchPopups popups_{*this};
 };
