@@ -20,6 +20,7 @@
 #include "match/match_overlays.h"
 #include "match/match_popups.h"
 #include "match/popup_screen_ids.h"
+#include "match/power_ups_in_play.h"
 #include "match/save_me_offer.h"
 #include "overlays/cross_promo.h"
 #include "overlays/overlay_stack.h"
@@ -277,26 +278,26 @@ class GameLayer : public engine::Layer {
     static constexpr int POWER_UP_HUD_TAG = 1450;
     static constexpr int PICKUP_HUD_ICON_TAG = 10;
     // The power-up bookkeeping right after each delivery is released.
-    void countPowerUpsAtDelivery();
+    void countPowerUpsAtDelivery() { powerUps_.countPowerUpsAtDelivery(); }
     // Offers a field pick-up (the caller checks the mode and the bought power-ups).
-    void ShowPower();
+    void ShowPower() { powerUps_.ShowPower(); }
     // Whether the struck `ball` passes through the pick-up on the field.
-    bool CheckBallColideWithPower(MyBall* ball) const;
+    bool CheckBallColideWithPower(MyBall* ball) const { return powerUps_.CheckBallColideWithPower(ball); }
     // Removes an uncollected pick-up at once; removes a collected one with its vanishing frames.
-    void HidePower();
-    void HidePowerWithAnim();
+    void HidePower() { powerUps_.HidePower(); }
+    void HidePowerWithAnim() { powerUps_.HidePowerWithAnim(); }
     // Start and end the offered pick-up's effect.
-    void StartPowerEffectRandom();
-    void RemovePowerEffectRandom();
+    void StartPowerEffectRandom() { powerUps_.StartPowerEffectRandom(); }
+    void RemovePowerEffectRandom() { powerUps_.RemovePowerEffectRandom(); }
     // Start and end a bought all fours (boughtPower 2) or all sixes (3) on the run boards.
-    void StartPowerEffect();
-    void RemovePowerEffect();
+    void StartPowerEffect() { powerUps_.StartPowerEffect(); }
+    void RemovePowerEffect() { powerUps_.RemovePowerEffect(); }
     // The introduction of the one bought power-up after the countdown.
-    void PowerUpAnimation();
+    void PowerUpAnimation() { powerUps_.PowerUpAnimation(); }
     // Rebuilds the power-up icons of the HUD with their counts.
-    void updateHUDPowerUp();
+    void updateHUDPowerUp() { powerUps_.updateHUDPowerUp(); }
     // The end of the extra-wicket animation: the player is told, and the innings goes on.
-    void PowerUpExtraLifeUsed();
+    void PowerUpExtraLifeUsed() { powerUps_.PowerUpExtraLifeUsed(); }
 
     // ---- Presentation (game_layer_presentation.cpp) ----
     void drawScoreBoard();
@@ -478,8 +479,6 @@ class GameLayer : public engine::Layer {
     void showSpeedBanner(const char* prefix);
     void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);
-    // Gives the four run boards the pictures of a BoardState, keeping their bodies and names.
-    void setBoardPictures(int state);
     void reportDelivery(MyBall* ball, bool wicket);
 
     // The five bowling-pace settings, read from the store at each innings start and each delivery
@@ -524,8 +523,10 @@ class GameLayer : public engine::Layer {
     friend class SaveMeOffer;
     friend class MatchOverlays;
     friend class MatchPopups;
+    friend class PowerUpsInPlay;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
     MatchPopups popups_{*this};
+    PowerUpsInPlay powerUps_{*this};
 };
