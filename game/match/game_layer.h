@@ -13,6 +13,7 @@
 
 #include "engine/layer.h"
 #include "engine/types.h"
+#include "match/batsman.h"
 #include "match/challenge_goals.h"
 #include "match/end_screens.h"
 #include "match/innings_data.h"
@@ -227,21 +228,21 @@ class GameLayer : public engine::Layer {
     void runDeliveryClock(float dt);
 
     // ---- Batsman and shots (game_layer_batsman.cpp) ----
-    void createPlayer();
-    void stroke(engine::Node* sender);
-    void loft(engine::Node* sender);
-    void frontShot();
-    void loftShot();
-    void frontAnimRunning();
-    void loftAnimRunning();
-    void frontAnimExtraFrame();
-    void loftAnimExtraFrame();
-    void frontAnimComp();
-    void loftAnimComp();
-    void tapTap(float dt);
-    void tapTapAnimRunning();
-    void callTapTap();
-    void readyToPlay();
+    void createPlayer() { batsman_.createPlayer(); }
+    void stroke(engine::Node* sender) { batsman_.stroke(sender); }
+    void loft(engine::Node* sender) { batsman_.loft(sender); }
+    void frontShot() { batsman_.frontShot(); }
+    void loftShot() { batsman_.loftShot(); }
+    void frontAnimRunning() { batsman_.frontAnimRunning(); }
+    void loftAnimRunning() { batsman_.loftAnimRunning(); }
+    void frontAnimExtraFrame() { batsman_.frontAnimExtraFrame(); }
+    void loftAnimExtraFrame() { batsman_.loftAnimExtraFrame(); }
+    void frontAnimComp() { batsman_.frontAnimComp(); }
+    void loftAnimComp() { batsman_.loftAnimComp(); }
+    void tapTap(float dt) { batsman_.tapTap(dt); }
+    void tapTapAnimRunning() { batsman_.tapTapAnimRunning(); }
+    void callTapTap() { batsman_.callTapTap(); }
+    void readyToPlay() { batsman_.readyToPlay(); }
 
     // ---- Frame step (game_layer_physics.cpp) ----
     void tick(float dt);
@@ -465,17 +466,6 @@ class GameLayer : public engine::Layer {
     GameLayer();
 
   private:
-    // Shared by the two shots: the flag of the playing shot and its shape-file prefix.
-    void playShotStep(bool drive);
-    void playShotSubStep(bool drive);
-    void endShot(bool drive);
-    void startShot(bool drive);
-    // Bat fixture settings after attaching a shape: filter, restitution and tag on the first fixture.
-    void applyBatFixtureSettings(uintptr_t tag);
-    void destroyBatFixtures();
-    void attachBatShape(const char* shape, uintptr_t tag);
-    // Shows picture `name` on the batsman and the matching big-head picture.
-    void showBatsmanFrames(const char* normalName, const char* bigName);
     void showSpeedBanner(const char* prefix);
     void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);
@@ -498,11 +488,9 @@ class GameLayer : public engine::Layer {
     // World steps run so far, and the count when the bat's swept shapes were last cleared: the shot's
     // sub-steps keep adding shapes until the world has stepped over them.
     long worldStepCount_ = 0;
-    long batSweepClearedAt_ = -1;
     // Shot played on the ball in flight (for the delivery record).
     bool lastShotDrive_ = true;
     bool lastShotPlayed_ = false;
-    bool restitutionRandomised_ = true;
 
     PowerUpPurchaseHooks purchaseHooks();
 
@@ -524,9 +512,11 @@ class GameLayer : public engine::Layer {
     friend class MatchOverlays;
     friend class MatchPopups;
     friend class PowerUpsInPlay;
+    friend class Batsman;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
     MatchPopups popups_{*this};
     PowerUpsInPlay powerUps_{*this};
+    Batsman batsman_{*this};
 };
