@@ -373,7 +373,7 @@ void retimePendingTapTap(GameLayer* layer) {
 
 void GameLayer::resetCurrentInningsData() {
     doreset();
-    refreshDeliverySettings();
+    delivery_.refreshDeliverySettings();
     deliveryTimer = 0.0f;
     retimePendingTapTap(this);
     innings.reset();
@@ -390,7 +390,7 @@ void GameLayer::resetCurrentInningsData() {
 
 void GameLayer::resumeCurrentInningsData() {
     doreset();
-    refreshDeliverySettings();
+    delivery_.refreshDeliverySettings();
     currentPopup = POPUP_NONE;
     deliveryTimer = 0.0f;
     retimePendingTapTap(this);

@@ -15,6 +15,7 @@
 #include "engine/types.h"
 #include "match/batsman.h"
 #include "match/challenge_goals.h"
+#include "match/delivery.h"
 #include "match/end_screens.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
@@ -214,18 +215,18 @@ class GameLayer : public engine::Layer {
     void showPopUpFail(engine::Node* layer) { endScreens_.showPopUpFail(layer); }
 
     // ---- Delivery (game_layer_delivery.cpp) ----
-    void throwBall();
-    void createBall(MyBall* ball);
-    void setBallDeliveryData(MyBall* ball);
-    void releaseBallforDelivery();
-    void hideIndicator(float dt);
-    void destroyBall(MyBall* ball);
-    void removeAllBalls();
-    void removeOtherBalls();
-    float getBallDeliveryTimeCH();
-    float getBallDeliveryTimeEL();
+    void throwBall() { delivery_.throwBall(); }
+    void createBall(MyBall* ball) { delivery_.createBall(ball); }
+    void setBallDeliveryData(MyBall* ball) { delivery_.setBallDeliveryData(ball); }
+    void releaseBallforDelivery() { delivery_.releaseBallforDelivery(); }
+    void hideIndicator(float dt) { delivery_.hideIndicator(dt); }
+    void destroyBall(MyBall* ball) { delivery_.destroyBall(ball); }
+    void removeAllBalls() { delivery_.removeAllBalls(); }
+    void removeOtherBalls() { delivery_.removeOtherBalls(); }
+    float getBallDeliveryTimeCH() { return delivery_.getBallDeliveryTimeCH(); }
+    float getBallDeliveryTimeEL() { return delivery_.getBallDeliveryTimeEL(); }
     // The delivery clock of one frame step.
-    void runDeliveryClock(float dt);
+    void runDeliveryClock(float dt) { delivery_.runDeliveryClock(dt); }
 
     // ---- Batsman and shots (game_layer_batsman.cpp) ----
     void createPlayer() { batsman_.createPlayer(); }
@@ -471,18 +472,6 @@ class GameLayer : public engine::Layer {
     void setLights(bool evenOn);
     void reportDelivery(MyBall* ball, bool wicket);
 
-    // The five bowling-pace settings, read from the store at each innings start and each delivery
-    // rather than every frame step.
-    struct DeliverySettings {
-        int easyBalls = 0;
-        int mediumBalls = 0;
-        float easyTime = 0.0f;
-        float mediumTime = 0.0f;
-        float hardTime = 0.0f;
-    };
-    void refreshDeliverySettings();
-    DeliverySettings deliverySettings_;
-
     int forcedDeliveryRow_ = -1;
     long frameStepCount_ = 0;
     // World steps run so far, and the count when the bat's swept shapes were last cleared: the shot's
@@ -513,10 +502,12 @@ class GameLayer : public engine::Layer {
     friend class MatchPopups;
     friend class PowerUpsInPlay;
     friend class Batsman;
+    friend class Delivery;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
     MatchPopups popups_{*this};
     PowerUpsInPlay powerUps_{*this};
     Batsman batsman_{*this};
+    Delivery delivery_{*this};
 };
