@@ -106,7 +106,7 @@ void Delivery::hideIndicator(float) {
 
 void Delivery::destroyBall(MyBall* ball) {
     if (!ball) return;
-    if (!ball->reported) match_.reportDelivery(ball, false);
+    if (!ball->reported) match_.runs_.reportDelivery(ball, false);
     if (ball->shadowSprite) {
         ball->shadowSprite->removeFromParentAndCleanup(true);
         ball->shadowSprite = nullptr;

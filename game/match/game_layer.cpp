@@ -445,3 +445,11 @@ void GameLayer::removeDimStrip() {
     if (dimStrip_) dimStrip_->removeFromParent();
     dimStrip_ = nullptr;
 }
+
+int GameLayer::GetStrikeRate(int runs, int balls) {
+    return MatchRules::strikeRate(runs, balls);
+}
+
+int GameLayer::GetScore(int runs, int balls) {
+    return MatchRules::score(runs, balls);
+}

@@ -17,12 +17,14 @@
 #include "match/challenge_goals.h"
 #include "match/delivery.h"
 #include "match/end_screens.h"
+#include "match/goals_in_play.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
 #include "match/match_overlays.h"
 #include "match/match_popups.h"
 #include "match/popup_screen_ids.h"
 #include "match/power_ups_in_play.h"
+#include "match/runs_and_score.h"
 #include "match/save_me_offer.h"
 #include "overlays/cross_promo.h"
 #include "overlays/overlay_stack.h"
@@ -253,25 +255,25 @@ class GameLayer : public engine::Layer {
     void move_ball_shadow(MyBall* ball);
 
     // ---- Runs, boundaries and wickets (game_layer_runs.cpp) ----
-    bool check_bowled_wicket(MyBall* ball);
-    bool check_left_right_boundries(MyBall* ball);
-    void calculate_run(MyBall* ball);
-    void updateScorePanel();
+    bool check_bowled_wicket(MyBall* ball) { return runs_.check_bowled_wicket(ball); }
+    bool check_left_right_boundries(MyBall* ball) { return runs_.check_left_right_boundries(ball); }
+    void calculate_run(MyBall* ball) { runs_.calculate_run(ball); }
+    void updateScorePanel() { runs_.updateScorePanel(); }
     static int GetStrikeRate(int runs, int balls);
     static int GetScore(int runs, int balls);
-    void showFourAnim();
-    void showSixAnim();
+    void showFourAnim() { runs_.showFourAnim(); }
+    void showSixAnim() { runs_.showSixAnim(); }
 
     // ---- Innings goals (game_layer_goals.cpp) ----
     // Whether the current challenge's goals are met; false outside challenge mode.
-    bool CheckLevelClear() const;
+    bool CheckLevelClear() const { return goals_.CheckLevelClear(); }
     // The in-match achievements the innings has earned, each sent once per run of the app.
-    void CheckAchievements() const;
+    void CheckAchievements() const { goals_.CheckAchievements(); }
     // The goal test of a challenge-mode frame step: the success or failure popup once the outcome is
     // settled, and a fresh innings where it must; true when it ended this frame's processing.
-    bool runGoalTest();
+    bool runGoalTest() { return goals_.runGoalTest(); }
     // The goal fields as one record.
-    ChallengeGoal currentGoals() const;
+    ChallengeGoal currentGoals() const { return goals_.currentGoals(); }
 
     // ---- Power-ups in play (game_layer_powerups.cpp) ----
     // Tags: the field pick-up on stageLayer, the HUD menu on the scene and, inside that menu, the
@@ -468,9 +470,7 @@ class GameLayer : public engine::Layer {
 
   private:
     void showSpeedBanner(const char* prefix);
-    void showBoundaryEffect(const char* prefix);
     void setLights(bool evenOn);
-    void reportDelivery(MyBall* ball, bool wicket);
 
     int forcedDeliveryRow_ = -1;
     long frameStepCount_ = 0;
@@ -503,6 +503,8 @@ class GameLayer : public engine::Layer {
     friend class PowerUpsInPlay;
     friend class Batsman;
     friend class Delivery;
+    friend class RunsAndScore;
+    friend class GoalsInPlay;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
@@ -510,4 +512,6 @@ class GameLayer : public engine::Layer {
     PowerUpsInPlay powerUps_{*this};
     Batsman batsman_{*this};
     Delivery delivery_{*this};
+    RunsAndScore runs_{*this};
+    GoalsInPlay goals_{*this};
 };
