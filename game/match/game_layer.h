@@ -22,6 +22,7 @@
 #include "match/innings_goals.h"
 #include "match/match_overlays.h"
 #include "match/match_popups.h"
+#include "match/match_presentation.h"
 #include "match/popup_screen_ids.h"
 #include "match/power_ups_in_play.h"
 #include "match/runs_and_score.h"
@@ -304,20 +305,20 @@ class GameLayer : public engine::Layer {
     void PowerUpExtraLifeUsed() { powerUps_.PowerUpExtraLifeUsed(); }
 
     // ---- Presentation (game_layer_presentation.cpp) ----
-    void drawScoreBoard();
-    void DrawRunRight();
+    void drawScoreBoard() { presentation_.drawScoreBoard(); }
+    void DrawRunRight() { presentation_.DrawRunRight(); }
     // Hangs every run board straight and still, pictures and bodies: an end screen halts the world,
     // and a board caught mid-swing would stay tilted behind it.
-    void settleRunBoards();
-    void showHeigherAnim();
-    void showHyperAnim();
-    void showReadyGo();
-    void showGo(float dt);
-    void goDoneEnablePause();
-    void showcrowd(float dt);
-    void hidecrowd(float dt);
-    void showlightOn(float dt);
-    void hidelightOff(float dt);
+    void settleRunBoards() { presentation_.settleRunBoards(); }
+    void showHeigherAnim() { presentation_.showHeigherAnim(); }
+    void showHyperAnim() { presentation_.showHyperAnim(); }
+    void showReadyGo() { presentation_.showReadyGo(); }
+    void showGo(float dt) { presentation_.showGo(dt); }
+    void goDoneEnablePause() { presentation_.goDoneEnablePause(); }
+    void showcrowd(float dt) { presentation_.showcrowd(dt); }
+    void hidecrowd(float dt) { presentation_.hidecrowd(dt); }
+    void showlightOn(float dt) { presentation_.showlightOn(dt); }
+    void hidelightOff(float dt) { presentation_.hidelightOff(dt); }
 
     // ---- Tools and tests ----
     // Forces the row of every following delivery (0..7); -1 lets the random source choose.
@@ -469,9 +470,6 @@ class GameLayer : public engine::Layer {
     GameLayer();
 
   private:
-    void showSpeedBanner(const char* prefix);
-    void setLights(bool evenOn);
-
     int forcedDeliveryRow_ = -1;
     long frameStepCount_ = 0;
     // World steps run so far, and the count when the bat's swept shapes were last cleared: the shot's
@@ -505,6 +503,7 @@ class GameLayer : public engine::Layer {
     friend class Delivery;
     friend class RunsAndScore;
     friend class GoalsInPlay;
+    friend class MatchPresentation;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
@@ -514,4 +513,5 @@ class GameLayer : public engine::Layer {
     Delivery delivery_{*this};
     RunsAndScore runs_{*this};
     GoalsInPlay goals_{*this};
+    MatchPresentation presentation_{*this};
 };
