@@ -20,6 +20,7 @@
 #include "match/goals_in_play.h"
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
+#include "match/innings_start.h"
 #include "match/match_overlays.h"
 #include "match/match_popups.h"
 #include "match/match_presentation.h"
@@ -123,24 +124,26 @@ class GameLayer : public engine::Layer {
     static constexpr int POWER_UP_BOARD_TAG = 121465;
     // The first screen of a new match: the in-game help on the very first match, else the power-up
     // board in free play or the level information in a challenge.
-    void showInningsStart();
-    void showIngameHelp();
-    void showAnimationPowerups();
-    void showLevelInfo();
+    void showInningsStart() { inningsStart_.showInningsStart(); }
+    void showIngameHelp() { inningsStart_.showIngameHelp(); }
+    void showAnimationPowerups() { inningsStart_.showAnimationPowerups(); }
+    void showLevelInfo() { inningsStart_.showLevelInfo(); }
     // Closes the level information and starts the countdown and the innings; once, however often asked.
-    void removeLevelInfo();
+    void removeLevelInfo() { inningsStart_.removeLevelInfo(); }
     // The power-up board's play and close buttons (also its back key and a tap on the board).
-    void playClicked(engine::Ref* sender);
-    void closeClicked(engine::Ref* sender);
+    void playClicked(engine::Ref* sender) { inningsStart_.playClicked(sender); }
+    void closeClicked(engine::Ref* sender) { inningsStart_.closeClicked(sender); }
     // Purchases from the power-up board and the pause popup; `sender` is the pressed button.
-    void extraLifeClicked(engine::Ref* sender);
-    void scoreMultClicked(engine::Ref* sender);
-    void easyBallsClicked(engine::Ref* sender);
-    void allFoursClicked(engine::Ref* sender);
-    void allSixesClicked(engine::Ref* sender);
+    void extraLifeClicked(engine::Ref* sender) { inningsStart_.extraLifeClicked(sender); }
+    void scoreMultClicked(engine::Ref* sender) { inningsStart_.scoreMultClicked(sender); }
+    void easyBallsClicked(engine::Ref* sender) { inningsStart_.easyBallsClicked(sender); }
+    void allFoursClicked(engine::Ref* sender) { inningsStart_.allFoursClicked(sender); }
+    void allSixesClicked(engine::Ref* sender) { inningsStart_.allSixesClicked(sender); }
     // The five power-up buttons at the given points (null point: not shown), in menu order extra
     // wicket, easy balls, score doubler, all fours, all sixes.
-    std::vector<engine::MenuItem*> powerUpButtons(const engine::Vec2* points[5]);
+    std::vector<engine::MenuItem*> powerUpButtons(const engine::Vec2* points[5]) {
+        return inningsStart_.powerUpButtons(points);
+    }
 
     // ---- Pause, exit, back key and navigation (game_layer_flow.cpp) ----
     void tmkCoinsClicked(engine::Ref* sender);
@@ -479,11 +482,8 @@ class GameLayer : public engine::Layer {
     bool lastShotDrive_ = true;
     bool lastShotPlayed_ = false;
 
-    PowerUpPurchaseHooks purchaseHooks();
-
     std::unique_ptr<OverlayStack> overlayStack_;
     engine::Node* dimStrip_ = nullptr;
-    bool levelInfoOpen_ = false;
     bool leavingScene_ = false;
     bool sceneSwitchAsked_ = false;
     // Set while a closed cross-promotion banner carries out the action it stood in front of.
@@ -504,6 +504,7 @@ class GameLayer : public engine::Layer {
     friend class RunsAndScore;
     friend class GoalsInPlay;
     friend class MatchPresentation;
+    friend class InningsStart;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
@@ -514,4 +515,5 @@ class GameLayer : public engine::Layer {
     RunsAndScore runs_{*this};
     GoalsInPlay goals_{*this};
     MatchPresentation presentation_{*this};
+    InningsStart inningsStart_{*this};
 };
