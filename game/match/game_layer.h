@@ -21,6 +21,7 @@
 #include "match/innings_data.h"
 #include "match/innings_goals.h"
 #include "match/innings_start.h"
+#include "match/match_exits.h"
 #include "match/match_overlays.h"
 #include "match/match_popups.h"
 #include "match/match_presentation.h"
@@ -146,24 +147,24 @@ class GameLayer : public engine::Layer {
     }
 
     // ---- Pause, exit, back key and navigation (game_layer_flow.cpp) ----
-    void tmkCoinsClicked(engine::Ref* sender);
-    void goPauseButton(engine::Ref* sender);
-    void resumeGame(engine::Ref* sender);
-    void gotoExit(engine::Ref* sender);
-    void gotoMenu(engine::Ref* sender);
-    void exitYes(engine::Ref* sender);
-    void closeConfirm(engine::Ref* sender);
+    void tmkCoinsClicked(engine::Ref* sender) { exits_.tmkCoinsClicked(sender); }
+    void goPauseButton(engine::Ref* sender) { exits_.goPauseButton(sender); }
+    void resumeGame(engine::Ref* sender) { exits_.resumeGame(sender); }
+    void gotoExit(engine::Ref* sender) { exits_.gotoExit(sender); }
+    void gotoMenu(engine::Ref* sender) { exits_.gotoMenu(sender); }
+    void exitYes(engine::Ref* sender) { exits_.exitYes(sender); }
+    void closeConfirm(engine::Ref* sender) { exits_.closeConfirm(sender); }
     // End screens: retry (the cross promotion, the ad counter, the energy rule, the countdown).
-    void replay(engine::Ref* sender);
-    void homeClicked(engine::Ref* sender);
-    void gotoChallenge(engine::Ref* sender);
-    void settingClick(engine::Ref* sender);
+    void replay(engine::Ref* sender) { exits_.replay(sender); }
+    void homeClicked(engine::Ref* sender) { exits_.homeClicked(sender); }
+    void gotoChallenge(engine::Ref* sender) { exits_.gotoChallenge(sender); }
+    void settingClick(engine::Ref* sender) { exits_.settingClick(sender); }
     // The back key's last resort, and the back key itself.
-    void exitClicked(engine::Ref* sender);
-    void MyBackKey();
-    void RemovePowerText(float dt);
+    void exitClicked(engine::Ref* sender) { exits_.exitClicked(sender); }
+    void MyBackKey() { exits_.MyBackKey(); }
+    void RemovePowerText(float dt) { exits_.RemovePowerText(dt); }
     // Switches to `state` once; later requests and the frame step wait for the cross-fade.
-    void leaveMatch(STATE_IDS state);
+    void leaveMatch(STATE_IDS state) { exits_.leaveMatch(state); }
     bool isLeaving() const { return leavingScene_; }
     // Full-screen ads asked for by retry and home (tests read it).
     int adRequests() const { return adRequests_; }
@@ -485,7 +486,6 @@ class GameLayer : public engine::Layer {
     std::unique_ptr<OverlayStack> overlayStack_;
     engine::Node* dimStrip_ = nullptr;
     bool leavingScene_ = false;
-    bool sceneSwitchAsked_ = false;
     // Set while a closed cross-promotion banner carries out the action it stood in front of.
     bool retryAfterPromo_ = false;
     bool homeAfterPromo_ = false;
@@ -505,6 +505,7 @@ class GameLayer : public engine::Layer {
     friend class GoalsInPlay;
     friend class MatchPresentation;
     friend class InningsStart;
+    friend class MatchExits;
     EndScreens endScreens_{*this};
     SaveMeOffer saveMe_{*this};
     MatchOverlays sharedOverlays_{*this};
@@ -516,4 +517,5 @@ class GameLayer : public engine::Layer {
     GoalsInPlay goals_{*this};
     MatchPresentation presentation_{*this};
     InningsStart inningsStart_{*this};
+    MatchExits exits_{*this};
 };
