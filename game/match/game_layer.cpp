@@ -172,7 +172,8 @@ bool GameLayer::init() {
     }
     updateHUDPowerUp();
 
-    // Settle the batsman and the boards before the first screen; the step does nothing meanwhile.
+    // The building's ten settling steps. With preInningsPhase set each one only refreshes the help
+    // arrows: the world first steps when play starts, and the boards hang still until then.
     preInningsPhase = true;
     for (int i = 0; i < 10; ++i) tick(0.1f * static_cast<float>(i));
     resetCurrentInningsData();
@@ -208,6 +209,9 @@ void GameLayer::onExit() {
     popupPanel = nullptr;
     popupMenu = nullptr;
     powerUpsScreenLayer = nullptr;
+    // The overlays went with the stack, without their closing hooks.
+    shopLayer = settingsLayer = helpLayer = helpScroll = energyPromptLayer = nullptr;
+    helpMenu = nullptr;
     stopAllActions();
     unscheduleAllCallbacks();
     // The balls' pictures go with the children; drop the balls first so nothing points at them.

@@ -1,7 +1,27 @@
 #pragma once
 // The match scene: stadium, physics world, batsman, the ball in play, score board and everything of
-// the match. Split over game_layer*.cpp by topic: assembly and life cycle, delivery, batsman and
-// shots, the physics frame step, runs and wickets, presentation. Main thread only.
+// the match. GameLayer is the face with the names the Java side, the game data, the tools and the
+// tests know; it owns the world and the state below and holds a few components, each a class of its
+// own, to which its methods delegate. Main thread only.
+//
+// This header is the index. Section               component           files
+//   assembly, life cycle, touches, frame step    GameLayer itself    game_layer.cpp, game_layer_physics.cpp
+//   popups                                       MatchPopups         match_popups.*
+//   innings start (help, board, level info)      InningsStart        innings_start.*
+//   pause, exit, back key, ways out              MatchExits          match_exits.*
+//   save-me offer                                SaveMeOffer         save_me_offer.*
+//   shared overlays, observers, background       MatchOverlays       match_overlays.*
+//   end screens                                  EndScreens          end_screens.*
+//   delivery                                     Delivery            delivery.*
+//   batsman and the bat's bodies                 Batsman             batsman.*
+//   runs, boundaries, wickets, score             RunsAndScore        runs_and_score.*
+//   innings goals                                GoalsInPlay         goals_in_play.*
+//   power-ups in play                            PowerUpsInPlay      power_ups_in_play.*
+//   presentation (boards, banners, countdown)    MatchPresentation   match_presentation.*
+// The pure rules sit outside the scene: MatchRules, InningsGoals, PowerUpRules, ChallengeGoals; the
+// collision filter in collision_filter.h. Every public name here is a fixed name of the match, which
+// tools, tests and the rest of the game use; those that look misspelt (check_left_right_boundries,
+// showHeigherAnim, releaseBallforDelivery, ...) keep their spelling (README, "Fixed names").
 
 #include <box2d/box2d.h>
 
@@ -35,7 +55,6 @@
 #include "state/game_manager.h"
 
 namespace engine {
-class ClippingNode;
 class Label;
 class Menu;
 class MenuItem;
@@ -66,18 +85,23 @@ class GameLayer : public engine::Layer {
 
     // Builds the match; false only when the base layer fails.
     bool init() override;
-    // The integer building entry: builds and returns true; the argument is ignored.
+    // The integer building entry: builds and returns true; the argument is ignored. Nothing calls it;
+    // it stays as one of the scene's three virtual operations of its fixed interface.
     virtual bool init(int ignored);
-    // Offer-wall bubble hooks; the bubble itself belongs to the overlays.
+    // Offer-wall bubble hooks: shows the bubble (once; the argument is unused) and opens the offer wall
+    // when the offer wall is switched on. The bubble itself is BubbleComponent's.
     virtual void createBubble(bool show) { sharedOverlays_.createBubble(show); }
     virtual void openbee7Wall() { sharedOverlays_.openbee7Wall(); }
 
+    // Enables the back key once the scene is on screen.
     void onEnter() override;
     // Clears the five bought power-up switches unless a newer match has read them, stops every action
     // and timer and drops the children.
     void onExit() override;
 
-    // ---- Assembly and life cycle (game_layer.cpp) ----
+    // ---- Assembly and life cycle: GameLayer (game_layer.cpp) ----
+    // Building steps, called only while building: the top bar (once), stadium, crowd and floodlights;
+    // the world (gravity -10 m/s^2, forces cleared by the frame step); the ground edge and the stumps.
     void setCurrentStadiumBg();
     void setupWorld();
     void setupGround();
@@ -91,12 +115,13 @@ class GameLayer : public engine::Layer {
     void resetCurrentInningsData();
     // Continues the current innings after an interruption; the next ball comes 2 s after play restarts.
     void resumeCurrentInningsData();
-    // Touch phases: a touch's beginning plays a shot (upper half loft, lower half drive).
+    // Touch phases: a touch's beginning plays a shot (upper half loft, lower half drive) or closes the
+    // level information; moves and ends do nothing. Ignored while play is blocked or the shop is open.
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
 
-    // ---- Popups (game_layer_popups.cpp) ----
+    // ---- Popups: MatchPopups (match_popups.*) ----
     // Names of the match's own entries on its overlay stack.
     static constexpr const char* POPUP_OVERLAY = "popup";
     static constexpr const char* POWER_UP_BOARD_OVERLAY = "powerUpBoard";
@@ -117,7 +142,7 @@ class GameLayer : public engine::Layer {
     // settings, help) push onto it; the top-most takes touches and the back key.
     OverlayStack& overlays() { return *overlayStack_; }
 
-    // ---- Innings start (game_layer_start.cpp) ----
+    // ---- Innings start: InningsStart (innings_start.*) ----
     // Tags: the in-game help layer and the tap-to-continue picture on stageLayer, the power-up board
     // layer on the scene layer.
     static constexpr int INGAME_HELP_TAG = 600000;
@@ -126,6 +151,8 @@ class GameLayer : public engine::Layer {
     // The first screen of a new match: the in-game help on the very first match, else the power-up
     // board in free play or the level information in a challenge.
     void showInningsStart() { inningsStart_.showInningsStart(); }
+    // Each of the three screens by itself: the help (preInningsStep 1), the power-up board (3), the
+    // level information (2).
     void showIngameHelp() { inningsStart_.showIngameHelp(); }
     void showAnimationPowerups() { inningsStart_.showAnimationPowerups(); }
     void showLevelInfo() { inningsStart_.showLevelInfo(); }
@@ -146,50 +173,71 @@ class GameLayer : public engine::Layer {
         return inningsStart_.powerUpButtons(points);
     }
 
-    // ---- Pause, exit, back key and navigation (game_layer_flow.cpp) ----
+    // ---- Pause, exit, back key and navigation: MatchExits (match_exits.*) ----
+    // The HUD's buttons: the coin shop; the pause popup.
     void tmkCoinsClicked(engine::Ref* sender) { exits_.tmkCoinsClicked(sender); }
     void goPauseButton(engine::Ref* sender) { exits_.goPauseButton(sender); }
+    // The pause popup: play on (the next ball after the countdown), home (sets leavingMatch and asks
+    // the quit confirmation), settings.
     void resumeGame(engine::Ref* sender) { exits_.resumeGame(sender); }
     void gotoExit(engine::Ref* sender) { exits_.gotoExit(sender); }
+    void settingClick(engine::Ref* sender) { exits_.settingClick(sender); }
+    // The quit confirmation: yes leaves for the menu (free play) or the ladder (exitYes, a challenge);
+    // no goes back to the pause popup.
     void gotoMenu(engine::Ref* sender) { exits_.gotoMenu(sender); }
     void exitYes(engine::Ref* sender) { exits_.exitYes(sender); }
     void closeConfirm(engine::Ref* sender) { exits_.closeConfirm(sender); }
-    // End screens: retry (the cross promotion, the ad counter, the energy rule, the countdown).
+    // End screens: retry (the cross promotion, the ad counter, the energy rule, the countdown), home
+    // and to the ladder; each may stand back for a cross-promotion banner first.
     void replay(engine::Ref* sender) { exits_.replay(sender); }
     void homeClicked(engine::Ref* sender) { exits_.homeClicked(sender); }
     void gotoChallenge(engine::Ref* sender) { exits_.gotoChallenge(sender); }
-    void settingClick(engine::Ref* sender) { exits_.settingClick(sender); }
-    // The back key's last resort, and the back key itself.
+    // The back key's last resort (what the screen on top asks for), and the back key itself: the offer
+    // wall, the countdown, the overlay stack, then exitClicked.
     void exitClicked(engine::Ref* sender) { exits_.exitClicked(sender); }
     void MyBackKey() { exits_.MyBackKey(); }
+    // Removes the power texts (stage tags 13719, 13720) when present. Nothing in the match shows them
+    // today; the fixed name stays, doing just that.
     void RemovePowerText(float dt) { exits_.RemovePowerText(dt); }
     // Switches to `state` once; later requests and the frame step wait for the cross-fade.
     void leaveMatch(STATE_IDS state) { exits_.leaveMatch(state); }
+    // True from the moment a way out of the scene is taken (see leavingScene_).
     bool isLeaving() const { return leavingScene_; }
     // Full-screen ads asked for by retry and home (tests read it).
     int adRequests() const { return adRequests_; }
 
-    // ---- Save-me and energy (game_layer_saveme.cpp) ----
+    // ---- Save-me offer: SaveMeOffer (save_me_offer.*) ----
     // Tags of the save-me offer's nodes inside popupLayer.
     static constexpr int OVERLAY_PANEL_TAG = 4000;
     static constexpr int SAVE_ME_TAG = 1000;
     // The last wicket without an extra wicket: the offer when one is due, else the innings ends.
     void applySaveMeRule() { saveMe_.applySaveMeRule(); }
+    // The offer's video button (the energy overlay's while no offer is open), its coin button (the shop
+    // when coins are short; nothing resumes unless the payment was stored) and its close (declined: the
+    // innings summary).
     void playVideoCalled(engine::Ref* sender) { saveMe_.playVideoCalled(sender); }
-    void onVideoPlayed(void* object) { sharedOverlays_.onVideoPlayed(object); }
     void onCoinClickedSaveme(engine::Ref* sender) { saveMe_.onCoinClickedSaveme(sender); }
     void closeSaveMe(engine::Ref* sender) { saveMe_.closeSaveMe(sender); }
+    // The innings goes on after a paid offer: countdown, popup down, delivery clock back to 0.
     void resumeSaveMe() { saveMe_.resumeSaveMe(); }
-    void onCoinClicked(engine::Ref* sender) { sharedOverlays_.onCoinClicked(sender); }
-    void closeYesNoEnergy(engine::Ref* sender) { sharedOverlays_.closeYesNoEnergy(sender); }
-    void onEnterForeGround(void* object) { sharedOverlays_.onEnterForeGround(object); }
+
+    // ---- Shared overlays, observers, the background: MatchOverlays (match_overlays.*) ----
+    // Observers of the Java side's notifications ("onVideoPlayed", "notifyOnEnergyUpdate",
+    // "onResultInAppRefillEnergy", "onCoinsUpdatedByBee7", "onEnterForeGround"); the argument is unused.
+    // A watched video pays one reward: the open offer's, the energy overlay's, or the video's energy.
+    void onVideoPlayed(void* object) { sharedOverlays_.onVideoPlayed(object); }
     void notifyOnEnergyUpdate(void* object) { sharedOverlays_.notifyOnEnergyUpdate(object); }
     void onInappDoneRefillEnergy(void* object) { sharedOverlays_.onInappDoneRefillEnergy(object); }
     void UpdateCurrencyBee7(void* object) { sharedOverlays_.UpdateCurrencyBee7(object); }
+    // Back from the background: the pause popup, unless something already holds play.
+    void onEnterForeGround(void* object) { sharedOverlays_.onEnterForeGround(object); }
+    // The energy overlay's coin refill and its close (the end screen beneath shows again).
+    void onCoinClicked(engine::Ref* sender) { sharedOverlays_.onCoinClicked(sender); }
+    void closeYesNoEnergy(engine::Ref* sender) { sharedOverlays_.closeYesNoEnergy(sender); }
     // Redraws the coin count and the energy text of the HUD (CoinsEnergyDisplay's tags); the argument is
     // unused.
     void refreshLifeTimer(int unused) { sharedOverlays_.refreshLifeTimer(unused); }
-    // The coin shop and the energy overlay of the match (shared overlays).
+    // Opens the coin shop, the energy overlay (not enough energy to retry) or settings.
     void openShop() { sharedOverlays_.openShop(); }
     void noEnergy() { sharedOverlays_.noEnergy(); }
     void openSettings() { sharedOverlays_.openSettings(); }
@@ -199,7 +247,8 @@ class GameLayer : public engine::Layer {
     }
     // The back key's first taker: closes a cross-promotion banner that is up.
     bool onCPBackPressed() { return sharedOverlays_.onCPBackPressed(); }
-    // The coin shop's pack and back buttons; the settings and help overlay's buttons.
+    // The coin shop's pack (0, 1, 2) and back buttons; the settings and help overlays' back buttons;
+    // taking the offer-wall bubble down.
     void tenClicked(engine::Ref* sender) { sharedOverlays_.tenClicked(sender); }
     void twentyClicked(engine::Ref* sender) { sharedOverlays_.twentyClicked(sender); }
     void thirtyClicked(engine::Ref* sender) { sharedOverlays_.thirtyClicked(sender); }
@@ -213,32 +262,45 @@ class GameLayer : public engine::Layer {
     SettingsOverlay& getSettings() { return sharedOverlays_.settings(); }
     CrossPromo& getCrossPromo() { return sharedOverlays_.crossPromo(); }
 
-    // ---- End screens (game_layer_end.cpp) ----
+    // ---- End screens: EndScreens (end_screens.*) ----
+    // Tag of a four or six celebration on stageLayer; the challenge screens wait for it.
     static constexpr int CELEBRATION_TAG = 112;
+    // Built on popupLayer by showPopup: the free-play summary (best score, leaderboard), challenge
+    // complete (coins and unlock keys in one store write) and challenge failed.
     void showInningsSummary() { endScreens_.showInningsSummary(); }
     void showChallengeComplete() { endScreens_.showChallengeComplete(); }
     void showChallengeFailed() { endScreens_.showChallengeFailed(); }
+    // Their second halves, once any celebration is over; nothing when `layer` is no longer the popup.
+    // `reward` is the coins actually stored.
     void showPopUpSuccess(engine::Node* layer, int reward) { endScreens_.showPopUpSuccess(layer, reward); }
     void showPopUpFail(engine::Node* layer) { endScreens_.showPopUpFail(layer); }
 
-    // ---- Delivery (game_layer_delivery.cpp) ----
+    // ---- Delivery: Delivery (delivery.*) ----
+    // Builds pendingBall, aims it (setBallDeliveryData: row, marker, release force) and releases it
+    // (it becomes currentBall); the marker hides 0.5 s later.
     void throwBall() { delivery_.throwBall(); }
     void createBall(MyBall* ball) { delivery_.createBall(ball); }
     void setBallDeliveryData(MyBall* ball) { delivery_.setBallDeliveryData(ball); }
     void releaseBallforDelivery() { delivery_.releaseBallforDelivery(); }
     void hideIndicator(float dt) { delivery_.hideIndicator(dt); }
+    // Takes a ball's picture, shadow and body out of the match (its delivery reported if it was not).
     void destroyBall(MyBall* ball) { delivery_.destroyBall(ball); }
+    // Every ball out; the finished balls out (once per frame step).
     void removeAllBalls() { delivery_.removeAllBalls(); }
     void removeOtherBalls() { delivery_.removeOtherBalls(); }
+    // Seconds between deliveries now, in a challenge (CH) and in free play (EL).
     float getBallDeliveryTimeCH() { return delivery_.getBallDeliveryTimeCH(); }
     float getBallDeliveryTimeEL() { return delivery_.getBallDeliveryTimeEL(); }
     // The delivery clock of one frame step.
     void runDeliveryClock(float dt) { delivery_.runDeliveryClock(dt); }
 
-    // ---- Batsman and shots (game_layer_batsman.cpp) ----
+    // ---- Batsman and shots: Batsman (batsman.*) ----
+    // The batsman's pictures and the bat's body in its stance.
     void createPlayer() { batsman_.createPlayer(); }
+    // A drive (lower half) or a loft (upper half) asked for by a touch; nothing while a shot plays.
     void stroke(engine::Node* sender) { batsman_.stroke(sender); }
     void loft(engine::Node* sender) { batsman_.loft(sender); }
+    // The shot's steps, drive (front) and loft: start, each picture, the extra picture, the end.
     void frontShot() { batsman_.frontShot(); }
     void loftShot() { batsman_.loftShot(); }
     void frontAnimRunning() { batsman_.frontAnimRunning(); }
@@ -247,29 +309,43 @@ class GameLayer : public engine::Layer {
     void loftAnimExtraFrame() { batsman_.loftAnimExtraFrame(); }
     void frontAnimComp() { batsman_.frontAnimComp(); }
     void loftAnimComp() { batsman_.loftAnimComp(); }
+    // The idle tapping between shots: a cycle, its pictures, the next cycle; back to the stance.
     void tapTap(float dt) { batsman_.tapTap(dt); }
     void tapTapAnimRunning() { batsman_.tapTapAnimRunning(); }
     void callTapTap() { batsman_.callTapTap(); }
     void readyToPlay() { batsman_.readyToPlay(); }
 
-    // ---- Frame step (game_layer_physics.cpp) ----
+    // ---- Frame step: GameLayer (game_layer_physics.cpp) ----
+    // The frame step, every 0.02 s once play started; `dt` in seconds. Nothing but the help arrows
+    // while countdownRunning, preInningsPhase or playHalted.
     void tick(float dt);
+    // physicsSubSteps world steps over `dt` (a touched ball struck in between), then every picture on
+    // its body.
     void SetSpriteAsPerBodyPosition(float dt);
+    // The game logic of a frame: shadows, the goal test, the delivery clock, each ball's tests.
     void calculationsEveryFrame(float dt);
+    // A ball the striking bat touched gets its flight from the hit table, once.
     void check_ball_bat_collision(MyBall* ball);
+    // The shadow on the ground line under the ball, fading as it rises.
     void move_ball_shadow(MyBall* ball);
 
-    // ---- Runs, boundaries and wickets (game_layer_runs.cpp) ----
+    // ---- Runs, boundaries and wickets: RunsAndScore (runs_and_score.*) ----
+    // The wicket test at the stumps: true when `ball` took the wicket this frame.
     bool check_bowled_wicket(MyBall* ball) { return runs_.check_bowled_wicket(ball); }
+    // The boundary test at the screen's edges (fixed name: keep the spelling).
     bool check_left_right_boundries(MyBall* ball) { return runs_.check_left_right_boundries(ball); }
+    // Books the runs of `ball` by the height where it left the right edge.
     void calculate_run(MyBall* ball) { runs_.calculate_run(ball); }
+    // Redraws the score board's numbers.
     void updateScorePanel() { runs_.updateScorePanel(); }
+    // The score rules (MatchRules): strike rate and score of `runs` off `balls`.
     static int GetStrikeRate(int runs, int balls);
     static int GetScore(int runs, int balls);
+    // The four and six celebrations.
     void showFourAnim() { runs_.showFourAnim(); }
     void showSixAnim() { runs_.showSixAnim(); }
 
-    // ---- Innings goals (game_layer_goals.cpp) ----
+    // ---- Innings goals: GoalsInPlay (goals_in_play.*) ----
     // Whether the current challenge's goals are met; false outside challenge mode.
     bool CheckLevelClear() const { return goals_.CheckLevelClear(); }
     // The in-match achievements the innings has earned, each sent once per run of the app.
@@ -280,7 +356,7 @@ class GameLayer : public engine::Layer {
     // The goal fields as one record.
     ChallengeGoal currentGoals() const { return goals_.currentGoals(); }
 
-    // ---- Power-ups in play (game_layer_powerups.cpp) ----
+    // ---- Power-ups in play: PowerUpsInPlay (power_ups_in_play.*) ----
     // Tags: the field pick-up on stageLayer, the HUD menu on the scene and, inside that menu, the
     // pick-up icon (the bought icons carry their codes 1 to 5).
     static constexpr int PICKUP_TAG = 13718;
@@ -308,17 +384,21 @@ class GameLayer : public engine::Layer {
     // The end of the extra-wicket animation: the player is told, and the innings goes on.
     void PowerUpExtraLifeUsed() { powerUps_.PowerUpExtraLifeUsed(); }
 
-    // ---- Presentation (game_layer_presentation.cpp) ----
+    // ---- Presentation: MatchPresentation (match_presentation.*) ----
+    // The HUD score board; the four run boards on their hinges at the right edge, with their bodies.
     void drawScoreBoard() { presentation_.drawScoreBoard(); }
     void DrawRunRight() { presentation_.DrawRunRight(); }
     // Hangs every run board straight and still, pictures and bodies: an end screen halts the world,
     // and a board caught mid-swing would stay tilted behind it.
     void settleRunBoards() { presentation_.settleRunBoards(); }
+    // The speed-up banners ("faster", "hyper"), once each per innings.
     void showHeigherAnim() { presentation_.showHeigherAnim(); }
     void showHyperAnim() { presentation_.showHyperAnim(); }
+    // The countdown: "Ready", "Go" 1.5 s later, then the pause button back (countdownRunning meanwhile).
     void showReadyGo() { presentation_.showReadyGo(); }
     void showGo(float dt) { presentation_.showGo(dt); }
     void goDoneEnablePause() { presentation_.goDoneEnablePause(); }
+    // A boundary's flashes, one step each: crowd on and off, floodlights on and off.
     void showcrowd(float dt) { presentation_.showcrowd(dt); }
     void hidecrowd(float dt) { presentation_.hidecrowd(dt); }
     void showlightOn(float dt) { presentation_.showlightOn(dt); }
@@ -333,10 +413,10 @@ class GameLayer : public engine::Layer {
     // runs, or the wicket it took.
     struct DeliveryRecord {
         int row = -1;
-        bool drive = true;        // the shot that struck it (drive unless a loft was playing)
-        bool shotPlayed = false;  // the bat struck it
-        int batFrame = 0;
-        float exitHeight = -1.0f;
+        bool drive = true;         // the shot that struck it (drive unless a loft was playing)
+        bool shotPlayed = false;   // the bat struck it
+        int batFrame = 0;          // the shot's step when it struck
+        float exitHeight = -1.0f;  // pixels, where it left the right edge; -1 when it did not
         int runs = 0;
         int doubledRuns = 0;  // booked a second time by the double-runs pick-up, beyond `runs`
         bool wicket = false;
@@ -348,94 +428,97 @@ class GameLayer : public engine::Layer {
     // fresh innings replaces it).
     std::function<void(GoalVerdict, const InningsData&)> onGoalDecided;
 
-    // ---- Scene nodes ----
-    engine::Layer* stageLayer = nullptr;
-    engine::Size visibleSize;
-    engine::Sprite* stumpsSprite = nullptr;
-    engine::Sprite* batsmanSprite = nullptr;
+    // ---- Scene nodes (non-owning; the node tree owns them) ----
+    engine::Layer* stageLayer = nullptr;      // holds the whole match picture; popups are its children
+    engine::Size visibleSize;                 // pixels, taken when the scene is built
+    engine::Sprite* stumpsSprite = nullptr;   // visible: the ball can hit the stumps
+    engine::Sprite* batsmanSprite = nullptr;  // the batsman, and the big-head picture over him
     engine::Sprite* bigHeadSprite = nullptr;
-    engine::Sprite* crossHairSprite = nullptr;
-    engine::Sprite* scoreBoardSprite = nullptr;
+    engine::Sprite* crossHairSprite = nullptr;   // the bowling target marker
+    engine::Sprite* scoreBoardSprite = nullptr;  // the HUD score board and its scrolling text
     engine::Label* marqueeLabel = nullptr;
-    engine::Vec2 runsNumberPos;
+    engine::Vec2 runsNumberPos;  // where the score board's four numbers are drawn, pixels
     engine::Vec2 ballsNumberPos;
     engine::Vec2 foursNumberPos;
     engine::Vec2 sixesNumberPos;
-    engine::MenuItemSprite* pauseButton = nullptr;
+    engine::MenuItemSprite* pauseButton = nullptr;  // the top bar's two buttons, held by topMenu
     engine::MenuItemSprite* coinsButton = nullptr;
-    engine::Menu* topMenu = nullptr;
-    engine::Sprite* energyIcon = nullptr;
-    engine::Node* powerUpHudMenu = nullptr;
-    engine::Color3B runBoardTint;
-    std::string runBoardSuffix;
+    engine::Menu* topMenu = nullptr;         // null until the top bar is built
+    engine::Sprite* energyIcon = nullptr;    // with its percentage text
+    engine::Node* powerUpHudMenu = nullptr;  // the HUD's power-up icons
+    engine::Color3B runBoardTint;            // tint of the run boards
+    std::string runBoardSuffix;              // picture-name suffix of the boards: "" until built, "_2.png"
 
-    // ---- Physics ----
-    std::unique_ptr<b2World> world;
-    b2Body* groundBody = nullptr;
-    b2Body* batBody = nullptr;
+    // ---- Physics (metres; 32 pixels to the metre) ----
+    std::unique_ptr<b2World> world;  // owned by the scene
+    b2Body* groundBody = nullptr;    // the ground edge at y = 20 px
+    b2Body* batBody = nullptr;       // its fixtures are rebuilt at each shot step
     b2Body* oneRunBoardBody = nullptr;
     std::vector<std::pair<b2Body*, b2Vec2>> runBoardRests;  // each swinging board and where it hangs
-    std::unique_ptr<MyContactListener> contactListener;
-    int physicsSubSteps = 50;
+    std::unique_ptr<MyContactListener> contactListener;     // installed when play starts
+    int physicsSubSteps = 50;  // world steps per frame step, lowered by one a frame down to 3
 
     // ---- Balls and delivery ----
-    std::vector<MyBall*> balls;  // retained while listed
-    MyBall* currentBall = nullptr;
-    MyBall* pendingBall = nullptr;
+    std::vector<MyBall*> balls;     // in the world, retained while listed; at most one is live
+    MyBall* currentBall = nullptr;  // released last
+    MyBall* pendingBall = nullptr;  // being built by throwBall
     // Ball pictures are tagged BALL_TAG_BASE + ballTagCounter % BALL_TAG_SPAN, a range no other node
     // of the match uses.
     static constexpr int BALL_TAG_BASE = 1000000;
     static constexpr int BALL_TAG_SPAN = 1000000;
     int ballTagCounter = 0;
-    float deliveryTimer = 0.0f;
-    bool firstDeliveryPending = false;
-    bool fasterShown = false;
+    float deliveryTimer = 0.0f;         // seconds since the last delivery
+    bool firstDeliveryPending = false;  // the next delivery comes after the fixed 2 s wait
+    bool fasterShown = false;           // the speed-up banners were shown this innings
     bool hyperShown = false;
 
     // ---- Batsman and shots ----
-    bool driveShotPlaying = false;
+    bool driveShotPlaying = false;  // a drive or a loft is being played
     bool loftShotPlaying = false;
-    bool shotRequested = false;
-    bool ballStruck = false;
-    bool idleCycleRepeated = false;
-    float animClock = 0.0f;
-    int pictureFrame = 0;
-    int batFrame = 0;
-    int subStep = 0;
-    int idleFrame = 0;
-    int loftCount = 0;
+    bool shotRequested = false;      // a shot was asked for; the idle tapping stops
+    bool ballStruck = false;         // the bat struck the ball during this shot
+    bool idleCycleRepeated = false;  // the second idle tapping cycle has run
+    float animClock = 0.0f;          // seconds: offset from which the shot's steps are scheduled
+    int pictureFrame = 0;            // picture number of the current shot
+    int batFrame = 0;                // step of the current shot; decides the hit
+    int subStep = 0;                 // shape step within one shot picture, 0 to 3
+    int idleFrame = 0;               // picture of the idle tapping cycle, 1 to 5
+    int loftCount = 0;               // shots played this innings
     int driveCount = 0;
-    char frameNameBuffer[100] = {};
+    char frameNameBuffer[100] = {};  // scratch for formatted picture and shape names
 
     // ---- Innings and goals ----
-    InningsData innings;
-    int targetRuns = 0;
+    InningsData innings;  // runs, balls, wickets, boundaries and streaks of the innings
+    int targetRuns = 0;   // the current challenge's goals; all 0 in free play
     int targetSixes = 0;
     int targetFours = 0;
     int ballLimit = 0;
     int targetScore = 0;
 
-    // ---- Power-ups ----
-    int boughtPower = 0;
-    int boughtPowerApplied = 0;
-    bool boughtPowerActive = false;
-    int boughtPowerBalls = 0;
-    int easyBallsLeft = 0;
-    int offeredPickup = 0;
-    int activePickup = 0;
-    bool pickupVisible = false;
-    int pickupShownAtBall = 0;
-    int pickupPowerBalls = 0;
+    // ---- Power-ups (codes: bought 2 all fours, 3 all sixes; pick-ups 1 no wicket, 2 double runs,
+    // 3 power bat, 4 flap change) ----
+    int boughtPower = 0;             // 0 none
+    int boughtPowerApplied = 0;      // boughtPower while its board effect is applied
+    bool boughtPowerActive = false;  // a bought all fours or all sixes is in force
+    int boughtPowerBalls = 0;        // deliveries played under it
+    int easyBallsLeft = 0;           // easy deliveries still to come; 7 when bought
+    int offeredPickup = 0;           // the field pick-up on offer, 0 none
+    int activePickup = 0;            // the pick-up in force, 0 none
+    bool pickupVisible = false;      // a pick-up picture is on the field
+    int pickupShownAtBall = 0;       // the ball count when it appeared
+    int pickupPowerBalls = 0;        // balls played under the active pick-up
 
     // ---- Flow and presentation ----
-    POPUP_SCREEN_IDS currentPopup = POPUP_NONE;
-    bool playHalted = false;
-    bool countdownRunning = false;
-    bool preInningsPhase = false;
-    int preInningsStep = 0;
-    bool powerUpIntroPending = false;
-    int crowdFlashesLeft = 0;
+    POPUP_SCREEN_IDS currentPopup = POPUP_NONE;  // no ball is bowled while one is up
+    bool playHalted = false;           // a popup or the countdown is up: no physics step, no touches
+    bool countdownRunning = false;     // "Ready" / "Go"
+    bool preInningsPhase = false;      // help, level information or power-up board is up
+    int preInningsStep = 0;            // which: 1 help, 2 level information, 3 power-up board
+    bool powerUpIntroPending = false;  // one bought power-up's introduction follows the countdown
+    int crowdFlashesLeft = 0;          // a boundary's remaining flashes
     int lightFlashesLeft = 0;
+    // Which overlay is open. While help is up settingsOpen is clear and helpOpen set, so the back key
+    // closes help first.
     bool powerUpsScreenOpen = false;
     bool quitConfirmOpen = false;
     bool shopOpen = false;
@@ -443,10 +526,19 @@ class GameLayer : public engine::Layer {
     bool helpOpen = false;
     bool energyPromptOpen = false;
     bool saveMeOpen = false;
+    // The three "leaving" flags, side by side:
+    // - leavingMatch: the player pressed home on the pause popup; the quit confirmation follows, and
+    //   the pause popup's close does not resume play. Cleared by that close or a new innings.
+    // - leavingScene_ (below, isLeaving()): a way out of the scene was taken; from then on nothing
+    //   starts a popup or restarts play under the cross-fade. Never cleared.
+    // - MatchExits::switchStateCalled_: the scene switch itself was asked for, once per scene.
     bool leavingMatch = false;
-    bool extraLifeAnimating = false;
-    int retryCount = 0;
-    int saveMeUsed = 0;
+    bool extraLifeAnimating = false;  // the extra-wicket animation runs
+    int retryCount = 0;               // retries in this scene
+    int saveMeUsed = 0;               // save-me offers made this innings
+    // Overlay nodes, null while closed: the popup's root, its board and its buttons, the power-up
+    // board, the shared overlays' roots (shop, settings, help with its pages and its buttons, energy)
+    // and the offer-wall bubble.
     engine::Node* popupLayer = nullptr;
     engine::Node* popupPanel = nullptr;
     engine::Menu* popupMenu = nullptr;
@@ -485,6 +577,7 @@ class GameLayer : public engine::Layer {
 
     std::unique_ptr<OverlayStack> overlayStack_;
     engine::Node* dimStrip_ = nullptr;
+    // Set for good once a way out of the scene is taken (see the three leaving flags above).
     bool leavingScene_ = false;
     // Set while a closed cross-promotion banner carries out the action it stood in front of.
     bool retryAfterPromo_ = false;

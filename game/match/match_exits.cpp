@@ -132,8 +132,8 @@ void MatchExits::gotoChallenge(engine::Ref*) {
 }
 
 void MatchExits::leaveMatch(STATE_IDS state) {
-    if (sceneSwitchAsked_) return;
-    sceneSwitchAsked_ = true;
+    if (switchStateCalled_) return;
+    switchStateCalled_ = true;
     match_.leavingScene_ = true;
     match_.playHalted = true;
     GameManager::GetGM()->switchState(state);

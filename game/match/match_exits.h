@@ -49,5 +49,6 @@ class MatchExits {
 
   private:
     GameLayer& match_;
-    bool sceneSwitchAsked_ = false;
+    // switchState was called: once per scene (the third of the leaving flags, see GameLayer).
+    bool switchStateCalled_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/notification_center.h"
+#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "match/game_layer.h"
 #include "match/match_sprites.h"
@@ -45,6 +46,7 @@ void MatchOverlays::makeOverlays() {
         // The end screen waits under the overlay, hidden, for a retry or the way out.
         if (match_.coinsButton) match_.coinsButton->setVisible(true);
         match_.energyPromptOpen = true;
+        match_.energyPromptLayer = energyOverlay_->getPanel();
         if (match_.popupLayer) match_.popupLayer->setVisible(false);
     };
     energy.afterOpen = [this] {
@@ -63,12 +65,14 @@ void MatchOverlays::makeOverlays() {
     shop.stack = match_.overlayStack_.get();
     shop.prepare = [this] {
         match_.shopOpen = true;
+        match_.shopLayer = shop_->getPanel();
         if (match_.coinsButton) match_.coinsButton->setVisible(false);
         if (match_.popupMenu) match_.popupMenu->setEnabled(false);
         if (match_.powerUpsScreenLayer) match_.powerUpsScreenLayer->setVisible(false);
     };
     shop.undo = [this] {
         match_.shopOpen = false;
+        match_.shopLayer = nullptr;
         if (match_.coinsButton) match_.coinsButton->setVisible(true);
         if (match_.popupMenu) match_.popupMenu->setEnabled(true);
         if (match_.powerUpsScreenLayer) match_.powerUpsScreenLayer->setVisible(true);
@@ -81,14 +85,31 @@ void MatchOverlays::makeOverlays() {
     settings.stack = match_.overlayStack_.get();
     settings.prepare = [this] {
         match_.settingsOpen = true;
+        match_.settingsLayer = settings_->getLayer();
         if (match_.coinsButton) match_.coinsButton->setVisible(false);
         if (match_.popupLayer) match_.popupLayer->setVisible(false);
     };
     settings.undo = [this] {
         match_.settingsOpen = false;
         match_.helpOpen = false;
+        match_.settingsLayer = nullptr;
         if (match_.coinsButton) match_.coinsButton->setVisible(true);
         if (match_.popupLayer) match_.popupLayer->setVisible(true);
+    };
+    // While help is up the back key finds helpOpen set and settingsOpen clear: help closes first.
+    settings.helpOpened = [this] {
+        match_.helpOpen = true;
+        match_.settingsOpen = false;
+        match_.helpLayer = settings_->getHelpLayer();
+        match_.helpScroll = settings_->getHelpScroll();
+        match_.helpMenu = settings_->getHelpMenu();
+    };
+    settings.helpClosed = [this] {
+        match_.helpOpen = false;
+        match_.settingsOpen = settings_->isOpen();
+        match_.helpLayer = nullptr;
+        match_.helpScroll = nullptr;
+        match_.helpMenu = nullptr;
     };
     settings.startMusic = [] {
         GameManager* gm = GameManager::GetGM();
