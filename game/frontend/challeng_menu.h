@@ -28,6 +28,7 @@ class Sprite;
 
 class BubbleComponent;
 
+// Name fixed by the Java side / stored files (the ladder's scene): keep the spelling.
 class challengMenu : public engine::Layer {
   public:
     // Cells on the ladder: 25 challenges and two that announce more.

@@ -24,6 +24,7 @@ class Ref;
 
 class BubbleComponent;
 
+// Name fixed by the Java side / stored files (the main menu's scene): keep the spelling.
 class Main_Cric_Menu : public engine::Layer {
   public:
     static constexpr int TAG_SIGN_IN = 3218;

@@ -109,7 +109,8 @@ class GameLayer : public engine::Layer {
     void doreset();
     // Shows the first stumps picture, installs a fresh contact listener and schedules tick every 0.02 s.
     void startGame();
-    // Copies the current challenge's goals in challenge mode; nothing in free play.
+    // Copies the current challenge's goals in challenge mode; nothing in free play (fixed name: it sets
+    // up a challenge, not a super over).
     void SuperOverSetup();
     // A fresh innings in this scene: record, balls, counters and goals back to their start.
     void resetCurrentInningsData();
@@ -281,7 +282,7 @@ class GameLayer : public engine::Layer {
     void throwBall() { delivery_.throwBall(); }
     void createBall(MyBall* ball) { delivery_.createBall(ball); }
     void setBallDeliveryData(MyBall* ball) { delivery_.setBallDeliveryData(ball); }
-    void releaseBallforDelivery() { delivery_.releaseBallforDelivery(); }
+    void releaseBallforDelivery() { delivery_.releaseBallforDelivery(); }  // fixed name: keep the spelling
     void hideIndicator(float dt) { delivery_.hideIndicator(dt); }
     // Takes a ball's picture, shadow and body out of the match (its delivery reported if it was not).
     void destroyBall(MyBall* ball) { delivery_.destroyBall(ball); }
@@ -366,7 +367,7 @@ class GameLayer : public engine::Layer {
     void countPowerUpsAtDelivery() { powerUps_.countPowerUpsAtDelivery(); }
     // Offers a field pick-up (the caller checks the mode and the bought power-ups).
     void ShowPower() { powerUps_.ShowPower(); }
-    // Whether the struck `ball` passes through the pick-up on the field.
+    // Whether the struck `ball` passes through the pick-up on the field (fixed name: keep the spelling).
     bool CheckBallColideWithPower(MyBall* ball) const { return powerUps_.CheckBallColideWithPower(ball); }
     // Removes an uncollected pick-up at once; removes a collected one with its vanishing frames.
     void HidePower() { powerUps_.HidePower(); }
@@ -392,7 +393,7 @@ class GameLayer : public engine::Layer {
     // and a board caught mid-swing would stay tilted behind it.
     void settleRunBoards() { presentation_.settleRunBoards(); }
     // The speed-up banners ("faster", "hyper"), once each per innings.
-    void showHeigherAnim() { presentation_.showHeigherAnim(); }
+    void showHeigherAnim() { presentation_.showHeigherAnim(); }  // fixed name: keep the spelling
     void showHyperAnim() { presentation_.showHyperAnim(); }
     // The countdown: "Ready", "Go" 1.5 s later, then the pause button back (countdownRunning meanwhile).
     void showReadyGo() { presentation_.showReadyGo(); }

@@ -49,7 +49,8 @@ class CrossPromo {
     // Main_Cric_Menu::startCrossPromo: trigger 5, tried once per run of the app.
     void startAtMenu();
 
-    // The three buttons of the banner.
+    // The three buttons of the banner (getLaterClicked is the "get later" button, not a getter: name
+    // fixed by the Java side / stored files).
     void bannerClicked();
     void playNowClicked();
     void getLaterClicked();
