@@ -3,33 +3,26 @@
 // loft played step by step, each step rebuilding the bat's fixtures from the shape files, and the idle
 // tapping between deliveries. Main thread only.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/types.h"
+#include <cstdint>
 
 namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemSprite;
 class Node;
-class Ref;
-class Sprite;
 }  // namespace engine
 
 class GameLayer;
-class MyBall;
 
 class Batsman {
   public:
     // `match` owns this component and outlives it.
     explicit Batsman(GameLayer& match) : match_(match) {}
 
-    // ---- Batsman and shots (game_layer_batsman.cpp) ----
+    // The work behind GameLayer's names of the same name, in its order and with its contracts.
+    // The batsman's pictures and the bat's body in its stance.
     void createPlayer();
+    // A drive (lower half) or a loft (upper half) asked for by a touch; nothing while a shot plays.
     void stroke(engine::Node* sender);
     void loft(engine::Node* sender);
+    // The shot's steps, drive (front) and loft: start, each picture, the extra picture, the end.
     void frontShot();
     void loftShot();
     void frontAnimRunning();
@@ -38,6 +31,7 @@ class Batsman {
     void loftAnimExtraFrame();
     void frontAnimComp();
     void loftAnimComp();
+    // The idle tapping between shots: a cycle, its pictures, the next cycle; back to the stance.
     void tapTap(float dt);
     void tapTapAnimRunning();
     void callTapTap();
@@ -56,5 +50,6 @@ class Batsman {
     void playShotStep(bool drive);
     void playShotSubStep(bool drive);
     void endShot(bool drive);
+    // The match's world step count when the bat's swept shapes were last cleared; -1 before the first.
     long batSweepClearedAt_ = -1;
 };

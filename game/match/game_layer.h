@@ -448,8 +448,8 @@ class GameLayer : public engine::Layer, public MatchState {
   private:
     int forcedDeliveryRow_ = -1;
     long frameStepCount_ = 0;
-    // World steps run so far, and the count when the bat's swept shapes were last cleared: the shot's
-    // sub-steps keep adding shapes until the world has stepped over them.
+    // World steps run so far; Batsman clears the bat's swept shapes only once the world has stepped
+    // over them (the shot's sub-steps keep adding shapes until then).
     long worldStepCount_ = 0;
     // Shot played on the ball in flight (for the delivery record).
     bool lastShotDrive_ = true;

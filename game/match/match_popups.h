@@ -3,30 +3,16 @@
 // last wicket (extra-wicket animation or the save-me rule), taking a popup down and the resume table that
 // follows it. One popup at a time, on the match's overlay stack. Main thread only.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/types.h"
 #include "match/popup_screen_ids.h"
 
-namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemSprite;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
-
 class GameLayer;
-class MyBall;
 
 class MatchPopups {
   public:
     // `match` owns this component and outlives it.
     explicit MatchPopups(GameLayer& match) : match_(match) {}
 
+    // The work behind GameLayer's names of the same name, in its order and with its contracts.
     // The single-popup frame: refuses a second popup and (except the out popup) any during the
     // countdown; otherwise records `id`, halts play, lays the translucent popup layer on the overlay
     // stack and builds the popup of `id` on it.

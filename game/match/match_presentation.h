@@ -3,40 +3,28 @@
 // their hinges at the right edge (bodies of the world), the speed-up banners, the "Ready"/"Go"
 // countdown, and the crowd and floodlight flashes of a boundary. Main thread only.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/types.h"
-
-namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemSprite;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
-
 class GameLayer;
-class MyBall;
 
 class MatchPresentation {
   public:
     // `match` owns this component and outlives it.
     explicit MatchPresentation(GameLayer& match) : match_(match) {}
 
-    // ---- Presentation (game_layer_presentation.cpp) ----
+    // The work behind GameLayer's names of the same name, in its order and with its contracts.
+    // The HUD score board; the four run boards on their hinges at the right edge, with their bodies.
     void drawScoreBoard();
     void DrawRunRight();
     // Hangs every run board straight and still, pictures and bodies: an end screen halts the world,
     // and a board caught mid-swing would stay tilted behind it.
     void settleRunBoards();
+    // The speed-up banners ("faster", "hyper"), once each per innings.
     void showHeigherAnim();
     void showHyperAnim();
+    // The countdown: "Ready", "Go" 1.5 s later, then the pause button back (countdownRunning meanwhile).
     void showReadyGo();
     void showGo(float dt);
     void goDoneEnablePause();
+    // A boundary's flashes, one step each: crowd on and off, floodlights on and off.
     void showcrowd(float dt);
     void hidecrowd(float dt);
     void showlightOn(float dt);

@@ -4,21 +4,6 @@
 // a bought power-up after the countdown and the HUD's power-up icons. The rules behind them are
 // PowerUpRules; the state is the scene's power-up fields. Main thread only.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/types.h"
-
-namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemSprite;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
-
 class GameLayer;
 class MyBall;
 
@@ -27,11 +12,12 @@ class PowerUpsInPlay {
     // `match` owns this component and outlives it.
     explicit PowerUpsInPlay(GameLayer& match) : match_(match) {}
 
+    // The work behind GameLayer's names of the same name, in its order and with its contracts.
     // The power-up bookkeeping right after each delivery is released.
     void countPowerUpsAtDelivery();
     // Offers a field pick-up (the caller checks the mode and the bought power-ups).
     void ShowPower();
-    // Whether the struck `ball` passes through the pick-up on the field.
+    // Whether the struck `ball` passes through the pick-up on the field (fixed name: keep the spelling).
     bool CheckBallColideWithPower(MyBall* ball) const;
     // Removes an uncollected pick-up at once; removes a collected one with its vanishing frames.
     void HidePower();

@@ -3,35 +3,28 @@
 // setting "SaveMeCount" allows in one innings; declining it ends the innings. Built on the match's popup
 // layer. Main thread only.
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/types.h"
-
 namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemSprite;
-class Node;
 class Ref;
-class Sprite;
 }  // namespace engine
 
 class GameLayer;
-class MyBall;
 
 class SaveMeOffer {
   public:
     // `match` owns this component and outlives it.
     explicit SaveMeOffer(GameLayer& match) : match_(match) {}
 
+    // The work behind GameLayer's names of the same name, in its order and with its contracts.
     // The last wicket without an extra wicket: the offer when one is due, else the innings ends.
     void applySaveMeRule();
+    // The offer's video button (the energy overlay's while no offer is open), its coin button (the shop
+    // when coins are short; nothing resumes unless the payment was stored) and its close (declined: the
+    // innings summary).
     void playVideoCalled(engine::Ref* sender);
     void onCoinClickedSaveme(engine::Ref* sender);
-    void resumeSaveMe();
     void closeSaveMe(engine::Ref* sender);
+    // The innings goes on after a paid offer: countdown, popup down, delivery clock back to 0.
+    void resumeSaveMe();
 
   private:
     GameLayer& match_;
