@@ -83,6 +83,8 @@ class GameLayer : public engine::Layer, public MatchState {
     // Constructs and builds a GameLayer (autoreleased); null when the base layer fails to initialise.
     static GameLayer* create();
 
+    // Clears the five bought power-up switches (when they are this match's), takes out the balls,
+    // destroys the world and leaves the notifications.
     ~GameLayer() override;
 
     // Builds the match; false only when the base layer fails.
@@ -457,7 +459,7 @@ class GameLayer : public engine::Layer, public MatchState {
 
     std::unique_ptr<OverlayStack> overlayStack_;
     engine::Node* dimStrip_ = nullptr;
-    // Set for good once a way out of the scene is taken (see the three leaving flags above).
+    // Set for good once a way out of the scene is taken (the three leaving flags: MatchState).
     bool leavingScene_ = false;
     // Set while a closed cross-promotion banner carries out the action it stood in front of.
     bool retryAfterPromo_ = false;

@@ -135,7 +135,7 @@ struct MatchState {
     // The three "leaving" flags, side by side:
     // - leavingMatch: the player pressed home on the pause popup; the quit confirmation follows, and
     //   the pause popup's close does not resume play. Cleared by that close or a new innings.
-    // - leavingScene_ (below, isLeaving()): a way out of the scene was taken; from then on nothing
+    // - GameLayer::leavingScene_ (isLeaving()): a way out of the scene was taken; from then on nothing
     //   starts a popup or restarts play under the cross-fade. Never cleared.
     // - MatchExits::switchStateCalled_: the scene switch itself was asked for, once per scene.
     bool leavingMatch = false;
