@@ -23,6 +23,7 @@
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
+#include "match/stage_tags.h"
 #include "overlays/coin_shop.h"
 #include "overlays/coins_energy_display.h"
 #include "overlays/cross_promo.h"
@@ -295,11 +296,11 @@ void GameLayer::setCurrentStadiumBg() {
 
     engine::Sprite* stadium = engine::Sprite::create("stadium-image.png");
     stadium->setPosition(engine::Vec2(width / 2, stadium->getContentSize().height / 2));
-    stageLayer->addChild(stadium, 0, 1100);
+    stageLayer->addChild(stadium, 0, stage_tags::STADIUM);
     engine::Sprite* crowd = engine::Sprite::create("stadium-crowd.png");
     crowd->setPosition(stadium->getPosition());
     crowd->setVisible(false);
-    stageLayer->addChild(crowd, 1, 1110);
+    stageLayer->addChild(crowd, 1, stage_tags::CROWD);
 
     static constexpr float LIGHT_X[4] = {170.0f, 340.0f, 782.0f, 952.0f};
     static constexpr float LIGHT_Y[4] = {0.89f, 0.875f, 0.875f, 0.895f};
@@ -309,9 +310,9 @@ void GameLayer::setCurrentStadiumBg() {
         auto* light = engine::MenuItemSprite::create(MatchSprites::make("light_on.png"),
                                                      MatchSprites::make("light_on.png"), nullptr, nullptr);
         light->setPosition(engine::Vec2(LIGHT_X[i], LIGHT_Y[i] * height));
-        lights->addChild(light, 2, 2200 + i);
+        lights->addChild(light, 2, stage_tags::LIGHT_FIRST + i);
     }
-    stageLayer->addChild(lights, 2, 1111);
+    stageLayer->addChild(lights, 2, stage_tags::LIGHTS);
 }
 
 void GameLayer::setupGround() {

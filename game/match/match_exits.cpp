@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "match/game_layer.h"
+#include "match/stage_tags.h"
 #include "overlays/cross_promo.h"
 #include "state/game_manager.h"
 
@@ -193,8 +194,9 @@ void MatchExits::MyBackKey() {
         gm->_closeBee7Wall();
         return;
     }
-    if (match_.stageLayer && (match_.stageLayer->getChildByTag(2115) ||
-                              match_.stageLayer->getChildByTag(2116) || match_.isScheduled("showGo"))) {
+    if (match_.stageLayer &&
+        (match_.stageLayer->getChildByTag(stage_tags::READY) ||
+         match_.stageLayer->getChildByTag(stage_tags::GO) || match_.isScheduled("showGo"))) {
         return;
     }
     // The top-most overlay first: shop, energy, settings, help, the power-up board, the popups.
@@ -204,7 +206,7 @@ void MatchExits::MyBackKey() {
 
 void MatchExits::RemovePowerText(float) {
     if (!match_.stageLayer) return;
-    for (int tag : {13719, 13720}) {
+    for (int tag : {stage_tags::POWER_TEXT_FIRST, stage_tags::POWER_TEXT_SECOND}) {
         if (match_.stageLayer->getChildByTag(tag)) match_.stageLayer->removeChildByTag(tag);
     }
 }

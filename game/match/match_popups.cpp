@@ -9,6 +9,7 @@
 #include "engine/sprite_frame.h"
 #include "match/game_layer.h"
 #include "match/match_sprites.h"
+#include "match/stage_tags.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -22,8 +23,9 @@ void MatchPopups::showPopup(POPUP_SCREEN_IDS id) {
     if (match_.currentPopup != POPUP_NONE || match_.leavingScene_ || !match_.stageLayer) return;
     match_.currentPopup = id;
     if (id != POPUP_OUT) {
-        const bool countdownUp = match_.stageLayer->getChildByTag(2115) ||
-                                 match_.stageLayer->getChildByTag(2116) || match_.isScheduled("showGo");
+        const bool countdownUp = match_.stageLayer->getChildByTag(stage_tags::READY) ||
+                                 match_.stageLayer->getChildByTag(stage_tags::GO) ||
+                                 match_.isScheduled("showGo");
         if (countdownUp) {
             match_.currentPopup = POPUP_NONE;
             return;

@@ -15,6 +15,7 @@
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_contact_listener.h"
+#include "match/stage_tags.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -225,13 +226,13 @@ void MatchPresentation::showReadyGo() {
         match_.pauseButton->setEnabled(false);
         match_.pauseButton->setVisible(false);
     }
-    if (match_.stageLayer->getChildByTag(2115) || match_.stageLayer->getChildByTag(2116) ||
-        match_.isScheduled("showGo"))
+    if (match_.stageLayer->getChildByTag(stage_tags::READY) ||
+        match_.stageLayer->getChildByTag(stage_tags::GO) || match_.isScheduled("showGo"))
         return;
     engine::Sprite* ready = MatchSprites::make("Ready_1.png");
     ready->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     ready->setPosition(engine::Vec2(match_.visibleSize.width / 2, match_.visibleSize.height / 2));
-    match_.stageLayer->addChild(ready, 50, 2115);
+    match_.stageLayer->addChild(ready, 50, stage_tags::READY);
     if (engine::Animation* animation = MatchSprites::frameAnimation("Ready_%d.png", 1, 8, 0.08f)) {
         ready->runAction(
             engine::Sequence::create({engine::Animate::create(animation), engine::RemoveSelf::create()}));
@@ -244,7 +245,7 @@ void MatchPresentation::showReadyGo() {
 void MatchPresentation::showGo(float) {
     engine::Sprite* go = MatchSprites::make("go_1.png");
     go->setPosition(engine::Vec2(match_.visibleSize.width / 2, match_.visibleSize.height / 2));
-    match_.stageLayer->addChild(go, 50, 2116);
+    match_.stageLayer->addChild(go, 50, stage_tags::GO);
     std::vector<engine::FiniteTimeAction*> steps;
     if (engine::Animation* animation = MatchSprites::frameAnimation("go_%d.png", 1, 8, 0.08f)) {
         steps.push_back(engine::Animate::create(animation));
@@ -268,23 +269,24 @@ void MatchPresentation::goDoneEnablePause() {
 }
 
 void MatchPresentation::showcrowd(float) {
-    if (engine::Node* crowd = match_.stageLayer->getChildByTag(1110)) crowd->setVisible(true);
+    if (engine::Node* crowd = match_.stageLayer->getChildByTag(stage_tags::CROWD)) crowd->setVisible(true);
     if (match_.crowdFlashesLeft != 0)
         match_.scheduleOnce([this](float dt) { hidecrowd(dt); }, "hidecrowd", 0.2f);
 }
 
 void MatchPresentation::hidecrowd(float) {
     match_.crowdFlashesLeft -= 1;
-    if (engine::Node* crowd = match_.stageLayer->getChildByTag(1110)) crowd->setVisible(false);
+    if (engine::Node* crowd = match_.stageLayer->getChildByTag(stage_tags::CROWD)) crowd->setVisible(false);
     if (match_.crowdFlashesLeft != 0)
         match_.scheduleOnce([this](float dt) { showcrowd(dt); }, "showcrowd", 0.1f);
 }
 
 void MatchPresentation::setLights(bool evenOn) {
-    auto* lights = match_.stageLayer->getChildByTag(1111);
+    auto* lights = match_.stageLayer->getChildByTag(stage_tags::LIGHTS);
     if (!lights) return;
     for (int i = 0; i < 4; ++i) {
-        auto* light = dynamic_cast<engine::MenuItemSprite*>(lights->getChildByTag(2200 + i));
+        auto* light =
+            dynamic_cast<engine::MenuItemSprite*>(lights->getChildByTag(stage_tags::LIGHT_FIRST + i));
         if (!light) continue;
         const bool even = i % 2 == 0;
         const bool on = match_.crowdFlashesLeft == 0 || (even == evenOn);

@@ -9,6 +9,7 @@
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "match/power_up_rules.h"
+#include "match/stage_tags.h"
 #include "state/game_manager.h"
 
 namespace {
@@ -115,7 +116,7 @@ void RunsAndScore::showBoundaryEffect(const char* prefix) {
     match_.lightFlashesLeft = 10;
     match_.scheduleOnce([this](float dt) { match_.showcrowd(dt); }, "showcrowd", 0.1f);
     match_.scheduleOnce([this](float dt) { match_.showlightOn(dt); }, "showlightOn", 0.05f);
-    if (engine::Node* crowd = match_.stageLayer->getChildByTag(1110)) crowd->setVisible(false);
+    if (engine::Node* crowd = match_.stageLayer->getChildByTag(stage_tags::CROWD)) crowd->setVisible(false);
 
     snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "%s_1.png", prefix);
     engine::Sprite* effect = engine::Sprite::create(match_.frameNameBuffer);

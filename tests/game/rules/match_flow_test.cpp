@@ -14,6 +14,7 @@
 #include "engine/menu_item.h"
 #include "engine/notification_center.h"
 #include "engine/scroll_view.h"
+#include "match/stage_tags.h"
 #include "overlays/coin_shop.h"
 #include "overlays/cross_promo.h"
 #include "overlays/energy_overlay.h"
@@ -354,7 +355,7 @@ TEST_F(MatchFlow, BackKeyOnEachScreen) {
     EXPECT_FALSE(layer->preInningsPhase);
     int countdowns = 0;
     for (engine::Node* child : layer->stageLayer->getChildren())
-        countdowns += child->getTag() == 2115 ? 1 : 0;
+        countdowns += child->getTag() == stage_tags::READY ? 1 : 0;
     EXPECT_EQ(countdowns, 1);
 
     backKey();  // during the countdown: nothing
