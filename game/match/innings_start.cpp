@@ -320,7 +320,7 @@ std::vector<engine::MenuItem*> InningsStart::powerUpButtons(const engine::Vec2* 
         if (!points[slot.point]) continue;
         const Handler handler = slot.handler;
         engine::MenuItemSprite* button = PowerUpButton::create(
-            slot.kind, [this, handler](engine::Ref* sender) { ((&match_)->*handler)(sender); });
+            slot.kind, [this, handler](engine::Ref* sender) { (match_.*handler)(sender); });
         button->setPosition(*points[slot.point]);
         buttons.push_back(button);
     }
