@@ -98,8 +98,9 @@ challengMenu::challengMenu()
       }()),
       shop_(CoinShopHooks{&overlays_, [this] { setCoinsButtonVisible(false); },
                           [this] { setCoinsButtonVisible(true); }, [this] { refreshLifeTimer(); }}),
-      crossPromo_(CrossPromoHooks{&overlays_, [this](int tag) {
-                                      if (tag == CP_TRIGGER_LADDER_PLAY) startChallenge(false);
+      crossPromo_(CrossPromoHooks{&overlays_,
+                                  [this](CP_TRIGGERS trigger) {
+                                      if (trigger == CP_TRIGGER_LADDER_PLAY) startChallenge(false);
                                   },
                                   {}}) {
     GameManager* gm = GameManager::GetGM();
@@ -499,8 +500,8 @@ void challengMenu::shopBackClicked(engine::Ref*) {
     shop_.close();
 }
 
-bool challengMenu::showCrossPromo(const char* key, int tag) {
-    return crossPromo_.show(key, tag);
+bool challengMenu::showCrossPromo(const char* key, CP_TRIGGERS trigger) {
+    return crossPromo_.show(key, trigger);
 }
 
 bool challengMenu::onCPBackPressed() {

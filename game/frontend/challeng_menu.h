@@ -28,17 +28,15 @@ class Sprite;
 
 class BubbleComponent;
 
+// Name fixed by the Java side / stored files (the ladder's scene): keep the spelling.
 class challengMenu : public engine::Layer {
   public:
     // Cells on the ladder: 25 challenges and two that announce more.
     static constexpr int CELL_COUNT = 27;
-    // Tags: the ladder group in the scroll content, the closing screen's panel, the texts of the
-    // corner icons and the coins button (shared with the other scenes).
+    // Tags: the ladder group in the scroll content and the closing screen's panel. The corner icons'
+    // texts and the coins button carry the tags every scene shares (CoinsEnergyDisplay).
     static constexpr int TAG_LADDER_GROUP = 50000;
     static constexpr int TAG_LAST_LEVEL_PANEL = 54321;
-    static constexpr int TAG_ENERGY_TEXT = 3215;
-    static constexpr int TAG_COIN_TEXT = 3216;
-    static constexpr int TAG_COINS_BUTTON = 3217;
     static constexpr int TAG_ENERGY_PANEL = EnergyOverlay::TAG_PANEL;
     // Names of the overlays on the scene's stack.
     static constexpr const char* OVERLAY_DETAIL = "challengeDetail";
@@ -111,7 +109,7 @@ class challengMenu : public engine::Layer {
     // Rewrites the coin and energy texts.
     void refreshLifeTimer(int unused = 0);
     // The cross-promotion banner in front of playing a challenge; true when it shows.
-    bool showCrossPromo(const char* key, int tag);
+    bool showCrossPromo(const char* key, CP_TRIGGERS trigger);
     // The back key's first stop: closes a banner that is up and plays the challenge; true when it did.
     bool onCPBackPressed();
     // The offer-wall bubble, shown only while the energy overlay is up (with the offer wall on).

@@ -500,8 +500,8 @@ void Main_Cric_Menu::startCrossPromo() {
     updateButtonGroup();
 }
 
-bool Main_Cric_Menu::showCrossPromo(engine::Node*, const char* key, int tag) {
-    const bool shown = crossPromo_.show(key, tag);
+bool Main_Cric_Menu::showCrossPromo(engine::Node*, const char* key, CP_TRIGGERS trigger) {
+    const bool shown = crossPromo_.show(key, trigger);
     updateButtonGroup();
     return shown;
 }

@@ -24,6 +24,7 @@ class Ref;
 
 class BubbleComponent;
 
+// Name fixed by the Java side / stored files (the main menu's scene): keep the spelling.
 class Main_Cric_Menu : public engine::Layer {
   public:
     static constexpr int TAG_SIGN_IN = 3218;
@@ -95,7 +96,7 @@ class Main_Cric_Menu : public engine::Layer {
     void helpRightClicked(engine::Ref* sender);
     // Cross-promotion: trigger 5 when the button group has slid in; the back key's first stop.
     void startCrossPromo();
-    bool showCrossPromo(engine::Node* parent, const char* key, int tag);
+    bool showCrossPromo(engine::Node* parent, const char* key, CP_TRIGGERS trigger);
     bool onCPBackPressed();
     // Offer wall.
     virtual void createBubble(bool show);

@@ -18,11 +18,14 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/store.h"
 #include "match/challenge_goals.h"
+#include "match/collision_filter.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_ball.h"
 #include "match/my_contact_listener.h"
+#include "match/stage_tags.h"
 #include "overlays/coin_shop.h"
+#include "overlays/coins_energy_display.h"
 #include "overlays/cross_promo.h"
 #include "overlays/energy_overlay.h"
 #include "overlays/settings_overlay.h"
@@ -122,8 +125,8 @@ bool GameLayer::init() {
     fasterShown = hyperShown = extraLifeAnimating = shopOpen = settingsOpen = helpOpen = false;
     saveMeOpen = energyPromptOpen = false;
     overlayStack_ = std::make_unique<OverlayStack>(this);
-    makeOverlays();
-    registerObservers();
+    sharedOverlays_.makeOverlays();
+    sharedOverlays_.registerObservers();
 
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
@@ -170,7 +173,8 @@ bool GameLayer::init() {
     }
     updateHUDPowerUp();
 
-    // Settle the batsman and the boards before the first screen; the step does nothing meanwhile.
+    // The building's ten settling steps. With preInningsPhase set each one only refreshes the help
+    // arrows: the world first steps when play starts, and the boards hang still until then.
     preInningsPhase = true;
     for (int i = 0; i < 10; ++i) tick(0.1f * static_cast<float>(i));
     resetCurrentInningsData();
@@ -206,6 +210,9 @@ void GameLayer::onExit() {
     popupPanel = nullptr;
     popupMenu = nullptr;
     powerUpsScreenLayer = nullptr;
+    // The overlays went with the stack, without their closing hooks.
+    shopLayer = settingsLayer = helpLayer = helpScroll = energyPromptLayer = nullptr;
+    helpMenu = nullptr;
     stopAllActions();
     unscheduleAllCallbacks();
     // The balls' pictures go with the children; drop the balls first so nothing points at them.
@@ -216,7 +223,7 @@ void GameLayer::onExit() {
 }
 
 GameLayer::~GameLayer() {
-    removeObservers();
+    sharedOverlays_.removeObservers();
     onDeliveryDone = nullptr;
     onGoalDecided = nullptr;
     clearBoughtPowerUps(this);
@@ -257,10 +264,10 @@ void GameLayer::setCurrentStadiumBg() {
         coinsButton->setPosition(engine::Vec2(gm->visibleSize.width - coinsSize.width,
                                               gm->visibleSize.height - coinsSize.height / 2));
         coinsButton->setVisible(false);
-        coinsButton->setTag(3217);
+        coinsButton->setTag(CoinsEnergyDisplay::TAG_COINS_BUTTON);
         snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d", gm->getCurrency());
         engine::Label* coins = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 25);
-        coins->setTag(3216);
+        coins->setTag(CoinsEnergyDisplay::TAG_COINS_TEXT);
         coins->setPosition(engine::Vec2(70, 50));
         coins->setColor(engine::Color3B(0, 0, 0));
         coins->setRotation(-10.0f);
@@ -281,7 +288,7 @@ void GameLayer::setCurrentStadiumBg() {
         snprintf(frameNameBuffer, sizeof frameNameBuffer, "%d%s", gm->getGameDataInt("GDS_TR_LIVES2V19"),
                  "%");
         engine::Label* energy = engine::Label::createWithTTF(frameNameBuffer, "fonts/cricketbold.ttf", 20);
-        energy->setTag(3215);
+        energy->setTag(CoinsEnergyDisplay::TAG_ENERGY_TEXT);
         energy->setColor(engine::Color3B(0, 0, 0));
         energy->setPosition(engine::Vec2(0.65f * iconSize.width, 0.38f * iconSize.height));
         energyIcon->addChild(energy);
@@ -289,11 +296,11 @@ void GameLayer::setCurrentStadiumBg() {
 
     engine::Sprite* stadium = engine::Sprite::create("stadium-image.png");
     stadium->setPosition(engine::Vec2(width / 2, stadium->getContentSize().height / 2));
-    stageLayer->addChild(stadium, 0, 1100);
+    stageLayer->addChild(stadium, 0, stage_tags::STADIUM);
     engine::Sprite* crowd = engine::Sprite::create("stadium-crowd.png");
     crowd->setPosition(stadium->getPosition());
     crowd->setVisible(false);
-    stageLayer->addChild(crowd, 1, 1110);
+    stageLayer->addChild(crowd, 1, stage_tags::CROWD);
 
     static constexpr float LIGHT_X[4] = {170.0f, 340.0f, 782.0f, 952.0f};
     static constexpr float LIGHT_Y[4] = {0.89f, 0.875f, 0.875f, 0.895f};
@@ -303,9 +310,9 @@ void GameLayer::setCurrentStadiumBg() {
         auto* light = engine::MenuItemSprite::create(MatchSprites::make("light_on.png"),
                                                      MatchSprites::make("light_on.png"), nullptr, nullptr);
         light->setPosition(engine::Vec2(LIGHT_X[i], LIGHT_Y[i] * height));
-        lights->addChild(light, 2, 2200 + i);
+        lights->addChild(light, 2, stage_tags::LIGHT_FIRST + i);
     }
-    stageLayer->addChild(lights, 2, 1111);
+    stageLayer->addChild(lights, 2, stage_tags::LIGHTS);
 }
 
 void GameLayer::setupGround() {
@@ -321,9 +328,9 @@ void GameLayer::setupGround() {
     fixture.friction = 0.99f;
     fixture.restitution = 0.0f;
     fixture.density = 1000.0f;
-    fixture.filter.categoryBits = 8;
-    fixture.filter.maskBits = 20;
-    fixture.filter.groupIndex = -1;
+    fixture.filter.categoryBits = collision::CATEGORY_GROUND;
+    fixture.filter.maskBits = collision::MASK_GROUND;
+    fixture.filter.groupIndex = collision::GROUP_BAT_AND_GROUND;
     fixture.userData.pointer = TAG_GROUND;
     groundBody->CreateFixture(&fixture);
 
@@ -371,7 +378,7 @@ void retimePendingTapTap(GameLayer* layer) {
 
 void GameLayer::resetCurrentInningsData() {
     doreset();
-    refreshDeliverySettings();
+    delivery_.refreshDeliverySettings();
     deliveryTimer = 0.0f;
     retimePendingTapTap(this);
     innings.reset();
@@ -388,7 +395,7 @@ void GameLayer::resetCurrentInningsData() {
 
 void GameLayer::resumeCurrentInningsData() {
     doreset();
-    refreshDeliverySettings();
+    delivery_.refreshDeliverySettings();
     currentPopup = POPUP_NONE;
     deliveryTimer = 0.0f;
     retimePendingTapTap(this);
@@ -418,4 +425,36 @@ void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event
 
 void GameLayer::runAfter(float delay, const std::function<void()>& step) {
     runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::CallFunc::create(step)}));
+}
+
+bool GameLayer::isPlayBlocked() const {
+    return leavingScene_ || popupLayer != nullptr || (overlayStack_ && !overlayStack_->empty());
+}
+
+engine::MenuItemSprite* GameLayer::frameButton(const char* frame, const char* pressedFrame,
+                                               void (GameLayer::*handler)(engine::Ref*)) {
+    GameManager* gm = GameManager::GetGM();
+    return engine::MenuItemSprite::create(MatchSprites::make(frame), gm->GetPressedSpriteFrame(pressedFrame),
+                                          nullptr,
+                                          [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+}
+
+void GameLayer::slideIn(engine::Node* node, engine::Vec2 from, engine::Vec2 to, bool bounce) {
+    node->setPosition(from);
+    engine::ActionInterval* move = engine::MoveTo::create(0.1f, to);
+    if (bounce) move = engine::EaseBounceInOut::create(move);
+    node->runAction(move);
+}
+
+void GameLayer::removeDimStrip() {
+    if (dimStrip_) dimStrip_->removeFromParent();
+    dimStrip_ = nullptr;
+}
+
+int GameLayer::GetStrikeRate(int runs, int balls) {
+    return MatchRules::strikeRate(runs, balls);
+}
+
+int GameLayer::GetScore(int runs, int balls) {
+    return MatchRules::score(runs, balls);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "match/collision_filter.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/my_ball.h"
@@ -16,12 +17,18 @@ namespace {
 constexpr float PTM = MatchRules::PTM_RATIO;
 constexpr float DEGREES_PER_RADIAN = 57.29578f;
 constexpr double PI = 3.14159265358979323846;
+// A struck ball dribbling along the ground (below 81.25 px, slower than 60 px/s, past x = 200) would
+// come to rest on the field and its delivery would never end: it is sent rolling on towards the run
+// boards at 4.375 m/s (140 px/s).
+constexpr float DRIBBLE_HEIGHT = 81.25f;        // pixels
+constexpr float DRIBBLE_SPEED = 60.0f;          // pixels per second
+constexpr float DRIBBLE_RESCUE_SPEED = 4.375f;  // metres per second, to the right
 
 }  // namespace
 
 void GameLayer::tick(float dt) {
     // The help pages' arrows follow the page shown, also while play is halted under the overlay.
-    if (settings_) settings_->tick();
+    sharedOverlays_.tickHelpArrows();
     if (countdownRunning || preInningsPhase || playHalted) return;
     frameStepCount_ += 1;
     SetSpriteAsPerBodyPosition(dt);
@@ -112,16 +119,17 @@ void GameLayer::calculationsEveryFrame(float dt) {
         if (!ball->maskWidened && x < width - 160 && ball->body) {
             b2Fixture* fixture = ball->body->GetFixtureList();
             b2Filter filter = fixture->GetFilterData();
-            filter.categoryBits = 4;
-            filter.maskBits = 26;
+            filter.categoryBits = collision::CATEGORY_BALL;
+            filter.maskBits = collision::MASK_BALL_IN_PLAY;
             fixture->SetFilterData(filter);
             ball->maskWidened = true;
         }
         if (check_bowled_wicket(ball)) break;
         if (ball->struckByBat && ball->body) {
             const float y = ball->body->GetPosition().y * PTM;
-            if (y < 81.25f && x > 200 && ball->body->GetLinearVelocity().Length() * PTM < 60.0f) {
-                ball->body->SetLinearVelocity(b2Vec2(4.375f, 0.0f));
+            if (y < DRIBBLE_HEIGHT && x > 200 &&
+                ball->body->GetLinearVelocity().Length() * PTM < DRIBBLE_SPEED) {
+                ball->body->SetLinearVelocity(b2Vec2(DRIBBLE_RESCUE_SPEED, 0.0f));
             }
             if (activePickup != offeredPickup && pickupVisible && CheckBallColideWithPower(ball)) {
                 HidePowerWithAnim();

@@ -22,6 +22,6 @@ void MyContactListener::EndContact(b2Contact* contact) {
 
     ball->struckByBat = true;
     b2Filter filter = fixtures[ballIndex]->GetFilterData();
-    filter.maskBits = 26;
+    filter.maskBits = collision::MASK_BALL_IN_PLAY;
     fixtures[ballIndex]->SetFilterData(filter);
 }

@@ -13,7 +13,7 @@ engine::Node* CrossPromo::getBanner() const {
     return hooks_.stack ? hooks_.stack->getPanel(NAME) : nullptr;
 }
 
-bool CrossPromo::show(const char* key, int tag) {
+bool CrossPromo::show(const char* key, CP_TRIGGERS trigger) {
     GameManager* gm = GameManager::GetGM();
     if (!gm->getGameDataBOOL("enableCrossPromoGames")) return false;
     if (gm->cpClicked) {
@@ -39,7 +39,7 @@ bool CrossPromo::show(const char* key, int tag) {
     const GameManager::PromotedGame& game = GameManager::promotedGame(chosen);
     auto* holder = engine::Node::create();
     holder->setContentSize(gm->visibleSize);
-    holder->setTag(tag);
+    holder->setTag(trigger);
     // The scene beneath is dimmed, as under every other overlay: the banner is what the player answers.
     holder->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, DIM_OPACITY), w, h), -1);
     auto* bannerItem = engine::MenuItemSprite::create(engine::Sprite::create(game.banner), nullptr, nullptr,
@@ -68,11 +68,12 @@ bool CrossPromo::show(const char* key, int tag) {
 bool CrossPromo::onBackPressed() {
     engine::Node* banner = getBanner();
     if (!banner) return false;
-    const int tag = banner->getTag();
+    // The banner's tag is the trigger it was shown for.
+    const auto trigger = static_cast<CP_TRIGGERS>(banner->getTag());
     hooks_.stack->pop(NAME);
     if (hooks_.onClosed) hooks_.onClosed();
     GameManager::GetGM()->logCrossPromo("back_close", shownGame_);
-    if (hooks_.carryOut) hooks_.carryOut(tag);
+    if (hooks_.carryOut) hooks_.carryOut(trigger);
     return true;
 }
 

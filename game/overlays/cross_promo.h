@@ -24,9 +24,9 @@ enum CP_TRIGGERS : int {
 
 // What the scene hands the banner.
 struct CrossPromoHooks {
-    OverlayStack* stack = nullptr;          // the scene's overlay stack; the banner joins its host
-    std::function<void(int tag)> carryOut;  // the interrupted action of trigger `tag`, after a close
-    std::function<void()> onClosed;         // after the banner went, whichever way (before carryOut)
+    OverlayStack* stack = nullptr;  // the scene's overlay stack; the banner joins its host
+    std::function<void(CP_TRIGGERS trigger)> carryOut;  // the interrupted action, after a close
+    std::function<void()> onClosed;  // after the banner went, whichever way (before carryOut)
 };
 
 class CrossPromo {
@@ -38,18 +38,19 @@ class CrossPromo {
 
     explicit CrossPromo(CrossPromoHooks hooks) : hooks_(std::move(hooks)) {}
 
-    // showCrossPromo: shows the banner of the next promoted game that is not installed, tagged `tag`,
+    // showCrossPromo: shows the banner of the next promoted game that is not installed, tagged `trigger`,
     // when the switch "enableCrossPromoGames" and the bool key `key` are on and the last banner was not
     // left through its store link (that one trigger is let through). True when a banner is shown: the
     // caller then leaves its action to the banner. A banner already up is not shown again (false).
-    bool show(const char* key, int tag);
+    bool show(const char* key, CP_TRIGGERS trigger);
     // onCPBackPressed: closes a banner that is up and carries its action out; true when there was one.
     // A banner can always be closed, whatever the switch says by now.
     bool onBackPressed();
     // Main_Cric_Menu::startCrossPromo: trigger 5, tried once per run of the app.
     void startAtMenu();
 
-    // The three buttons of the banner.
+    // The three buttons of the banner (getLaterClicked is the "get later" button, not a getter: name
+    // fixed by the Java side / stored files).
     void bannerClicked();
     void playNowClicked();
     void getLaterClicked();

@@ -185,6 +185,7 @@ bool SettingsOverlay::openHelp() {
     helpLayer_ = layer;
     helpScrolling_ = false;
     tick();
+    if (hooks_.helpOpened) hooks_.helpOpened();
     return true;
 }
 
@@ -206,6 +207,7 @@ bool SettingsOverlay::closeHelp() {
     hooks_.stack->pop(HELP_NAME);
     if (engine::Node* layer = getLayer()) layer->setVisible(true);
     if (settingsMenu_ && isOpen()) settingsMenu_->setEnabled(true);
+    if (hooks_.helpClosed) hooks_.helpClosed();
     return true;
 }
 

@@ -21,6 +21,8 @@ struct SettingsOverlayHooks {
     std::function<void()> prepare;     // once settings are open (hide the bubble, disable the buttons)
     std::function<void()> undo;        // on closing settings
     std::function<void()> startMusic;  // how the music starts again when switched on
+    std::function<void()> helpOpened;  // once help is up (its nodes readable through the getters)
+    std::function<void()> helpClosed;  // once help is down
     int settingsZ = 200;
     int helpZ = 300;
     uint8_t musicOpacity = 255;

@@ -98,7 +98,8 @@ class GameManager {
     engine::StoreWrite setGameDataString(const char* key, std::string value);
     engine::StoreWrite setGameDataInt(const char* key, int value);
     engine::StoreWrite setGameDataBOOL(const char* key, bool value);
-    // Start counts of the "challeneg_%d" keys; the setter does not flush.
+    // Start counts of the "challeneg_%d" keys (spelling fixed by the stored files); the setter does not
+    // flush.
     int getChallengePlayedCount(const char* key);
     void setChallengePlayedCount(const char* key, int count);
 
@@ -112,6 +113,7 @@ class GameManager {
 
     // Power-ups bought for the next innings (false when absent), and their store keys, so a purchase
     // can be written in one transaction with its coins.
+    // "ExraWicketV19": spelling fixed by the stored files.
     static constexpr const char* KEY_EXTRA_WICKET = "ExraWicketV19";
     static constexpr const char* KEY_EASY_BALLS = "EasyBallsV19";
     static constexpr const char* KEY_SCORE_MULT = "ScoreMultV19";

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* KEY_COINS = "CurrentCurrencyAmountV19";
+// The stored energy; the key's spelling is fixed by the stored files.
 constexpr const char* KEY_ENERGY = "GDS_TR_LIVES2V19";
 constexpr const char* KEY_PERIOD_START = "GDS_START_NEW_TIMERV19";
 constexpr const char* KEY_DAY_STAMP = "GDS_CURR_TIMESTAMP_LOCAL";

@@ -9,6 +9,7 @@
 #include "frontend_fixture.h"
 #include "match/game_layer.h"
 #include "overlays/bubble_component.h"
+#include "overlays/coins_energy_display.h"
 #include "overlays/power_up_button.h"
 
 namespace {
@@ -114,8 +115,8 @@ TEST_F(DetailPopup, BuyingAPowerUpTakesItsPriceOrOpensTheShopOverThePopup) {
     EXPECT_EQ(gm->getCurrency(), 0);
     EXPECT_EQ(extra->getChildByTag(PowerUpButton::PRICE_TAG), nullptr);
     EXPECT_NE(extra->getChildByTag(PowerUpButton::PURCHASED_TAG), nullptr);
-    auto* coinText =
-        dynamic_cast<engine::Label*>(ladder->getCoinsButton()->getChildByTag(challengMenu::TAG_COIN_TEXT));
+    auto* coinText = dynamic_cast<engine::Label*>(
+        ladder->getCoinsButton()->getChildByTag(CoinsEnergyDisplay::TAG_COINS_TEXT));
     ASSERT_NE(coinText, nullptr);
     EXPECT_EQ(coinText->getString(), "0");
     // Every press is logged with the challenge number, bought or not.

@@ -9,6 +9,7 @@
 #include "engine/scroll_view.h"
 #include "frontend/main_cric_menu.h"
 #include "frontend_fixture.h"
+#include "overlays/coins_energy_display.h"
 
 namespace {
 
@@ -230,8 +231,8 @@ TEST_F(Ladder, ObservesItsNotificationsFromConstructionToDestruction) {
     // Coins credited by the offer wall show in the coins button.
     gm->setGameDataInt("CurrentCurrencyAmountV19", 321);
     centre.postNotification("onCoinsUpdatedByBee7");
-    auto* coinText =
-        dynamic_cast<engine::Label*>(ladder->getCoinsButton()->getChildByTag(challengMenu::TAG_COIN_TEXT));
+    auto* coinText = dynamic_cast<engine::Label*>(
+        ladder->getCoinsButton()->getChildByTag(CoinsEnergyDisplay::TAG_COINS_TEXT));
     ASSERT_NE(coinText, nullptr);
     EXPECT_EQ(coinText->getString(), "321");
 

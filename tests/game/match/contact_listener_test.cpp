@@ -30,8 +30,8 @@ void runContact(const ContactCase& c, MyBall* ball, MyBall* otherBall) {
     b2FixtureDef ballFixture;
     ballFixture.shape = &circle;
     ballFixture.density = 0.1f;
-    ballFixture.filter.categoryBits = 4;
-    ballFixture.filter.maskBits = 2;
+    ballFixture.filter.categoryBits = collision::CATEGORY_BALL;
+    ballFixture.filter.maskBits = collision::CATEGORY_BAT;
     ballFixture.userData.pointer = reinterpret_cast<uintptr_t>(ball);
     ballBody->CreateFixture(&ballFixture);
 
@@ -44,8 +44,8 @@ void runContact(const ContactCase& c, MyBall* ball, MyBall* otherBall) {
     b2FixtureDef batFixture;
     batFixture.shape = &box;
     batFixture.density = 1.0f;
-    batFixture.filter.categoryBits = 2;
-    batFixture.filter.maskBits = 4;
+    batFixture.filter.categoryBits = collision::CATEGORY_BAT;
+    batFixture.filter.maskBits = collision::MASK_BAT;
     batFixture.userData.pointer = c.otherIsBall ? reinterpret_cast<uintptr_t>(otherBall) : c.otherTag;
     b2Fixture* batShape = bat->CreateFixture(&batFixture);
 
@@ -54,8 +54,9 @@ void runContact(const ContactCase& c, MyBall* ball, MyBall* otherBall) {
     ASSERT_TRUE(world.GetContactList()->IsTouching());
     bat->DestroyFixture(batShape);
     EXPECT_EQ(ball->struckByBat, c.struck);
-    EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().maskBits, c.struck ? 26 : 2);
-    EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().categoryBits, 4);
+    EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().maskBits,
+              c.struck ? collision::MASK_BALL_IN_PLAY : collision::CATEGORY_BAT);
+    EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().categoryBits, collision::CATEGORY_BALL);
 }
 
 TEST(MyContactListener, OnlyTheStrikingBatMarksTheBall) {
@@ -98,8 +99,8 @@ TEST(MyContactListener, AStruckBallIsNotMarkedTwice) {
     b2FixtureDef ballFixture;
     ballFixture.shape = &circle;
     ballFixture.density = 0.1f;
-    ballFixture.filter.categoryBits = 4;
-    ballFixture.filter.maskBits = 2;
+    ballFixture.filter.categoryBits = collision::CATEGORY_BALL;
+    ballFixture.filter.maskBits = collision::CATEGORY_BAT;
     ballFixture.userData.pointer = reinterpret_cast<uintptr_t>(ball);
     ballBody->CreateFixture(&ballFixture);
     b2BodyDef batDef;
@@ -109,13 +110,13 @@ TEST(MyContactListener, AStruckBallIsNotMarkedTwice) {
     box.SetAsBox(0.2f, 0.5f);
     b2FixtureDef batFixture;
     batFixture.shape = &box;
-    batFixture.filter.categoryBits = 2;
-    batFixture.filter.maskBits = 4;
+    batFixture.filter.categoryBits = collision::CATEGORY_BAT;
+    batFixture.filter.maskBits = collision::MASK_BAT;
     batFixture.userData.pointer = TAG_STRIKING_BAT;
     b2Fixture* batShape = bat->CreateFixture(&batFixture);
     world.Step(1.0f / 90.0f, 8, 1);
     bat->DestroyFixture(batShape);
-    EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().maskBits, 2);
+    EXPECT_EQ(ballBody->GetFixtureList()->GetFilterData().maskBits, collision::CATEGORY_BAT);
     ball->release();
     // Balls are autoreleased; no director frame runs here to drain the pool.
     engine::AutoreleasePool::getInstance().clear();

@@ -14,6 +14,7 @@
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
 #include "match/my_contact_listener.h"
+#include "match/stage_tags.h"
 #include "match_fixture.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(MatchScene, PopupFrameRefusals) {
     GameLayer* layer = startMatch();
     ASSERT_NE(layer, nullptr);
     // The countdown's "Ready" is up: a pause is refused, the out popup is not.
-    ASSERT_NE(layer->stageLayer->getChildByTag(2115), nullptr);
+    ASSERT_NE(layer->stageLayer->getChildByTag(stage_tags::READY), nullptr);
     layer->showPopup(POPUP_PAUSE);
     EXPECT_EQ(layer->currentPopup, POPUP_NONE);
     layer->showPopup(POPUP_OUT);
@@ -122,13 +123,13 @@ TEST_F(MatchScene, CountdownRunsOnceAndEndsWithThePauseButton) {
     GameLayer* layer = startMatch();
     ASSERT_NE(layer, nullptr);
     layer->showReadyGo();
-    EXPECT_EQ(childrenTagged(layer->stageLayer, 2115), 1);
+    EXPECT_EQ(childrenTagged(layer->stageLayer, stage_tags::READY), 1);
     EXPECT_TRUE(layer->countdownRunning);
     EXPECT_FALSE(layer->pauseButton->isVisible());
     stepFrames(95);  // past 1.5 s: the Go is up
     EXPECT_EQ(childrenTagged(layer->stageLayer, 2116), 1);
     stepFrames(60);
-    EXPECT_EQ(layer->stageLayer->getChildByTag(2115), nullptr);
+    EXPECT_EQ(layer->stageLayer->getChildByTag(stage_tags::READY), nullptr);
     EXPECT_EQ(layer->stageLayer->getChildByTag(2116), nullptr);
     EXPECT_FALSE(layer->countdownRunning);
     EXPECT_FALSE(layer->playHalted);

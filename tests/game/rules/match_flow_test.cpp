@@ -13,6 +13,8 @@
 #include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/notification_center.h"
+#include "engine/scroll_view.h"
+#include "match/stage_tags.h"
 #include "overlays/coin_shop.h"
 #include "overlays/cross_promo.h"
 #include "overlays/energy_overlay.h"
@@ -192,12 +194,14 @@ TEST_F(MatchFlow, RetryWithoutEnergyOpensTheEnergyOverlayOverTheSummary) {
     press(popupButton(0));
     EXPECT_EQ(layer->adRequests(), ads + 1);
     EXPECT_TRUE(layer->getEnergyOverlay().isOpen());
+    EXPECT_EQ(layer->energyPromptLayer, layer->getEnergyOverlay().getPanel());
     ASSERT_EQ(layer->currentPopup, POPUP_INNINGS_OVER);
     ASSERT_NE(layer->popupLayer, nullptr);
     EXPECT_FALSE(layer->popupLayer->isVisible());
     // The back key closes the overlay first and the summary is there again.
     backKey();
     EXPECT_FALSE(layer->getEnergyOverlay().isOpen());
+    EXPECT_EQ(layer->energyPromptLayer, nullptr);
     EXPECT_TRUE(layer->popupLayer->isVisible());
     EXPECT_EQ(layer->currentPopup, POPUP_INNINGS_OVER);
 
@@ -232,6 +236,40 @@ TEST_F(MatchFlow, SettingsFromThePausePopupAndBackToIt) {
     EXPECT_EQ(layer->currentPopup, POPUP_PAUSE);
     backKey();  // and the pause popup resumes
     EXPECT_EQ(layer->popupLayer, nullptr);
+}
+
+// The overlay fields the back key and the other parts of the match read follow the shared overlays:
+// the roots while open, helpOpen (and settingsOpen clear) while help is up, all null once closed.
+TEST_F(MatchFlow, TheOverlayFieldsFollowSettingsHelpAndTheShop) {
+    GameLayer* layer = playing();
+    ASSERT_NE(layer, nullptr);
+    press(layer->pauseButton);
+    press(popupButton(2));  // settings
+    ASSERT_NE(layer->settingsLayer, nullptr);
+    EXPECT_EQ(layer->settingsLayer, layer->getSettings().getLayer());
+    EXPECT_TRUE(layer->settingsOpen);
+    ASSERT_TRUE(layer->getSettings().openHelp());
+    EXPECT_TRUE(layer->helpOpen);
+    EXPECT_FALSE(layer->settingsOpen);
+    EXPECT_EQ(layer->helpLayer, layer->getSettings().getHelpLayer());
+    EXPECT_EQ(layer->helpScroll, layer->getSettings().getHelpScroll());
+    EXPECT_EQ(layer->helpMenu, layer->getSettings().getHelpMenu());
+    EXPECT_NE(layer->helpMenu, nullptr);
+    backKey();  // help first
+    EXPECT_FALSE(layer->helpOpen);
+    EXPECT_TRUE(layer->settingsOpen);
+    EXPECT_EQ(layer->helpLayer, nullptr);
+    EXPECT_EQ(layer->helpScroll, nullptr);
+    EXPECT_EQ(layer->helpMenu, nullptr);
+    EXPECT_NE(layer->settingsLayer, nullptr);
+    backKey();  // then settings
+    EXPECT_FALSE(layer->settingsOpen);
+    EXPECT_EQ(layer->settingsLayer, nullptr);
+    press(layer->coinsButton);
+    EXPECT_EQ(layer->shopLayer, layer->getShop().getPanel());
+    EXPECT_NE(layer->shopLayer, nullptr);
+    backKey();
+    EXPECT_EQ(layer->shopLayer, nullptr);
 }
 
 TEST_F(MatchFlow, HomeAndLadderSwitchSceneOnceWithPlayHalted) {
@@ -317,7 +355,7 @@ TEST_F(MatchFlow, BackKeyOnEachScreen) {
     EXPECT_FALSE(layer->preInningsPhase);
     int countdowns = 0;
     for (engine::Node* child : layer->stageLayer->getChildren())
-        countdowns += child->getTag() == 2115 ? 1 : 0;
+        countdowns += child->getTag() == stage_tags::READY ? 1 : 0;
     EXPECT_EQ(countdowns, 1);
 
     backKey();  // during the countdown: nothing

@@ -1,5 +1,4 @@
-// The innings end screens: the free-play summary, challenge complete with its reward and the unlock
-// keys the ladder reads, and challenge failed; what each records, submits and logs before it shows.
+#include "match/end_screens.h"
 
 #include <cstdio>
 #include <string>
@@ -32,39 +31,39 @@ std::string challengeKey(const char* format, int index) {
 
 }  // namespace
 
-void GameLayer::duckRule() {
+void EndScreens::duckRule() {
     GameManager* gm = GameManager::GetGM();
-    if (innings.runs < 1) gm->unlockAchievementOnce(ACH_QUACK_QUACK);
+    if (match_.innings.runs < 1) gm->unlockAchievementOnce(ACH_QUACK_QUACK);
 }
 
-void GameLayer::challengeReport(const char* event) {
+void EndScreens::challengeReport(const char* event) {
     GameManager* gm = GameManager::GetGM();
     const int c = gm->currentChallenge;
     gm->flurryLogEventParamString(event, "Challenge_Name",
                                   c >= 0 && c < CHALLENGE_COUNT ? gm->challengeNames[c].c_str() : "");
-    gm->flurryLogEventParam(event, "Score_Made", innings.runs);
-    gm->flurryLogEventParam(event, "Ball_Count", innings.ballsFaced);
-    gm->flurryLogEventParam(event, "Total_4s", innings.fours);
-    gm->flurryLogEventParam(event, "Total_6s", innings.sixes);
-    gm->flurryLogEventParam(event, "Total_1s", innings.ones);
-    gm->flurryLogEventParam(event, "Total_2s", innings.twos);
-    gm->flurryLogEventParam(event, "Retry_count", retryCount);
+    gm->flurryLogEventParam(event, "Score_Made", match_.innings.runs);
+    gm->flurryLogEventParam(event, "Ball_Count", match_.innings.ballsFaced);
+    gm->flurryLogEventParam(event, "Total_4s", match_.innings.fours);
+    gm->flurryLogEventParam(event, "Total_6s", match_.innings.sixes);
+    gm->flurryLogEventParam(event, "Total_1s", match_.innings.ones);
+    gm->flurryLogEventParam(event, "Total_2s", match_.innings.twos);
+    gm->flurryLogEventParam(event, "Retry_count", match_.retryCount);
 }
 
-void GameLayer::challengeReportRest(const char* event) {
+void EndScreens::challengeReportRest(const char* event) {
     GameManager* gm = GameManager::GetGM();
     const std::string played = challengeKey("challeneg_%d", gm->currentChallenge);
     gm->flurryLogEventParam(event, "Play_Count", gm->getChallengePlayedCount(played.c_str()));
-    gm->flurryLogEventParam("SHOTS", "Played_loft_Count", loftCount);
-    gm->flurryLogEventParam("SHOTS", "Played_drive_Count", driveCount);
+    gm->flurryLogEventParam("SHOTS", "Played_loft_Count", match_.loftCount);
+    gm->flurryLogEventParam("SHOTS", "Played_drive_Count", match_.driveCount);
 }
 
-void GameLayer::addScoreBox(int coins, int z) {
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+void EndScreens::addScoreBox(int coins, int z) {
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
     engine::Sprite* box = MatchSprites::make("score_box.png");
-    popupLayer->addChild(box, z);
-    slideIn(box, engine::Vec2(-w, 0.4f * h), engine::Vec2(w / 2, 0.38f * h), true);
+    match_.popupLayer->addChild(box, z);
+    match_.slideIn(box, engine::Vec2(-w, 0.4f * h), engine::Vec2(w / 2, 0.38f * h), true);
     const engine::Size size = box->getContentSize();
     engine::Label* label = engine::Label::createWithTTF(
         GameManager::GetGM()->intToString(coins), "fonts/cricketbold.ttf", 32, engine::Size(400, 40),
@@ -76,43 +75,43 @@ void GameLayer::addScoreBox(int coins, int z) {
     box->addChild(label);
 }
 
-void GameLayer::showInningsSummary() {
+void EndScreens::showInningsSummary() {
     GameManager* gm = GameManager::GetGM();
-    settleRunBoards();
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+    match_.settleRunBoards();
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
     duckRule();
-    popupLayer->setVisible(true);
-    RemovePowerEffectRandom();
-    RemovePowerEffect();
+    match_.popupLayer->setVisible(true);
+    match_.RemovePowerEffectRandom();
+    match_.RemovePowerEffect();
     if (gm->isEasyBallsEnabled()) {
         gm->setEasyBallsEnable(false);
-        updateHUDPowerUp();
+        match_.updateHUDPowerUp();
     }
 
-    engine::MenuItemSprite* retry = frameButton("retry.png", "retry.png", &GameLayer::replay);
+    engine::MenuItemSprite* retry = match_.frameButton("retry.png", "retry.png", &GameLayer::replay);
     retry->setPosition(engine::Vec2(w / 2 - 70, h / 4));
-    engine::MenuItemSprite* home = frameButton("home.png", "home.png", &GameLayer::homeClicked);
+    engine::MenuItemSprite* home = match_.frameButton("home.png", "home.png", &GameLayer::homeClicked);
     home->setPosition(engine::Vec2(w / 2 + 70, h / 3.5f));
-    popupMenu = engine::Menu::create({retry, home});
-    popupLayer->addChild(popupMenu, 3);
-    slideIn(popupMenu, engine::Vec2(2 * w, 0), engine::Vec2(0, 0), true);
+    match_.popupMenu = engine::Menu::create({retry, home});
+    match_.popupLayer->addChild(match_.popupMenu, 3);
+    match_.slideIn(match_.popupMenu, engine::Vec2(2 * w, 0), engine::Vec2(0, 0), true);
 
-    if (popupPanel) popupPanel->removeFromParentAndCleanup(true);
-    popupPanel = MatchSprites::make("scoreboard.png");
-    popupLayer->addChild(popupPanel, 100);
-    slideIn(popupPanel, engine::Vec2(-w, 407), engine::Vec2(w / 2, 450), true);
+    if (match_.popupPanel) match_.popupPanel->removeFromParentAndCleanup(true);
+    match_.popupPanel = MatchSprites::make("scoreboard.png");
+    match_.popupLayer->addChild(match_.popupPanel, 100);
+    match_.slideIn(match_.popupPanel, engine::Vec2(-w, 407), engine::Vec2(w / 2, 450), true);
 
-    const int strikeRate = GetStrikeRate(innings.runs, innings.ballsFaced);
-    int score = GetScore(innings.runs, innings.ballsFaced);
+    const int strikeRate = GameLayer::GetStrikeRate(match_.innings.runs, match_.innings.ballsFaced);
+    int score = GameLayer::GetScore(match_.innings.runs, match_.innings.ballsFaced);
     if (gm->isScoreMultEnabled()) {
         score *= 2;
         gm->setScoreMultEnable(false);
-        updateHUDPowerUp();
-        static_cast<engine::LayerColor*>(popupLayer)->setColor(engine::Color3B(0, 0, 0));
+        match_.updateHUDPowerUp();
+        static_cast<engine::LayerColor*>(match_.popupLayer)->setColor(engine::Color3B(0, 0, 0));
         engine::Sprite* doubler = engine::Sprite::create("score_doubler_1.png");
         doubler->setPosition(engine::Vec2(w / 2, h / 2));
-        popupLayer->addChild(doubler, 101);
+        match_.popupLayer->addChild(doubler, 101);
         const std::vector<int> pictures = {1, 2, 3, 4, 4, 4, 4, 4, 5, 6, 7, 8};
         std::vector<engine::FiniteTimeAction*> steps;
         const float frameHeight = doubler->getContentSize().height;
@@ -125,17 +124,17 @@ void GameLayer::showInningsSummary() {
     }
     const bool submitAll = gm->getGameDataBOOL("isLBShowAllTime");
     if (gm->bestScore < score) {
-        gm->bestScoreRuns = innings.runs;
+        gm->bestScoreRuns = match_.innings.runs;
         gm->bestScore = score;
         gm->saveGameData();
-        innings.newBest = true;
+        match_.innings.newBest = true;
         if (score >= 1 && !submitAll) NativeUtils::submitScore(LEADERBOARD_ID, score);
     }
     if (score >= 1 && submitAll) NativeUtils::submitScore(LEADERBOARD_ID, score);
-    if (innings.runs > 0) gm->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, innings.runs);
+    if (match_.innings.runs > 0) gm->incrementAchievement(ACH_ONE_ZERO_ZERO_ZERO, match_.innings.runs);
     gm->flurryLogEventParam("Endless", "Best_Score_Achieved", score);
 
-    const engine::Size board = popupPanel->getContentSize();
+    const engine::Size board = match_.popupPanel->getContentSize();
     const float cy = board.height / 2;
     auto add = [&](const std::string& text, float size, float dy, engine::Color3B colour) {
         engine::Label* label =
@@ -143,26 +142,26 @@ void GameLayer::showInningsSummary() {
                                          engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         label->setColor(colour);
         label->setPosition(engine::Vec2(board.width / 2, cy + dy));
-        popupPanel->addChild(label, 1);
+        match_.popupPanel->addChild(label, 1);
     };
     const engine::Color3B white(255, 255, 255);
     // The board's upper part is the HUD's text window (its lower edge some 37 px above the centre), so
     // the four lines keep their spacing but sit 34 px lower, all below the window.
     constexpr float below = -34.0f;
     add("Best Score : " + gm->intToString(gm->bestScore), 34, -50 + below, engine::Color3B(255, 215, 106));
-    add("Runs: " + gm->intToString(innings.runs), 28, 50 + below, white);
+    add("Runs: " + gm->intToString(match_.innings.runs), 28, 50 + below, white);
     add("Strike Rate: " + gm->intToString(strikeRate), 28, 20 + below, white);
     add("Your Score : " + gm->intToString(score), 28, -10 + below, white);
 }
 
-void GameLayer::showChallengeComplete() {
+void EndScreens::showChallengeComplete() {
     GameManager* gm = GameManager::GetGM();
     if (gm->isExtraWicketEnabled()) gm->setExtraWicketEnable(false);
     if (gm->isEasyBallsEnabled()) gm->setEasyBallsEnable(false);
-    updateHUDPowerUp();
-    RemovePowerEffect();
-    removeDimStrip();
-    gm->PlayMusicSeq(this, 2);
+    match_.updateHUDPowerUp();
+    match_.RemovePowerEffect();
+    match_.removeDimStrip();
+    gm->PlayMusicSeq(&match_, 2);
     challengeReport("Challenge Success_23");
 
     const int c = gm->currentChallenge;
@@ -179,10 +178,10 @@ void GameLayer::showChallengeComplete() {
         gm->updateCurrencyIncreaseWithFlags(firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD, flags));
     const int reward = kept ? (firstWin ? FIRST_WIN_REWARD : REPEAT_WIN_REWARD) : 0;
     if (kept && firstWin) gm->incrementAchievement(ACH_THE_CHALLENGER, 1);
-    refreshLifeTimer(1);
+    match_.refreshLifeTimer(1);
 
-    engine::Node* layer = popupLayer;
-    if (stageLayer->getChildByTag(CELEBRATION_TAG)) {
+    engine::Node* layer = match_.popupLayer;
+    if (match_.stageLayer->getChildByTag(GameLayer::CELEBRATION_TAG)) {
         layer->runAction(engine::Sequence::create(
             {engine::DelayTime::create(CELEBRATION_WAIT),
              engine::CallFunc::create([this, layer, reward] { showPopUpSuccess(layer, reward); })}));
@@ -191,45 +190,45 @@ void GameLayer::showChallengeComplete() {
     }
 }
 
-void GameLayer::showPopUpSuccess(engine::Node* layer, int reward) {
-    settleRunBoards();
-    if (!layer || layer != popupLayer) return;
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+void EndScreens::showPopUpSuccess(engine::Node* layer, int reward) {
+    match_.settleRunBoards();
+    if (!layer || layer != match_.popupLayer) return;
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
     // The shot counts go out before the record is cleared for the next innings.
     challengeReportRest("Challenge Success_23");
-    resetCurrentInningsData();
+    match_.resetCurrentInningsData();
     layer->setVisible(true);
     addScoreBox(reward, 1);
     engine::Sprite* patch = engine::Sprite::create("level-complete_bg_patch.png");
     layer->addChild(patch, 0);
-    slideIn(patch, engine::Vec2(-w, 0.5f * h), engine::Vec2(w / 2, h / 2), true);
+    match_.slideIn(patch, engine::Vec2(-w, 0.5f * h), engine::Vec2(w / 2, h / 2), true);
 
-    engine::MenuItemSprite* retry = frameButton("retry.png", "retry.png", &GameLayer::replay);
+    engine::MenuItemSprite* retry = match_.frameButton("retry.png", "retry.png", &GameLayer::replay);
     retry->setPosition(engine::Vec2(w / 2 - 120, h / 5.5f));
-    engine::MenuItemSprite* home = frameButton("home.png", "home.png", &GameLayer::homeClicked);
+    engine::MenuItemSprite* home = match_.frameButton("home.png", "home.png", &GameLayer::homeClicked);
     home->setPosition(engine::Vec2(w / 2, h / 5.3f));
-    engine::MenuItemSprite* next = frameButton("next.png", "next.png", &GameLayer::gotoChallenge);
+    engine::MenuItemSprite* next = match_.frameButton("next.png", "next.png", &GameLayer::gotoChallenge);
     next->setPosition(engine::Vec2(w / 2 + 120, h / 5));
     engine::Sprite* title = MatchSprites::make("challenge_complete.png");
     layer->addChild(title, 2);
-    slideIn(title, engine::Vec2(-w, 0.7f * h), engine::Vec2(w / 2, 0.7f * h), true);
-    popupMenu = engine::Menu::create({retry, home, next});
-    layer->addChild(popupMenu, 3);
-    slideIn(popupMenu, engine::Vec2(2 * w, 0), engine::Vec2(0, 0), true);
+    match_.slideIn(title, engine::Vec2(-w, 0.7f * h), engine::Vec2(w / 2, 0.7f * h), true);
+    match_.popupMenu = engine::Menu::create({retry, home, next});
+    layer->addChild(match_.popupMenu, 3);
+    match_.slideIn(match_.popupMenu, engine::Vec2(2 * w, 0), engine::Vec2(0, 0), true);
 }
 
-void GameLayer::showChallengeFailed() {
+void EndScreens::showChallengeFailed() {
     GameManager* gm = GameManager::GetGM();
     if (gm->isEasyBallsEnabled()) gm->setEasyBallsEnable(false);
-    RemovePowerEffect();
+    match_.RemovePowerEffect();
     duckRule();
     challengeReport("Challenge Failed_23");
     addScoreBox(0, 1);
     challengeReportRest("Challenge Failed_23");
-    playHalted = true;
-    engine::Node* layer = popupLayer;
-    if (stageLayer->getChildByTag(CELEBRATION_TAG)) {
+    match_.playHalted = true;
+    engine::Node* layer = match_.popupLayer;
+    if (match_.stageLayer->getChildByTag(GameLayer::CELEBRATION_TAG)) {
         layer->runAction(
             engine::Sequence::create({engine::DelayTime::create(CELEBRATION_WAIT),
                                       engine::CallFunc::create([this, layer] { showPopUpFail(layer); })}));
@@ -238,20 +237,20 @@ void GameLayer::showChallengeFailed() {
     }
 }
 
-void GameLayer::showPopUpFail(engine::Node* layer) {
-    settleRunBoards();
-    if (!layer || layer != popupLayer) return;
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+void EndScreens::showPopUpFail(engine::Node* layer) {
+    match_.settleRunBoards();
+    if (!layer || layer != match_.popupLayer) return;
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
     layer->setVisible(true);
-    engine::MenuItemSprite* retry = frameButton("retry.png", "retry.png", &GameLayer::replay);
+    engine::MenuItemSprite* retry = match_.frameButton("retry.png", "retry.png", &GameLayer::replay);
     retry->setPosition(engine::Vec2(w / 2 + 70, h / 4.5f));
-    engine::MenuItemSprite* back = frameButton("back.png", "back.png", &GameLayer::gotoChallenge);
+    engine::MenuItemSprite* back = match_.frameButton("back.png", "back.png", &GameLayer::gotoChallenge);
     back->setPosition(engine::Vec2(w / 2 - 70, h / 5.5f));
     engine::Sprite* title = MatchSprites::make("challenge_failed.png");
     layer->addChild(title, 2);
-    slideIn(title, engine::Vec2(-w, 0.7f * h), engine::Vec2(w / 2, 0.7f * h), true);
-    popupMenu = engine::Menu::create({retry, back});
-    layer->addChild(popupMenu, 666);
-    slideIn(popupMenu, engine::Vec2(2 * w, 0), engine::Vec2(0, 0), true);
+    match_.slideIn(title, engine::Vec2(-w, 0.7f * h), engine::Vec2(w / 2, 0.7f * h), true);
+    match_.popupMenu = engine::Menu::create({retry, back});
+    layer->addChild(match_.popupMenu, 666);
+    match_.slideIn(match_.popupMenu, engine::Vec2(2 * w, 0), engine::Vec2(0, 0), true);
 }

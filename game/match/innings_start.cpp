@@ -1,6 +1,4 @@
-// Innings start: the in-game help of the first match, the power-up board of free play, the level
-// information, its closing into the countdown, and the power-up purchases of the board and the pause
-// popup.
+#include "match/innings_start.h"
 
 #include <functional>
 
@@ -63,10 +61,10 @@ engine::DrawNode* zoneOutline(engine::Vec2 from, engine::Vec2 to) {
 
 }  // namespace
 
-void GameLayer::showInningsStart() {
+void InningsStart::showInningsStart() {
     GameManager* gm = GameManager::GetGM();
     if (gm->getGameDataBOOL("tutorial")) {
-        preInningsPhase = true;
+        match_.preInningsPhase = true;
         if (gm->gameMode == MODE_CHALLENGE) {
             showLevelInfo();
         } else {
@@ -78,14 +76,14 @@ void GameLayer::showInningsStart() {
     }
 }
 
-void GameLayer::showIngameHelp() {
-    preInningsPhase = true;
-    preInningsStep = 1;
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+void InningsStart::showIngameHelp() {
+    match_.preInningsPhase = true;
+    match_.preInningsStep = 1;
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
     engine::LayerColor* help = engine::LayerColor::create(engine::Color4B(0, 0, 0, 10), w, h);
     help->setPosition(engine::Vec2(0, 0));
-    stageLayer->addChild(help, 10, INGAME_HELP_TAG);
+    match_.stageLayer->addChild(help, 10, GameLayer::INGAME_HELP_TAG);
 
     engine::Sprite* lower = engine::Sprite::create("tutorial_popup.png");
     const engine::Size p = lower->getContentSize();
@@ -161,23 +159,24 @@ void GameLayer::showIngameHelp() {
     at(help, t, [this] { showLevelInfo(); });
 }
 
-void GameLayer::showAnimationPowerups() {
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
-    if (coinsButton) coinsButton->setVisible(true);
-    preInningsStep = 3;
-    powerUpsScreenOpen = true;
-    powerUpsScreenLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
-    powerUpsScreenLayer->setPosition(engine::Vec2(0, 0));
-    addChild(powerUpsScreenLayer, 60, POWER_UP_BOARD_TAG);
-    overlays().push(POWER_UP_BOARD_OVERLAY, powerUpsScreenLayer, 60, [this] { playClicked(nullptr); });
+void InningsStart::showAnimationPowerups() {
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
+    if (match_.coinsButton) match_.coinsButton->setVisible(true);
+    match_.preInningsStep = 3;
+    match_.powerUpsScreenOpen = true;
+    match_.powerUpsScreenLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200));
+    match_.powerUpsScreenLayer->setPosition(engine::Vec2(0, 0));
+    match_.addChild(match_.powerUpsScreenLayer, 60, GameLayer::POWER_UP_BOARD_TAG);
+    match_.overlays().push(GameLayer::POWER_UP_BOARD_OVERLAY, match_.powerUpsScreenLayer, 60,
+                           [this] { playClicked(nullptr); });
 
     engine::Sprite* board = engine::Sprite::create("powerup_board.png");
-    powerUpsScreenLayer->addChild(board, 2);
+    match_.powerUpsScreenLayer->addChild(board, 2);
     board->setPosition(engine::Vec2(1.5f * w, 0.7f * h));
     board->runAction(engine::MoveTo::create(0.1f, engine::Vec2(w / 2 + 20, 0.68f * h)));
     engine::Sprite* patch = engine::Sprite::create("power_up_patch.png");
-    powerUpsScreenLayer->addChild(patch, 1);
+    match_.powerUpsScreenLayer->addChild(patch, 1);
     patch->setPosition(engine::Vec2(-w / 2, 0.5f * h));
     patch->runAction(engine::MoveTo::create(0.1f, engine::Vec2(w / 2, 0.45f * h)));
 
@@ -185,7 +184,7 @@ void GameLayer::showAnimationPowerups() {
     auto* tap = engine::EventListenerTouchOneByOne::create();
     tap->setSwallowTouches(true);
     tap->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        if (powerUpsScreenOpen) playClicked(nullptr);
+        if (match_.powerUpsScreenOpen) playClicked(nullptr);
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tap, board);
@@ -195,7 +194,7 @@ void GameLayer::showAnimationPowerups() {
     const engine::Vec2* points[5] = {&extra, &doubler, &easy, &fours, &sixes};
 
     engine::MenuItemSprite* close =
-        frameButton("exit_button.png", "exit_button_pressed.png", &GameLayer::closeClicked);
+        match_.frameButton("exit_button.png", "exit_button_pressed.png", &GameLayer::closeClicked);
     close->setPosition(engine::Vec2(0.9f * w, 0.75f * h));
     auto* play = engine::MenuItemSprite::create(
         engine::Sprite::create("play_button.png"), GameManager::GetGM()->GetPressedSprite("play_button.png"),
@@ -206,42 +205,44 @@ void GameLayer::showAnimationPowerups() {
     engine::Menu* menu = engine::Menu::create(items);
     menu->setPosition(engine::Vec2(1.5f * w, 0));
     menu->runAction(engine::MoveTo::create(0.1f, engine::Vec2(0, 0)));
-    powerUpsScreenLayer->addChild(menu, 50);
+    match_.powerUpsScreenLayer->addChild(menu, 50);
 }
 
-void GameLayer::playClicked(engine::Ref*) {
-    if (!powerUpsScreenOpen) return;
-    if (coinsButton) coinsButton->setVisible(false);
+void InningsStart::playClicked(engine::Ref*) {
+    if (!match_.powerUpsScreenOpen) return;
+    if (match_.coinsButton) match_.coinsButton->setVisible(false);
     GameManager::GetGM()->playSoundEffect("click.mp3");
-    powerUpsScreenOpen = false;
-    if (powerUpsScreenLayer) {
-        engine::Node* board = powerUpsScreenLayer;
-        powerUpsScreenLayer = nullptr;
-        if (!overlays().pop(POWER_UP_BOARD_OVERLAY)) board->removeFromParentAndCleanup(true);
+    match_.powerUpsScreenOpen = false;
+    if (match_.powerUpsScreenLayer) {
+        engine::Node* board = match_.powerUpsScreenLayer;
+        match_.powerUpsScreenLayer = nullptr;
+        if (!match_.overlays().pop(GameLayer::POWER_UP_BOARD_OVERLAY))
+            board->removeFromParentAndCleanup(true);
     }
     showLevelInfo();
-    playHalted = playHalted && isPlayBlocked();
+    match_.playHalted = match_.playHalted && match_.isPlayBlocked();
 }
 
-void GameLayer::closeClicked(engine::Ref* sender) {
+void InningsStart::closeClicked(engine::Ref* sender) {
     playClicked(sender);
 }
 
-void GameLayer::showLevelInfo() {
+void InningsStart::showLevelInfo() {
     GameManager* gm = GameManager::GetGM();
-    if (stageLayer->getChildByTag(INGAME_HELP_TAG)) stageLayer->removeChildByTag(INGAME_HELP_TAG);
-    preInningsStep = 2;
-    AddPopupLayer();
-    popupPanel->runAction(engine::ScaleTo::create(0.5f, 1.5f));
-    const float w = visibleSize.width;
-    const float h = visibleSize.height;
+    if (match_.stageLayer->getChildByTag(GameLayer::INGAME_HELP_TAG))
+        match_.stageLayer->removeChildByTag(GameLayer::INGAME_HELP_TAG);
+    match_.preInningsStep = 2;
+    match_.AddPopupLayer();
+    match_.popupPanel->runAction(engine::ScaleTo::create(0.5f, 1.5f));
+    const float w = match_.visibleSize.width;
+    const float h = match_.visibleSize.height;
     engine::Sprite* tap = MatchSprites::make("tap_to_continue.png");
     tap->setPosition(engine::Vec2(0.5f * w, -0.28f * h));
-    stageLayer->addChild(tap, 1, TAP_TO_CONTINUE_TAG);
+    match_.stageLayer->addChild(tap, 1, GameLayer::TAP_TO_CONTINUE_TAG);
     tap->runAction(engine::MoveTo::create(0.6f, engine::Vec2(0.5f * w, 0.25f * h)));
 
     if (gm->currentChallenge <= 99) {
-        const engine::Size board = popupPanel->getContentSize();
+        const engine::Size board = match_.popupPanel->getContentSize();
         const float cx = board.width / 2;
         const float cy = board.height / 2;
         auto add = [&](const std::string& text, float size, float dy, engine::Color3B colour,
@@ -251,7 +252,7 @@ void GameLayer::showLevelInfo() {
                                              engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
             label->setColor(colour);
             label->setPosition(engine::Vec2(cx, cy + dy));
-            popupPanel->addChild(label, 1);
+            match_.popupPanel->addChild(label, 1);
         };
         const engine::Size wide(board.width - 60, 80);
         const engine::Color3B gold(255, 215, 106);
@@ -267,37 +268,39 @@ void GameLayer::showLevelInfo() {
         }
     }
     levelInfoOpen_ = true;
-    preInningsPhase = true;
+    match_.preInningsPhase = true;
 }
 
-void GameLayer::removeLevelInfo() {
+void InningsStart::removeLevelInfo() {
     // A tap and the back key may both ask in one frame: the first closes it.
     if (!levelInfoOpen_) return;
     levelInfoOpen_ = false;
     GameManager* gm = GameManager::GetGM();
-    powerUpIntroPending = (gm->isEasyBallsEnabled() + gm->isAllFoursEnabled() + gm->isAllSixesEnabled()) == 1;
+    match_.powerUpIntroPending =
+        (gm->isEasyBallsEnabled() + gm->isAllFoursEnabled() + gm->isAllSixesEnabled()) == 1;
     gm->playSoundEffect("click.mp3");
-    scheduleOnce([this](float dt) { tapTap(dt); }, "tapTap", 0.2f);
-    if (popupLayer) {
-        engine::Node* layer = popupLayer;
-        popupLayer = nullptr;
-        if (!overlays().pop(POPUP_OVERLAY)) layer->removeFromParentAndCleanup(true);
+    match_.scheduleOnce([this](float dt) { match_.tapTap(dt); }, "tapTap", 0.2f);
+    if (match_.popupLayer) {
+        engine::Node* layer = match_.popupLayer;
+        match_.popupLayer = nullptr;
+        if (!match_.overlays().pop(GameLayer::POPUP_OVERLAY)) layer->removeFromParentAndCleanup(true);
     }
-    if (stageLayer->getChildByTag(TAP_TO_CONTINUE_TAG)) stageLayer->removeChildByTag(TAP_TO_CONTINUE_TAG);
+    if (match_.stageLayer->getChildByTag(GameLayer::TAP_TO_CONTINUE_TAG))
+        match_.stageLayer->removeChildByTag(GameLayer::TAP_TO_CONTINUE_TAG);
     auto start = [this] {
-        showReadyGo();
-        popupHideAnimationOver();
+        match_.showReadyGo();
+        match_.popupHideAnimationOver();
     };
-    if (popupPanel) {
-        popupPanel->runAction(
+    if (match_.popupPanel) {
+        match_.popupPanel->runAction(
             engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.0f), engine::CallFunc::create(start)}));
     } else {
         start();
     }
-    playHalted = playHalted && isPlayBlocked();
+    match_.playHalted = match_.playHalted && match_.isPlayBlocked();
 }
 
-std::vector<engine::MenuItem*> GameLayer::powerUpButtons(const engine::Vec2* points[5]) {
+std::vector<engine::MenuItem*> InningsStart::powerUpButtons(const engine::Vec2* points[5]) {
     using Handler = void (GameLayer::*)(engine::Ref*);
     struct Slot {
         PowerUpKind kind;
@@ -317,64 +320,64 @@ std::vector<engine::MenuItem*> GameLayer::powerUpButtons(const engine::Vec2* poi
         if (!points[slot.point]) continue;
         const Handler handler = slot.handler;
         engine::MenuItemSprite* button = PowerUpButton::create(
-            slot.kind, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+            slot.kind, [this, handler](engine::Ref* sender) { (match_.*handler)(sender); });
         button->setPosition(*points[slot.point]);
         buttons.push_back(button);
     }
     return buttons;
 }
 
-PowerUpPurchaseHooks GameLayer::purchaseHooks() {
+PowerUpPurchaseHooks InningsStart::purchaseHooks() {
     PowerUpPurchaseHooks hooks;
-    hooks.isShopOpen = [this] { return shopOpen; };
+    hooks.isShopOpen = [this] { return match_.shopOpen; };
     hooks.shopBlocksExtraWicket = false;
     hooks.alertWhenLocked = true;
     hooks.logPress = [](const PowerUpInfo& info) {
         GameManager::GetGM()->flurryLogEventParamString("POWERUP_PAUSE", "Powerup_purchased",
                                                         info.analyticsValue);
     };
-    hooks.openShop = [this] { openShop(); };
+    hooks.openShop = [this] { match_.openShop(); };
     hooks.onBought = [this](const PowerUpInfo& info) {
         // A field pick-up that changes the boards gives way to the bought boards, only once bought.
         if ((info.kind == PowerUpKind::ALL_FOURS || info.kind == PowerUpKind::ALL_SIXES) &&
-            activePickup == 4) {
-            pickupPowerBalls = 0;
-            RemovePowerEffectRandom();
-            activePickup = 0;
-            offeredPickup = 0;
+            match_.activePickup == 4) {
+            match_.pickupPowerBalls = 0;
+            match_.RemovePowerEffectRandom();
+            match_.activePickup = 0;
+            match_.offeredPickup = 0;
         }
         if (info.kind == PowerUpKind::ALL_FOURS || info.kind == PowerUpKind::ALL_SIXES) {
-            boughtPower = info.kind == PowerUpKind::ALL_FOURS ? 2 : 3;
-            StartPowerEffect();
+            match_.boughtPower = info.kind == PowerUpKind::ALL_FOURS ? 2 : 3;
+            match_.StartPowerEffect();
         }
-        if (info.kind == PowerUpKind::EASY_BALLS) easyBallsLeft = 7;
-        updateHUDPowerUp();
+        if (info.kind == PowerUpKind::EASY_BALLS) match_.easyBallsLeft = 7;
+        match_.updateHUDPowerUp();
     };
-    hooks.refreshCoins = [this] { refreshLifeTimer(1); };
+    hooks.refreshCoins = [this] { match_.refreshLifeTimer(1); };
     return hooks;
 }
 
-void GameLayer::extraLifeClicked(engine::Ref* sender) {
+void InningsStart::extraLifeClicked(engine::Ref* sender) {
     PowerUpButton::purchase(PowerUpKind::EXTRA_WICKET, dynamic_cast<engine::MenuItemSprite*>(sender),
                             purchaseHooks());
 }
 
-void GameLayer::scoreMultClicked(engine::Ref* sender) {
+void InningsStart::scoreMultClicked(engine::Ref* sender) {
     PowerUpButton::purchase(PowerUpKind::SCORE_DOUBLER, dynamic_cast<engine::MenuItemSprite*>(sender),
                             purchaseHooks());
 }
 
-void GameLayer::easyBallsClicked(engine::Ref* sender) {
+void InningsStart::easyBallsClicked(engine::Ref* sender) {
     PowerUpButton::purchase(PowerUpKind::EASY_BALLS, dynamic_cast<engine::MenuItemSprite*>(sender),
                             purchaseHooks());
 }
 
-void GameLayer::allFoursClicked(engine::Ref* sender) {
+void InningsStart::allFoursClicked(engine::Ref* sender) {
     PowerUpButton::purchase(PowerUpKind::ALL_FOURS, dynamic_cast<engine::MenuItemSprite*>(sender),
                             purchaseHooks());
 }
 
-void GameLayer::allSixesClicked(engine::Ref* sender) {
+void InningsStart::allSixesClicked(engine::Ref* sender) {
     PowerUpButton::purchase(PowerUpKind::ALL_SIXES, dynamic_cast<engine::MenuItemSprite*>(sender),
                             purchaseHooks());
 }

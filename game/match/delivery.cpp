@@ -1,10 +1,10 @@
-// Bowling: the delivery clock, building and releasing a ball along one of the eight rows, the target
-// marker, and the list of balls in the world.
+#include "match/delivery.h"
 
 #include <algorithm>
 
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "match/collision_filter.h"
 #include "match/game_layer.h"
 #include "match/match_rules.h"
 #include "match/match_sprites.h"
@@ -18,27 +18,27 @@ constexpr int DEFAULT_MEDIUM_BALLS = 18;
 
 }  // namespace
 
-void GameLayer::throwBall() {
+void Delivery::throwBall() {
     MyBall* ball = MyBall::create();
     ball->retain();
     createBall(ball);
-    pendingBall = ball;
+    match_.pendingBall = ball;
     releaseBallforDelivery();
 }
 
-void GameLayer::createBall(MyBall* ball) {
+void Delivery::createBall(MyBall* ball) {
     GameManager* gm = GameManager::GetGM();
     ball->shadowSprite = MatchSprites::make("ball_shadow.png");
-    stageLayer->addChild(ball->shadowSprite, 20);
+    match_.stageLayer->addChild(ball->shadowSprite, 20);
 
     ball->ballSprite = MatchSprites::make("ball_white.png");
     ball->ballSprite->setScaleX(0.9f);
     ball->ballSprite->setUserData(ball);
     ball->ballSprite->setVisible(false);
     ball->ballSprite->setPosition(engine::Vec2(gm->visibleSize.width, 300));
-    ball->ballSprite->setTag(BALL_TAG_BASE + ballTagCounter % BALL_TAG_SPAN);
-    ballTagCounter = (ballTagCounter + 1) % BALL_TAG_SPAN;
-    stageLayer->addChild(ball->ballSprite, 20);
+    ball->ballSprite->setTag(GameLayer::BALL_TAG_BASE + match_.ballTagCounter % GameLayer::BALL_TAG_SPAN);
+    match_.ballTagCounter = (match_.ballTagCounter + 1) % GameLayer::BALL_TAG_SPAN;
+    match_.stageLayer->addChild(ball->ballSprite, 20);
 
     setBallDeliveryData(ball);
 
@@ -48,7 +48,7 @@ void GameLayer::createBall(MyBall* ball) {
     def.position = ball->startPosition;
     def.userData.pointer = reinterpret_cast<uintptr_t>(ball->ballSprite);
     def.enabled = false;
-    ball->body = world->CreateBody(&def);
+    ball->body = match_.world->CreateBody(&def);
 
     b2CircleShape circle;
     circle.m_radius = ball->ballSprite->getContentSize().width / 2.0f / MatchRules::PTM_RATIO;
@@ -58,54 +58,55 @@ void GameLayer::createBall(MyBall* ball) {
     fixture.density = 0.1f;
     fixture.friction = 0.8f;
     fixture.restitution = gm->getNewRandomNumber(5) == 0 ? 0.7f : 0.5f;
-    fixture.filter.categoryBits = 4;
-    fixture.filter.maskBits = 0;
+    fixture.filter.categoryBits = collision::CATEGORY_BALL;
+    fixture.filter.maskBits = collision::MASK_BALL_RELEASED;
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(ball);
     ball->body->CreateFixture(&fixture);
 }
 
-void GameLayer::setBallDeliveryData(MyBall* ball) {
+void Delivery::setBallDeliveryData(MyBall* ball) {
     GameManager* gm = GameManager::GetGM();
-    crossHairSprite->setVisible(true);
-    int row = forcedDeliveryRow_;
+    match_.crossHairSprite->setVisible(true);
+    int row = match_.forcedDeliveryRow_;
     if (row < 0 || row >= MatchRules::DELIVERY_ROWS) {
         row = MatchRules::chooseDeliveryRow(gm->currentChallenge, gm->isEasyBallsEnabled(),
                                             [gm](int n) { return gm->getNewRandomNumber(n); });
     }
     const DeliveryRow& delivery = MatchRules::deliveryRow(row);
     ball->deliveryRow = row;
-    crossHairSprite->setPosition(engine::Vec2(delivery.markerX, delivery.markerY));
-    scheduleOnce([this](float dt) { hideIndicator(dt); }, "hideIndicator", delivery.markerHideDelay);
+    match_.crossHairSprite->setPosition(engine::Vec2(delivery.markerX, delivery.markerY));
+    match_.scheduleOnce([this](float dt) { hideIndicator(dt); }, "hideIndicator", delivery.markerHideDelay);
     ball->startPosition.Set(gm->visibleSize.width / MatchRules::PTM_RATIO,
                             delivery.releaseHeight / MatchRules::PTM_RATIO);
     MatchRules::releaseForce(delivery, ball->releaseForce.x, ball->releaseForce.y);
 }
 
-void GameLayer::releaseBallforDelivery() {
-    MyBall* ball = pendingBall;
+void Delivery::releaseBallforDelivery() {
+    MyBall* ball = match_.pendingBall;
     if (!ball) return;
     ball->body->SetEnabled(true);
     ball->body->ApplyForceToCenter(ball->releaseForce, true);
-    currentBall = ball;
+    match_.currentBall = ball;
     removeAllBalls();
-    balls.push_back(ball);
-    pendingBall = nullptr;
-    lastShotPlayed_ = false;
-    innings.ballsFaced += 1;
+    match_.balls.push_back(ball);
+    match_.pendingBall = nullptr;
+    match_.lastShotPlayed_ = false;
+    match_.innings.ballsFaced += 1;
     for (int tag = 2410; tag <= 2413; ++tag) {
-        while (stageLayer->getChildByTag(tag)) stageLayer->removeChildByTag(tag);
+        while (match_.stageLayer->getChildByTag(tag)) match_.stageLayer->removeChildByTag(tag);
     }
-    GameManager::GetGM()->drawBigNumbersAt(stageLayer, ballsNumberPos, innings.ballsFaced, 2410, 2, 1.0f);
+    GameManager::GetGM()->drawBigNumbersAt(match_.stageLayer, match_.ballsNumberPos,
+                                           match_.innings.ballsFaced, 2410, 2, 1.0f);
 }
 
-void GameLayer::hideIndicator(float) {
-    crossHairSprite->setVisible(false);
-    crossHairSprite->setPosition(engine::Vec2(GameManager::GetGM()->visibleSize.width, 30));
+void Delivery::hideIndicator(float) {
+    match_.crossHairSprite->setVisible(false);
+    match_.crossHairSprite->setPosition(engine::Vec2(GameManager::GetGM()->visibleSize.width, 30));
 }
 
-void GameLayer::destroyBall(MyBall* ball) {
+void Delivery::destroyBall(MyBall* ball) {
     if (!ball) return;
-    if (!ball->reported) reportDelivery(ball, false);
+    if (!ball->reported) match_.runs_.reportDelivery(ball, false);
     if (ball->shadowSprite) {
         ball->shadowSprite->removeFromParentAndCleanup(true);
         ball->shadowSprite = nullptr;
@@ -114,34 +115,34 @@ void GameLayer::destroyBall(MyBall* ball) {
         auto* picture = reinterpret_cast<engine::Node*>(ball->body->GetUserData().pointer);
         if (picture) picture->removeFromParentAndCleanup(true);
         ball->ballSprite = nullptr;
-        world->DestroyBody(ball->body);
+        match_.world->DestroyBody(ball->body);
         ball->body = nullptr;
     }
-    if (currentBall == ball) currentBall = nullptr;
+    if (match_.currentBall == ball) match_.currentBall = nullptr;
 }
 
-void GameLayer::removeAllBalls() {
+void Delivery::removeAllBalls() {
     // Destroying a ball can report it to a listener; work on a detached list.
     std::vector<MyBall*> old;
-    old.swap(balls);
+    old.swap(match_.balls);
     for (MyBall* ball : old) {
         destroyBall(ball);
         ball->release();
     }
 }
 
-void GameLayer::removeOtherBalls() {
+void Delivery::removeOtherBalls() {
     std::vector<MyBall*> keep;
     std::vector<MyBall*> finished;
-    for (MyBall* ball : balls) (ball->ballState == BALL_FINISHED ? finished : keep).push_back(ball);
-    balls.swap(keep);
+    for (MyBall* ball : match_.balls) (ball->ballState == BALL_FINISHED ? finished : keep).push_back(ball);
+    match_.balls.swap(keep);
     for (MyBall* ball : finished) {
         destroyBall(ball);
         ball->release();
     }
 }
 
-void GameLayer::refreshDeliverySettings() {
+void Delivery::refreshDeliverySettings() {
     GameManager* gm = GameManager::GetGM();
     // Without the remote configuration (no Java side) the band sizes would be 0 and every innings
     // would open at hyper speed; absent counts take the configuration's usual 12 and 18 balls.
@@ -154,45 +155,45 @@ void GameLayer::refreshDeliverySettings() {
     deliverySettings_.hardTime = gm->getDificultyTimeHard();
 }
 
-float GameLayer::getBallDeliveryTimeCH() {
+float Delivery::getBallDeliveryTimeCH() {
     return MatchRules::deliveryIntervalChallenge(deliverySettings_.mediumTime, deliverySettings_.hardTime);
 }
 
-float GameLayer::getBallDeliveryTimeEL() {
+float Delivery::getBallDeliveryTimeEL() {
     const DeliverySettings& d = deliverySettings_;
     const DeliveryInterval interval = MatchRules::deliveryIntervalEndless(
-        innings.ballsFaced, d.easyBalls, d.mediumBalls, d.easyTime, d.mediumTime, d.hardTime);
-    if (interval.band == 1 && !fasterShown) {
-        showHeigherAnim();
+        match_.innings.ballsFaced, d.easyBalls, d.mediumBalls, d.easyTime, d.mediumTime, d.hardTime);
+    if (interval.band == 1 && !match_.fasterShown) {
+        match_.showHeigherAnim();
         return 2.0f;
     }
-    if (interval.band == 2 && !hyperShown) {
-        deliveryTimer = -1.0f;
-        showHyperAnim();
+    if (interval.band == 2 && !match_.hyperShown) {
+        match_.deliveryTimer = -1.0f;
+        match_.showHyperAnim();
         return 2.0f;
     }
     return interval.seconds;
 }
 
-void GameLayer::runDeliveryClock(float dt) {
+void Delivery::runDeliveryClock(float dt) {
     GameManager* gm = GameManager::GetGM();
-    deliveryTimer += dt;
+    match_.deliveryTimer += dt;
     float interval = 2.0f;
-    if (!firstDeliveryPending) {
+    if (!match_.firstDeliveryPending) {
         interval = gm->gameMode == MODE_CHALLENGE ? getBallDeliveryTimeCH() : getBallDeliveryTimeEL();
     }
-    if (deliveryTimer < interval) return;
-    firstDeliveryPending = false;
+    if (match_.deliveryTimer < interval) return;
+    match_.firstDeliveryPending = false;
     throwBall();
     refreshDeliverySettings();
-    countPowerUpsAtDelivery();
-    deliveryTimer = 0.0f;
+    match_.countPowerUpsAtDelivery();
+    match_.deliveryTimer = 0.0f;
     if (gm->isEasyBallsEnabled()) {
-        easyBallsLeft -= 1;
-        updateHUDPowerUp();
-        if (easyBallsLeft < 1) {
+        match_.easyBallsLeft -= 1;
+        match_.updateHUDPowerUp();
+        if (match_.easyBallsLeft < 1) {
             gm->setEasyBallsEnable(false);
-            updateHUDPowerUp();
+            match_.updateHUDPowerUp();
         }
     }
 }

@@ -1,0 +1,273 @@
+#include "match/batsman.h"
+
+#include <cstdio>
+
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "engine/sprite.h"
+#include "match/collision_filter.h"
+#include "match/game_layer.h"
+#include "match/match_rules.h"
+#include "match/match_sprites.h"
+#include "match/my_contact_listener.h"
+#include "physics/gb2_shape_cache.h"
+#include "state/game_manager.h"
+
+namespace {
+
+constexpr int DRIVE_STEPS = 21;
+constexpr int LOFT_STEPS = 22;
+constexpr int DRIVE_LAST_SHAPED_PICTURE = 16;
+constexpr int LOFT_LAST_SHAPED_PICTURE = 17;
+
+// Offset added to the shot clock after step `i` (1-based).
+float shotStepGap(bool drive, int i) {
+    const int fastSteps = drive ? 15 : 17;
+    if (i <= fastSteps) return 0.02f;
+    if (i == fastSteps + 1) return 0.15f;
+    return 0.06f;
+}
+
+}  // namespace
+
+void Batsman::createPlayer() {
+    GameManager* gm = GameManager::GetGM();
+    // The marker lies on the pitch: at the batsman's depth it is added first, so his feet stand on it.
+    match_.crossHairSprite = MatchSprites::make("cross_hair_0.png");
+    match_.crossHairSprite->setPosition(engine::Vec2(gm->visibleSize.width, 30));
+    match_.crossHairSprite->setVisible(false);
+    match_.stageLayer->addChild(match_.crossHairSprite, 9);
+    if (engine::Animation* marker = MatchSprites::frameAnimation("cross_hair_%d.png", 0, 3, 0.1f)) {
+        match_.crossHairSprite->runAction(engine::RepeatForever::create(engine::Animate::create(marker)));
+    }
+
+    match_.batsmanSprite = MatchSprites::make("normal_stance_1.png");
+    match_.batsmanSprite->setPosition(engine::Vec2(250, 170));
+    match_.stageLayer->addChild(match_.batsmanSprite, 9);
+
+    match_.bigHeadSprite = MatchSprites::make("big_stance_1.png");
+    match_.bigHeadSprite->setPosition(engine::Vec2(250, 170));
+    match_.bigHeadSprite->setVisible(gm->bigHeadOn);
+    match_.stageLayer->addChild(match_.bigHeadSprite, 10);
+
+    b2BodyDef batDef;
+    batDef.type = b2_staticBody;
+    batDef.position.Set(250.0f / MatchRules::PTM_RATIO, 170.0f / MatchRules::PTM_RATIO);
+    batDef.userData.pointer = reinterpret_cast<uintptr_t>(match_.batsmanSprite);
+    match_.batBody = match_.world->CreateBody(&batDef);
+    attachBatShape("stance_1", TAG_GROUND);
+
+    const b2Vec2 anchor = gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->anchorPointForShape("stance_1");
+    match_.batsmanSprite->setAnchorPoint(engine::Vec2(anchor.x, anchor.y));
+    match_.bigHeadSprite->setAnchorPoint(match_.batsmanSprite->getAnchorPoint());
+}
+
+void Batsman::destroyBatFixtures() {
+    if (!match_.batBody) return;
+    b2Fixture* fixture = match_.batBody->GetFixtureList();
+    while (fixture) {
+        b2Fixture* next = fixture->GetNext();
+        match_.batBody->DestroyFixture(fixture);
+        fixture = next;
+    }
+}
+
+void Batsman::attachBatShape(const char* shape, uintptr_t tag) {
+    gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(match_.batBody, shape);
+    applyBatFixtureSettings(tag);
+}
+
+void Batsman::applyBatFixtureSettings(uintptr_t tag) {
+    b2Fixture* first = match_.batBody ? match_.batBody->GetFixtureList() : nullptr;
+    if (!first) return;
+    b2Filter filter;
+    filter.categoryBits = collision::CATEGORY_BAT;
+    filter.maskBits = collision::MASK_BAT;
+    filter.groupIndex = collision::GROUP_BAT_AND_GROUND;
+    first->SetFilterData(filter);
+    first->SetRestitution(0.5f);
+    first->GetUserData().pointer = tag;
+}
+
+void Batsman::showBatsmanFrames(const char* normalName, const char* bigName) {
+    MatchSprites::setFrame(match_.batsmanSprite, normalName);
+    MatchSprites::setFrame(match_.bigHeadSprite, bigName);
+    match_.bigHeadSprite->setVisible(GameManager::GetGM()->bigHeadOn);
+}
+
+void Batsman::stroke(engine::Node*) {
+    startShot(true);
+}
+
+void Batsman::loft(engine::Node*) {
+    startShot(false);
+}
+
+void Batsman::startShot(bool drive) {
+    match_.shotRequested = true;
+    match_.batsmanSprite->stopAllActions();
+    match_.unschedule("tapTap");
+    if (match_.driveShotPlaying || match_.loftShotPlaying) return;
+    GameManager::GetGM()->playSoundEffect("click.mp3");
+    match_.animClock = 0.0f;
+    if (drive) {
+        match_.driveCount += 1;
+        frontShot();
+    } else {
+        match_.loftCount += 1;
+        loftShot();
+    }
+}
+
+void Batsman::frontShot() {
+    match_.driveShotPlaying = true;
+    match_.batFrame = 1;
+    match_.pictureFrame = 1;
+    match_.subStep = 0;
+    batSweepClearedAt_ = -1;  // the first shape replaces the resting bat
+    for (int i = 1; i <= DRIVE_STEPS; ++i) {
+        match_.runAfter(match_.animClock, [this] { frontAnimRunning(); });
+        match_.animClock += shotStepGap(true, i);
+    }
+}
+
+void Batsman::loftShot() {
+    match_.loftShotPlaying = true;
+    match_.batFrame = 1;
+    match_.pictureFrame = 1;
+    match_.subStep = 0;
+    batSweepClearedAt_ = -1;  // the first shape replaces the resting bat
+    for (int i = 1; i <= LOFT_STEPS; ++i) {
+        match_.runAfter(match_.animClock, [this] { loftAnimRunning(); });
+        match_.animClock += shotStepGap(false, i);
+    }
+}
+
+void Batsman::frontAnimRunning() {
+    playShotStep(true);
+}
+
+void Batsman::loftAnimRunning() {
+    playShotStep(false);
+}
+
+void Batsman::playShotStep(bool drive) {
+    if (!(drive ? match_.driveShotPlaying : match_.loftShotPlaying)) return;
+    if (match_.batFrame == (drive ? DRIVE_STEPS : LOFT_STEPS)) {
+        match_.ballStruck = false;
+        showBatsmanFrames("normal_stance_1.png", "big_stance_1.png");
+        if (drive) {
+            frontAnimComp();
+        } else {
+            loftAnimComp();
+        }
+        return;
+    }
+    for (int s = 0; s < 4; ++s) {
+        match_.runAfter(0.005f * static_cast<float>(s), [this, drive] {
+            if (drive) {
+                frontAnimExtraFrame();
+            } else {
+                loftAnimExtraFrame();
+            }
+        });
+    }
+    match_.batFrame += 1;
+}
+
+void Batsman::frontAnimExtraFrame() {
+    playShotSubStep(true);
+}
+
+void Batsman::loftAnimExtraFrame() {
+    playShotSubStep(false);
+}
+
+void Batsman::playShotSubStep(bool drive) {
+    // The world steps every second frame while the shot changes shape every 5 ms, so several shapes
+    // come and go between two steps. The bat keeps all of them until the world has stepped: it then
+    // covers the arc it swung through since the last step and cannot jump past a ball in one step.
+    if (batSweepClearedAt_ != match_.worldStepCount_) {
+        destroyBatFixtures();
+        batSweepClearedAt_ = match_.worldStepCount_;
+    }
+    const char* kind = drive ? "drive" : "loft";
+    char bigName[100];
+    snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "normal_%s_%d.png", kind,
+             match_.pictureFrame);
+    snprintf(bigName, sizeof bigName, "big_%s_%d.png", kind, match_.pictureFrame);
+    showBatsmanFrames(match_.frameNameBuffer, bigName);
+    const int lastShaped = drive ? DRIVE_LAST_SHAPED_PICTURE : LOFT_LAST_SHAPED_PICTURE;
+    if (!match_.ballStruck && match_.pictureFrame <= lastShaped) {
+        snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "%s_%d_%d", kind, match_.pictureFrame,
+                 match_.subStep);
+        attachBatShape(match_.frameNameBuffer, TAG_STRIKING_BAT);
+    }
+    match_.subStep += 1;
+    if (match_.subStep == 4) {
+        match_.subStep = 0;
+        match_.pictureFrame += 1;
+    }
+}
+
+void Batsman::frontAnimComp() {
+    endShot(true);
+}
+
+void Batsman::loftAnimComp() {
+    endShot(false);
+}
+
+void Batsman::endShot(bool drive) {
+    destroyBatFixtures();
+    if (drive) {
+        match_.driveShotPlaying = false;
+    } else {
+        match_.loftShotPlaying = false;
+    }
+    match_.idleCycleRepeated = false;
+    match_.shotRequested = false;
+    match_.scheduleOnce([this](float dt) { tapTap(dt); }, "tapTap", 0.6f);
+}
+
+void Batsman::tapTap(float) {
+    match_.idleFrame = 1;
+    for (int i = 1; i <= 5; ++i) {
+        match_.runAfter(match_.animClock, [this] { tapTapAnimRunning(); });
+        match_.animClock += 0.1f;
+        if (i == 4) match_.animClock += 0.2f;
+    }
+}
+
+void Batsman::tapTapAnimRunning() {
+    if (match_.shotRequested) return;
+    destroyBatFixtures();
+    char bigName[100];
+    snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "normal_stance_%d.png", match_.idleFrame);
+    snprintf(bigName, sizeof bigName, "big_stance_%d.png", match_.idleFrame);
+    showBatsmanFrames(match_.frameNameBuffer, bigName);
+    snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "stance_%d", match_.idleFrame);
+    gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(match_.batBody, match_.frameNameBuffer);
+    if (match_.idleFrame == 4) GameManager::GetGM()->playSoundEffect("ztc_sfx_creasethump.ogg");
+    applyBatFixtureSettings(TAG_GROUND);
+    match_.idleFrame += 1;
+    if (match_.idleFrame == 6) {
+        match_.idleFrame = 1;
+        callTapTap();
+    }
+}
+
+void Batsman::callTapTap() {
+    if (match_.idleCycleRepeated || match_.shotRequested) {
+        readyToPlay();
+        return;
+    }
+    match_.scheduleOnce([this](float dt) { tapTap(dt); }, "tapTap", 0.4f);
+    match_.idleCycleRepeated = true;
+}
+
+void Batsman::readyToPlay() {
+    if (engine::Animation* ready = MatchSprites::frameAnimation("normal_before_action_%d.png", 1, 2, 0.1f)) {
+        match_.batsmanSprite->runAction(engine::Animate::create(ready));
+    }
+}
