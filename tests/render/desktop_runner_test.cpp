@@ -28,6 +28,7 @@
 #include "engine/menu_item.h"
 #include "engine/scene.h"
 #include "engine/store.h"
+#include "game_harness.h"
 #include "match/game_layer.h"
 #include "state/game_manager.h"
 
@@ -209,14 +210,12 @@ MenuItem* menuItemNamed(Node* node, const std::string& name) {
 }
 
 TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
-    char pattern[] = "/tmp/cricket-click-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    FileUtils::getInstance().setWritablePath(dir);
-    KeyValueStore::getInstance().open(dir + "/store.sqlite3");
+    GameHarness::Options harness;
+    harness.headlessPlatform = false;  // the runner makes its window
+    GameHarness game(harness);
+    ASSERT_TRUE(game.ready());
     // A player who has seen the in-game help.
     KeyValueStore::getInstance().setBoolForKey("tutorial", true);
-    GameManager::resetForTesting();
     AppDelegate app;
     Director* director = Director::getInstance();
     bool clickedMenu = false, clickedShot = false, lofted = false;
@@ -268,10 +267,6 @@ TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
     EXPECT_TRUE(clickedMenu);
     EXPECT_TRUE(clickedShot) << "the click on the menu did not lead to the match";
     EXPECT_TRUE(lofted) << "the click in the upper half played no lofted shot";
-    GameManager::resetForTesting();
-    KeyValueStore::getInstance().close();
-    FileUtils::getInstance().setWritablePath("");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
