@@ -90,7 +90,7 @@ TEST_F(AssertTest, WithoutACatcherAFailedCheckStopsTheProcessWhereChecksAreOn) {
     if (!ASSERTS_ENABLED) GTEST_SKIP() << "checks are off in this build (NDEBUG)";
     Node* a = Node::create();
     scene->addChild(a);
-    EXPECT_DEATH(scene->addChild(a), "a node added twice");
+    EXPECT_DEATH_IF_SUPPORTED(scene->addChild(a), "a node added twice");
 }
 
 TEST(AssertCatcher, NestedCatchersEachKeepTheirOwnAndRestoreTheHandlerBefore) {
