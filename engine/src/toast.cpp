@@ -1,6 +1,7 @@
 #include "engine/toast.h"
 
 #include <mutex>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -17,6 +18,11 @@ std::mutex& displayMutex() {
 std::unique_ptr<ToastDisplay>& installedDisplay() {
     static std::unique_ptr<ToastDisplay> display;
     return display;
+}
+
+ToastKeepClear& installedKeepClear() {
+    static ToastKeepClear keepClear;
+    return keepClear;
 }
 
 }  // namespace
@@ -40,6 +46,15 @@ void showToast(const std::string& text) {
         // Without a display the message is an information line: shown with --verbose.
         logInfo("toast", "%s", text.c_str());
     }
+}
+
+void setToastKeepClear(ToastKeepClear keepClear) {
+    installedKeepClear() = std::move(keepClear);
+}
+
+std::vector<Rect> toastKeepClear() {
+    const ToastKeepClear& keepClear = installedKeepClear();
+    return keepClear ? keepClear() : std::vector<Rect>();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "frontend/main_cric_menu.h"
+#include "overlays/toast_clearance.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(FRAME_INTERVAL);
 
     registerSceneMakers();
+    ToastClearance::install();
     engine::Scene* scene = Main_Cric_Menu::scene();
     engine::logInfo("app", "scene created main menu........");
     director->runWithScene(scene);

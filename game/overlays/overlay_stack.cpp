@@ -6,11 +6,26 @@
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 
-OverlayStack::OverlayStack(engine::Node* host) : host_(host) {}
+namespace {
+
+// Every stack alive, so what is drawn over the scenes can ask the running one; main thread only.
+std::vector<OverlayStack*>& liveStacks() {
+    static std::vector<OverlayStack*> stacks;
+    return stacks;
+}
+
+}  // namespace
+
+OverlayStack::OverlayStack(engine::Node* host) : host_(host) {
+    liveStacks().push_back(this);
+}
 
 OverlayStack::~OverlayStack() {
     for (Entry& entry : entries_) release(entry);
+    std::vector<OverlayStack*>& stacks = liveStacks();
+    stacks.erase(std::remove(stacks.begin(), stacks.end(), this), stacks.end());
 }
 
 void OverlayStack::release(Entry& entry) {
@@ -106,4 +121,18 @@ bool OverlayStack::handleBackKey() {
         pop(name);
     }
     return true;
+}
+
+engine::Node* OverlayStack::topLayer() const {
+    prune();
+    return entries_.empty() ? host_ : entries_.back().panel.get();
+}
+
+OverlayStack* OverlayStack::ofRunningScene() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (OverlayStack* stack : liveStacks()) {
+        if (stack->host_ && stack->host_->getScene() == running) return stack;
+    }
+    return nullptr;
 }

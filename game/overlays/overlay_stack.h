@@ -59,6 +59,12 @@ class OverlayStack {
     // Gives the back key to the top-most overlay; false (nothing done) when none is open.
     bool handleBackKey();
 
+    // The layer whose buttons take touches now: the top-most overlay's panel, or the host when none is
+    // open (non-owning).
+    engine::Node* topLayer() const;
+    // The stack of the running scene (the one whose host is in it), or null when there is none.
+    static OverlayStack* ofRunningScene();
+
   private:
     struct Entry {
         std::string name;

@@ -52,6 +52,16 @@ bool belowUnlockLevel(const PowerUpInfo& info) {
     return info.unlockLevel > 0 && GameManager::GetGM()->getUnlockedLevel() < info.unlockLevel;
 }
 
+// Shown locked, yet a press still answers with what keeps it locked.
+void showLockedLook(engine::MenuItemSprite* button, const PowerUpInfo& sale) {
+    if (!sale.disabledPicture) return;
+    button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
+    button->setSelectedImage(GameManager::GetGM()->GetPressedSprite(sale.disabledPicture));
+    while (button->getChildByTag(PowerUpButton::PRICE_TAG))
+        button->removeChildByTag(PowerUpButton::PRICE_TAG);
+    button->setName(PowerUpButton::LOCKED_NAME);
+}
+
 engine::Sprite* purchasedMark() {
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName("purchace_done.png");
     mark->setPosition(MARK_POSITION);
@@ -121,11 +131,9 @@ engine::MenuItemSprite* PowerUpButton::create(PowerUpKind kind,
     engine::Sprite* disabled = sale.disabledPicture ? engine::Sprite::create(sale.disabledPicture) : nullptr;
     auto* button = engine::MenuItemSprite::create(engine::Sprite::create(sale.picture),
                                                   gm->GetPressedSprite(sale.picture), disabled, onPress);
+    button->setName(sale.analyticsValue);
     if (isLocked(kind)) {
-        // Shown locked, yet a press still answers with what keeps it locked.
-        button->setNormalImage(engine::Sprite::create(sale.disabledPicture));
-        button->setSelectedImage(gm->GetPressedSprite(sale.disabledPicture));
-        button->setName(LOCKED_NAME);
+        showLockedLook(button, sale);
     } else if (isActive(kind)) {
         button->addChild(purchasedMark(), 1);
     } else {

@@ -67,8 +67,8 @@ class PowerUpButton {
     static constexpr int PRICE_TAG = 100;
     // Tag of the purchased mark inside a button.
     static constexpr int PURCHASED_TAG = 101;
-    // Name of a button shown locked by its unlock level.
-    static constexpr const char* LOCKED_NAME = "lockedByLevel";
+    // Name of a button shown locked (by its unlock level, or by the other of all fours / all sixes).
+    static constexpr const char* LOCKED_NAME = "locked";
 
     // The sale data of `kind`.
     static const PowerUpInfo& info(PowerUpKind kind);
@@ -76,7 +76,8 @@ class PowerUpButton {
     // A new button (autoreleased) for `kind` whose press runs `onPress` with the button: locked (below
     // its unlock level or, for all fours and all sixes, while the other one is active) it shows its
     // disabled picture yet still takes the press, which answers with what keeps it locked; else the
-    // purchased mark when active; else its price.
+    // purchased mark when active; else its price. An offered button is named after its analytics
+    // value, a locked one LOCKED_NAME.
     static engine::MenuItemSprite* create(PowerUpKind kind, const std::function<void(engine::Ref*)>& onPress);
     // Whether `button` shows its power-up as locked (by level, or by the other of the pair).
     static bool showsLocked(const engine::MenuItemSprite* button);
@@ -96,7 +97,9 @@ class PowerUpButton {
     // One press of `button` (may be null) for `kind`, in this order: the lock (alert when asked), the
     // coin shop, the analytics, already active (or the other of the pair), too few coins (the shop
     // opens); otherwise the switch goes on and the price is taken in one store transaction, `onBought`
-    // runs, the coins refresh and the button shows the purchased mark.
+    // runs, the coins refresh and the button shows the purchased mark. The other of all fours / all
+    // sixes in the same menu keeps its look until the menu is built again; its press says why it is
+    // refused.
     static PurchaseResult purchase(PowerUpKind kind, engine::MenuItemSprite* button,
                                    const PowerUpPurchaseHooks& hooks);
 };

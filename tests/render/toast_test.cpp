@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "decoding/png_writer.h"
 #include "engine/layer_color.h"
@@ -51,7 +52,74 @@ TEST(Toast, MessagesFollowEachOtherForAboutTwoSecondsAndAFloodIsCut) {
     toast.clear();
 }
 
+TEST(ToastPlacement, ThePanelKeepsOffWhatThePlayerCanPress) {
+    const Size screen(1136.f, 640.f);
+    const Size panel(400.f, 58.f);
+    const float x = (screen.width - panel.width) / 2;
+    struct Case {
+        const char* name;
+        std::vector<Rect> keepClear;
+        float y;  // where the panel's bottom edge goes
+    };
+    const std::vector<Case> cases = {
+        {"nothing to keep clear: near the bottom", {}, 70.f},
+        {"buttons beside the panel's column do not move it",
+         {Rect(0, 60, 150, 100), Rect(990, 0, 146, 640)},
+         70.f},
+        {"a button over the usual place, room below it: just below", {Rect(450, 110, 230, 90)}, 42.f},
+        {"a row along the bottom, a staircase of boards above it: the top edge",
+         {Rect(395, 35, 105, 145), Rect(515, 45, 105, 145), Rect(497, 208, 143, 160),
+          Rect(668, 240, 143, 160)},
+         574.f},
+        {"the bottom taken, a button at the top: a gap below that, not the room in the middle",
+         {Rect(300, 0, 536, 200), Rect(0, 280, 500, 90), Rect(500, 560, 100, 80)},
+         492.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect placed = ToastOverlay::placePanel(screen, panel, c.keepClear);
+        EXPECT_FLOAT_EQ(placed.getMinX(), x);
+        EXPECT_FLOAT_EQ(placed.getMinY(), c.y);
+        EXPECT_EQ(placed.size, panel);
+        for (const Rect& control : c.keepClear) EXPECT_FALSE(placed.intersectsRect(control));
+    }
+    // Nowhere clean: the height covering least, on screen.
+    const std::vector<Rect> everywhere = {Rect(0, 0, 1136, 300), Rect(0, 330, 1136, 310)};
+    const Rect placed = ToastOverlay::placePanel(screen, panel, everywhere);
+    EXPECT_GE(placed.getMinY(), 0.f);
+    EXPECT_LE(placed.getMaxY(), screen.height);
+    EXPECT_TRUE(placed.getMinY() > 250.f && placed.getMaxY() < 380.f) << placed.getMinY();
+}
+
 using ToastRender = RenderFixture;
+
+TEST_F(ToastRender, AMessageMovesOnlyWhenAButtonComesUnderIt) {
+    Toast& toast = Toast::getInstance();
+    toast.clear();
+    std::vector<Rect> buttons;
+    setToastKeepClear([&buttons] { return buttons; });
+    ToastOverlay overlay(Size(1136.f, 640.f));
+    toast.show("Coins added");
+    ASSERT_NE(overlay.update(), nullptr);
+    const Rect usual = overlay.panelRect();
+    EXPECT_FLOAT_EQ(usual.getMinY(), 70.f);
+
+    // A popup's buttons slide in over it: it moves off them and stays there after they go.
+    buttons = {Rect(300, 20, 536, 200)};
+    overlay.update();
+    const Rect moved = overlay.panelRect();
+    EXPECT_FALSE(moved.intersectsRect(buttons[0]));
+    buttons.clear();
+    overlay.update();
+    EXPECT_EQ(overlay.panelRect(), moved);
+    // The next message starts from the usual place.
+    toast.clear();
+    toast.show("Energy full");
+    overlay.update();
+    EXPECT_FLOAT_EQ(overlay.panelRect().getMinY(), 70.f);
+    setToastKeepClear({});
+    toast.clear();
+}
 
 TEST_F(ToastRender, PanelAndTextAppearOverTheSceneAndGoAway) {
     Toast& toast = Toast::getInstance();

@@ -1,13 +1,16 @@
 // The layout of every screen a player meets, read off the live node tree: each step of the walk through
 // the whole game, every overlay of the main menu and the ladder, and every popup of the match. No two
-// buttons of the top-most layer share screen space, no button or text is cut by the screen's edge, and no
-// text runs off the picture it is written on.
+// buttons of the top-most layer share screen space, no button or text is cut by the screen's edge, no
+// text runs off the picture it is written on, and no short message shown there covers a button of the
+// top-most layer.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../layout_check.h"
@@ -19,6 +22,8 @@
 #include "frontend/challeng_menu.h"
 #include "frontend/main_cric_menu.h"
 #include "headless/headless_platform.h"
+#include "host/toast.h"
+#include "host/toast_overlay.h"
 #include "match/game_layer.h"
 #include "overlays/cross_promo.h"
 #include "overlays/settings_overlay.h"
@@ -36,6 +41,9 @@ const std::vector<layout::Allowance> ALLOWED = {
      "the banner's own buttons are drawn on it and take the touches that fall on them"},
     {"#3214", "Energy_icon_popup.png",
      "the refill countdown is a text of the energy icon written below it, on the timer patch"},
+    {"toast", "'banner'",
+     "the cross-promotion banner is one button nearly as large as the screen: a message covers its edge, "
+     "never its own buttons, and leaves it pressable (a message takes no touches)"},
 };
 
 class LayoutWalk : public WalkFixture {
@@ -76,6 +84,78 @@ class LayoutWalk : public WalkFixture {
         }
         for (const std::string& problem : layout::Check(screen, topLayer(), std::move(before), ALLOWED).run())
             ADD_FAILURE() << problem;
+        expectToastsClear(screen);
+    }
+
+    // Whether ALLOWED lists the pair described `a` and `b`, either way round.
+    static bool allowed(const std::string& a, const std::string& b) {
+        for (const layout::Allowance& allowance : ALLOWED) {
+            auto has = [](const std::string& what, const std::string& part) {
+                return what.find(part) != std::string::npos;
+            };
+            if ((has(a, allowance.first) && has(b, allowance.second)) ||
+                (has(b, allowance.first) && has(a, allowance.second)))
+                return true;
+        }
+        return false;
+    }
+
+    // A message shown now (a short one, the offer wall's and the two-line purchase failure) covers no
+    // button of the top-most layer and stays on screen.
+    static void expectToastsClear(const std::string& screen) {
+        std::vector<std::pair<engine::MenuItem*, engine::Rect>> buttons;
+        pressable(topLayer(), buttons);
+        const engine::Rect screenBox(0, 0, 1136, 640);
+        for (const char* message : {"Best score: 120", "Offer wall: completing an offer...",
+                                    "The purchase could not be completed: nothing was charged"}) {
+            engine::Toast& toast = engine::Toast::getInstance();
+            toast.clear();
+            toast.show(message);
+            engine::ToastOverlay overlay(screenBox.size);
+            overlay.update();
+            toast.clear();
+            const engine::Rect panel = overlay.panelRect();
+            if (panel.getMinX() < 0 || panel.getMinY() < 0 || panel.getMaxX() > screenBox.getMaxX() ||
+                panel.getMaxY() > screenBox.getMaxY())
+                ADD_FAILURE() << screen << ": toast \"" << message << "\" " << layout::text(panel)
+                              << " runs off the screen";
+            for (const auto& [button, box] : buttons) {
+                const float w =
+                    std::min(box.getMaxX(), panel.getMaxX()) - std::max(box.getMinX(), panel.getMinX());
+                const float h =
+                    std::min(box.getMaxY(), panel.getMaxY()) - std::max(box.getMinY(), panel.getMinY());
+                if (w > layout::EDGE_SLACK && h > layout::EDGE_SLACK &&
+                    !allowed("toast", layout::describe(button)))
+                    ADD_FAILURE() << screen << ": toast \"" << message << "\" " << layout::text(panel)
+                                  << " covers " << layout::describe(button) << " " << layout::text(box);
+            }
+        }
+    }
+
+    // The buttons below `node` a touch reaches, with their screen boxes: shown, enabled, in an enabled
+    // menu and, inside a scroll view, the part in its window.
+    static void pressable(engine::Node* node, std::vector<std::pair<engine::MenuItem*, engine::Rect>>& out,
+                          const engine::Rect* window = nullptr) {
+        if (!node || !node->isVisible() || node->getDisplayedOpacity() == 0) return;
+        auto cut = [window](const engine::Rect& box) {
+            if (!window) return box;
+            const float left = std::max(box.getMinX(), window->getMinX());
+            const float right = std::min(box.getMaxX(), window->getMaxX());
+            const float bottom = std::max(box.getMinY(), window->getMinY());
+            const float top = std::min(box.getMaxY(), window->getMaxY());
+            return engine::Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
+        };
+        if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+            auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+            if (item->isEnabled() && menu && menu->isEnabled())
+                out.emplace_back(item, cut(layout::worldBox(item)));
+        }
+        engine::Rect inner;
+        if (dynamic_cast<engine::ScrollView*>(node)) {
+            inner = cut(layout::worldBox(node));
+            window = &inner;
+        }
+        for (engine::Node* child : node->getChildren()) pressable(child, out, window);
     }
 
     // Starts the game on the walk's store and waits for the main menu's buttons.
