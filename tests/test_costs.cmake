@@ -21,7 +21,7 @@ set(cricket_test_costs
   DesktopJavaSideTest.AnOfferWallClosedEarlyPaysNothing 2
   DesktopJavaSideTest.AdVideoSignInAndOfferWallReportLaterOnTheMainThread 2
   DesktopJavaSideTest.APurchaseCreditsItsPackBeforeItReportsOnTheMainThread 2
-  DesktopRunnerTest.APlayerClicksFreePlayAndThenPlaysALoftedShot 2
+  SdlHostRunnerTest.APlayerClicksFreePlayAndThenPlaysALoftedShot 2
   ToolCommandLines.HelpExitsZeroAndUsageErrorsExitTwoNamingTheProblem 2
 )
 # Name, cost, name, cost, ...

@@ -9,6 +9,13 @@ std::unique_ptr<FontLoader>& installedFontLoader() {
 }
 }  // namespace
 
+bool FontLoader::measureText(const TextRequest& request, TextSize& out, std::string& error) {
+    RenderedText rendered;
+    if (!renderText(request, rendered, error)) return false;
+    out = {rendered.image.width, rendered.image.height, rendered.lineHeight, rendered.lineCount};
+    return true;
+}
+
 FontLoader* FontLoader::get() {
     return installedFontLoader().get();
 }

@@ -87,29 +87,40 @@ void Label::relayout() {
     request.fontSize = fontSize_;
     request.maxWidth = dimensions_.width;
     request.hAlign = hAlign_;
-    RenderedText rendered;
+    // Measured now, drawn when first shown: a text nothing draws (every text of a headless run) is
+    // never rasterised.
+    TextSize size;
     std::string error;
-    if (!FontLoader::get() || !FontLoader::get()->renderText(request, rendered, error)) {
+    if (!FontLoader::get() || !FontLoader::get()->measureText(request, size, error)) {
         log("engine", "font %s: %s; empty label", fontFile_.c_str(), error.c_str());
         fontPath_.clear();
         setContentSize(Size::ZERO);
         lineCount_ = 0;
         return;
     }
-    lineCount_ = rendered.lineCount;
-    const float textW = float(rendered.image.width);
-    const float textH = rendered.image.empty() ? rendered.lineHeight : float(rendered.image.height);
+    lineCount_ = size.lineCount;
+    const bool shows = size.width > 0 && size.height > 0;
+    const float textW = float(size.width);
+    const float textH = shows ? float(size.height) : size.lineHeight;
+    const Texture2D::PixelSource render = [request](Image& out, std::string& why) {
+        RenderedText rendered;
+        FontLoader* fonts = FontLoader::get();
+        if (!fonts) {
+            why = "no font loader installed";
+            return false;
+        }
+        if (!fonts->renderText(request, rendered, why)) return false;
+        out = std::move(rendered.image);
+        return true;
+    };
     // A changing text refills its texture in place, so the backend updates one handle rather than making
     // a new one for every change.
-    const bool refilled =
-        texture_ && !rendered.image.empty() &&
-        texture_->updatePixels(std::move(rendered.image.rgba), rendered.image.width, rendered.image.height);
+    const bool refilled = texture_ && shows && texture_->updateMadeOnUse(size.width, size.height, render);
     if (!refilled) {
         if (texture_) texture_->release();
         texture_ = nullptr;
-        if (!rendered.image.empty()) {
-            texture_ = Texture2D::createWithPixels(std::move(rendered.image.rgba), rendered.image.width,
-                                                   rendered.image.height);
+        if (shows) {
+            texture_ = Texture2D::createMadeOnUse(size.width, size.height, render);
             if (texture_) texture_->retain();
         }
     }

@@ -299,10 +299,15 @@ bool readReplay(const std::string& path, Replay& out, std::string& error) {
         return false;
     }
     // Bounded: one byte past the largest replay is enough to refuse it (a device such as /dev/zero
-    // never ends).
-    std::string text(MAX_REPLAY_BYTES + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
+    // never ends). Read in blocks, so a replay of a few kilobytes costs a few kilobytes.
+    constexpr size_t BLOCK = size_t{64} << 10;
+    std::string text;
+    while (file && text.size() <= MAX_REPLAY_BYTES) {
+        const size_t at = text.size();
+        text.resize(std::min(at + BLOCK, MAX_REPLAY_BYTES + 1));
+        file.read(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+        text.resize(at + static_cast<size_t>(file.gcount()));
+    }
     if (file.bad()) {
         error = "cannot read the replay " + path;
         return false;

@@ -1,7 +1,6 @@
 #include "engine/texture.h"
 
 #include "engine/director.h"
-#include "engine/image_loader.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 
@@ -39,8 +38,45 @@ Texture2D* Texture2D::createDecodedOnUse(const std::string& fullPath, int width,
     texture->height_ = height;
     texture->path_ = fullPath;
     texture->pending_ = true;
+    texture->source_ = [fullPath](Image& out, std::string& error) {
+        ImageLoader* loader = ImageLoader::get();
+        if (!loader) {
+            error = "no picture loader installed";
+            return false;
+        }
+        return loader->loadImage(fullPath, out, error);
+    };
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createMadeOnUse(int width, int height, PixelSource source) {
+    if (width <= 0 || height <= 0 || !source) {
+        log("engine", "texture made on use: %d x %d pixels", width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->pending_ = true;
+    texture->source_ = std::move(source);
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::updateMadeOnUse(int width, int height, PixelSource source) {
+    if (width <= 0 || height <= 0 || !source) {
+        log("engine", "texture %s: %d x %d pixels made on use", path_.c_str(), width, height);
+        return false;
+    }
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    source_ = std::move(source);
+    pending_ = true;
+    width_ = width;
+    height_ = height;
+    ++version_;
+    return true;
 }
 
 const std::vector<uint8_t>& Texture2D::getPixels() const {
@@ -52,10 +88,10 @@ void Texture2D::decode() const {
     pending_ = false;
     Image image;
     std::string error;
-    ImageLoader* loader = ImageLoader::get();
-    if (!loader) error = "no picture loader installed";
-    if (loader && loader->loadImage(path_, image, error) && image.width == width_ &&
-        image.height == height_ && sizesAgree(image.rgba, width_, height_)) {
+    const PixelSource source = std::move(source_);
+    source_ = nullptr;
+    if (source && source(image, error) && image.width == width_ && image.height == height_ &&
+        sizesAgree(image.rgba, width_, height_)) {
         pixels_ = std::move(image.rgba);
         return;
     }
@@ -63,7 +99,8 @@ void Texture2D::decode() const {
         error = "decodes to " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                 ", not the header's " + std::to_string(width_) + " x " + std::to_string(height_);
     }
-    log("engine", "picture %s: %s; drawn transparent", path_.c_str(), error.c_str());
+    log("engine", "picture %s: %s; drawn transparent", path_.empty() ? "made on use" : path_.c_str(),
+        error.c_str());
     pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4u, 0);
 }
 
@@ -79,6 +116,7 @@ bool Texture2D::updatePixels(std::vector<uint8_t> rgba, int width, int height) {
     }
     pixels_ = std::move(rgba);
     pending_ = false;
+    source_ = nullptr;
     width_ = width;
     height_ = height;
     ++version_;

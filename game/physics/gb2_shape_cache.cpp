@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <pugixml.hpp>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assert.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/number_chars.h"
 #include "engine/plist.h"
@@ -64,7 +68,8 @@ std::optional<double> parseNumber(std::string_view text) {
 }
 
 // A point in the engine's point-from-string form, "{x, y}".
-std::optional<b2Vec2> parsePoint(const Value& value) {
+template <typename V>
+std::optional<b2Vec2> parsePoint(const V& value) {
     if (value.getType() != Value::Type::STRING) return std::nullopt;
     const std::string_view body = trim(value.stringRef());
     if (body.size() < 2 || body.front() != '{' || body.back() != '}') return std::nullopt;
@@ -78,7 +83,8 @@ std::optional<b2Vec2> parsePoint(const Value& value) {
 }
 
 // A number as plists hold it: integer, real, boolean, or a string that reads fully as a number.
-std::optional<double> readNumber(const Value& value) {
+template <typename V>
+std::optional<double> readNumber(const V& value) {
     switch (value.getType()) {
         case Value::Type::INTEGER:
         case Value::Type::FLOAT:
@@ -90,6 +96,206 @@ std::optional<double> readNumber(const Value& value) {
             return std::nullopt;
     }
 }
+
+// Reads the whole of text, trimmed and with an optional leading '+', as a number, as the property-list
+// reader reads <integer> and <real>.
+template <typename T>
+bool parseWholeNumber(std::string_view text, T& out) {
+    std::string_view digits = trim(text);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const char* end = digits.data() + digits.size();
+    const auto result = engine::fromChars(digits.data(), end, out);
+    return !digits.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+constexpr int MAX_PLIST_DEPTH = 256;
+
+// The text of an element that holds at most one run of text; false when it holds more (or anything
+// else), which the view below leaves to the property-list reader.
+bool singleText(const pugi::xml_node& node, std::string_view& text) {
+    const pugi::xml_node only = node.first_child();
+    text = {};
+    if (!only) return true;
+    if (only.next_sibling() || (only.type() != pugi::node_pcdata && only.type() != pugi::node_cdata))
+        return false;
+    text = only.value();
+    return true;
+}
+
+Value::Type typeOf(const pugi::xml_node& node) {
+    // By the first letter, then the whole name: every element of a shape file passes here.
+    const char* name = node.name();
+    const auto is = [name](const char* other) { return std::strcmp(name, other) == 0; };
+    switch (name[0]) {
+        case 's':
+            return is("string") ? Value::Type::STRING : Value::Type::NONE;
+        case 'd':
+            if (is("dict")) return Value::Type::MAP;
+            return is("date") || is("data") ? Value::Type::STRING : Value::Type::NONE;
+        case 'a':
+            return is("array") ? Value::Type::VECTOR : Value::Type::NONE;
+        case 'i':
+            return is("integer") ? Value::Type::INTEGER : Value::Type::NONE;
+        case 'r':
+            return is("real") ? Value::Type::FLOAT : Value::Type::NONE;
+        case 't':
+            return is("true") ? Value::Type::BOOLEAN : Value::Type::NONE;
+        case 'f':
+            return is("false") ? Value::Type::BOOLEAN : Value::Type::NONE;
+        default:
+            return Value::Type::NONE;
+    }
+}
+
+// Whether the property-list reader would take this element as it is, every text in it a single run
+// (so the view reads the same values the reader would make). Anything else goes through the reader,
+// whose message then says what is wrong.
+bool readableAsIs(const pugi::xml_node& node, int depth) {
+    if (depth > MAX_PLIST_DEPTH) return false;
+    std::string_view text;
+    switch (typeOf(node)) {
+        case Value::Type::STRING:
+            return singleText(node, text);
+        case Value::Type::BOOLEAN:
+            return true;
+        case Value::Type::INTEGER: {
+            int64_t v = 0;
+            return singleText(node, text) && parseWholeNumber(text, v);
+        }
+        case Value::Type::FLOAT: {
+            double v = 0.0;
+            return singleText(node, text) && parseWholeNumber(text, v) && std::isfinite(v);
+        }
+        case Value::Type::VECTOR:
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+                if (child.type() == pugi::node_element && !readableAsIs(child, depth + 1)) return false;
+            }
+            return true;
+        case Value::Type::MAP:
+            for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+                if (child.type() != pugi::node_element) continue;
+                if (std::strcmp(child.name(), "key") != 0 || !singleText(child, text)) return false;
+                pugi::xml_node value = child.next_sibling();
+                while (value && value.type() != pugi::node_element) value = value.next_sibling();
+                if (!value || !readableAsIs(value, depth + 1)) return false;
+                child = value;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One value of a parsed shape file read where it lies, with the accessors of engine::Value that the
+// loader uses and the property-list reader's rules (a <dict>'s later key wins, <date> and <data> are
+// strings): the file's values without a value tree. Only for documents readableAsIs accepted.
+class XmlValue {
+  public:
+    XmlValue() = default;
+    explicit XmlValue(pugi::xml_node node) : node_(node), type_(node ? typeOf(node) : Value::Type::NONE) {}
+
+    Value::Type getType() const { return type_; }
+    bool isNull() const { return !node_; }
+
+    // A dictionary's entries are listed once, at its first lookup: a fixture's keys are asked for one
+    // by one.
+    XmlValue operator[](std::string_view key) const {
+        if (type_ != Value::Type::MAP) return XmlValue();
+        if (!entries_) {
+            entries_ = std::make_shared<std::vector<std::pair<std::string_view, pugi::xml_node>>>();
+            forEachEntry(
+                [this](std::string_view name, pugi::xml_node value) { entries_->emplace_back(name, value); });
+        }
+        for (auto entry = entries_->rbegin(); entry != entries_->rend(); ++entry) {
+            if (entry->first == key) return XmlValue(entry->second);
+        }
+        return XmlValue();
+    }
+
+    std::string_view stringRef() const {
+        return getType() == Value::Type::STRING ? text() : std::string_view();
+    }
+
+    double asDouble() const { return leaf().asDouble(); }
+    std::string asString() const { return leaf().asString(); }
+
+    std::vector<XmlValue> asValueVector() const {
+        std::vector<XmlValue> items;
+        if (getType() != Value::Type::VECTOR) return items;
+        for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) items.emplace_back(child);
+        }
+        return items;
+    }
+
+    // The entries in key order, a key given twice with its later value (as a std::map made by the reader).
+    std::vector<std::pair<std::string_view, XmlValue>> asValueMap() const {
+        std::vector<std::pair<std::string_view, XmlValue>> entries;
+        if (getType() != Value::Type::MAP) return entries;
+        forEachEntry([&](std::string_view name, pugi::xml_node value) {
+            entries.emplace_back(name, XmlValue(value));
+        });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<std::string_view, XmlValue>> unique;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) continue;
+            unique.push_back(entries[i]);
+        }
+        return unique;
+    }
+
+  private:
+    std::string_view text() const {
+        std::string_view value;
+        singleText(node_, value);
+        return value;
+    }
+
+    template <typename F>
+    void forEachEntry(F&& visit) const {
+        for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            pugi::xml_node value = child.next_sibling();
+            while (value && value.type() != pugi::node_element) value = value.next_sibling();
+            if (!value) return;
+            visit(text(child), value);
+            child = value;
+        }
+    }
+
+    static std::string_view text(const pugi::xml_node& node) {
+        std::string_view value;
+        singleText(node, value);
+        return value;
+    }
+
+    // The value the reader would make of a leaf; containers and nothing make an empty one.
+    Value leaf() const {
+        switch (getType()) {
+            case Value::Type::STRING:
+                return Value(std::string(text()));
+            case Value::Type::BOOLEAN:
+                return Value(std::string_view(node_.name()) == "true");
+            case Value::Type::INTEGER: {
+                int64_t v = 0;
+                parseWholeNumber(text(), v);
+                return Value(v);
+            }
+            case Value::Type::FLOAT: {
+                double v = 0.0;
+                parseWholeNumber(text(), v);
+                return Value(v);
+            }
+            default:
+                return Value();
+        }
+    }
+
+    pugi::xml_node node_;
+    Value::Type type_ = Value::Type::NONE;
+    mutable std::shared_ptr<std::vector<std::pair<std::string_view, pugi::xml_node>>> entries_;
+};
 
 double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
     return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
@@ -256,13 +462,14 @@ struct CommonParameters {
     int callbackData = 0;
 };
 
+template <typename V>
 class FileLoader {
   public:
     FileLoader(const std::string& source, float ptmRatio) : source_(source), ptmRatio_(ptmRatio) {}
 
-    std::unique_ptr<GB2ShapeCache::BodyDef> loadBody(const std::string& name, const Value& dict) {
+    std::unique_ptr<GB2ShapeCache::BodyDef> loadBody(const std::string& name, const V& dict) {
         auto body = std::make_unique<GB2ShapeCache::BodyDef>();
-        const Value& anchor = dict["anchorpoint"];
+        const V& anchor = dict["anchorpoint"];
         if (auto point = parsePoint(anchor)) {
             body->anchorPoint = *point;
         } else {
@@ -270,13 +477,13 @@ class FileLoader {
                 anchor.isNull() ? "no \"anchorpoint\"; (0, 0) used"
                                 : "\"anchorpoint\" is not a point \"{x, y}\"; (0, 0) used");
         }
-        const Value& fixtures = dict["fixtures"];
+        const V& fixtures = dict["fixtures"];
         if (fixtures.getType() != Value::Type::VECTOR) {
             log(name, -1, "no \"fixtures\" array; the body has no fixtures");
             return body;
         }
         tail_ = &body->fixtures;
-        const ValueVector& list = fixtures.asValueVector();
+        const auto& list = fixtures.asValueVector();
         for (size_t i = 0; i < list.size(); ++i) loadFixture(name, static_cast<int>(i), list[i]);
         return body;
     }
@@ -304,9 +511,9 @@ class FileLoader {
     }
 
     // Reads an integer key within [low, high]; absent keys are collected, bad ones logged.
-    void readInteger(const Value& dict, const char* key, long low, long high, const std::string& body,
+    void readInteger(const V& dict, const char* key, long low, long high, const std::string& body,
                      int fixture, std::vector<std::string>& missing, auto&& store) const {
-        const Value& value = dict[key];
+        const V& value = dict[key];
         if (value.isNull()) {
             missing.push_back(quoted(key));
             return;
@@ -322,9 +529,9 @@ class FileLoader {
     }
 
     // Reads a real key that must be finite and not negative.
-    void readReal(const Value& dict, const char* key, const std::string& body, int fixture,
+    void readReal(const V& dict, const char* key, const std::string& body, int fixture,
                   std::vector<std::string>& missing, float& out) const {
-        const Value& value = dict[key];
+        const V& value = dict[key];
         if (value.isNull()) {
             missing.push_back(quoted(key));
             return;
@@ -337,7 +544,7 @@ class FileLoader {
         out = static_cast<float>(*number);
     }
 
-    CommonParameters readCommon(const Value& dict, const std::string& body, int fixture) const {
+    CommonParameters readCommon(const V& dict, const std::string& body, int fixture) const {
         CommonParameters common;
         std::vector<std::string> missing;
         b2Filter& filter = common.def.filter;
@@ -351,7 +558,7 @@ class FileLoader {
         readReal(dict, "density", body, fixture, missing, common.def.density);
         readReal(dict, "restitution", body, fixture, missing, common.def.restitution);
 
-        const Value& sensor = dict["isSensor"];
+        const V& sensor = dict["isSensor"];
         if (sensor.isNull()) {
             missing.push_back("\"isSensor\"");
         } else if (const auto number = readNumber(sensor)) {
@@ -360,7 +567,7 @@ class FileLoader {
             log(body, fixture, "\"isSensor\" is not a number; not a sensor");
         }
 
-        const Value& id = dict["id"];
+        const V& id = dict["id"];
         if (id.getType() == Value::Type::STRING || id.getType() == Value::Type::INTEGER) {
             const std::string text(trim(id.asString()));
             if (!text.empty()) {
@@ -383,7 +590,7 @@ class FileLoader {
         return common;
     }
 
-    void loadFixture(const std::string& body, int index, const Value& dict) {
+    void loadFixture(const std::string& body, int index, const V& dict) {
         if (dict.getType() != Value::Type::MAP) {
             log(body, index, "is not a dictionary; skipped");
             return;
@@ -399,18 +606,17 @@ class FileLoader {
         }
     }
 
-    void loadPolygons(const std::string& body, int index, const Value& polygons,
-                      const CommonParameters& common) {
+    void loadPolygons(const std::string& body, int index, const V& polygons, const CommonParameters& common) {
         if (polygons.getType() != Value::Type::VECTOR) {
             log(body, index, "POLYGON without a \"polygons\" array; skipped");
             return;
         }
-        const ValueVector& list = polygons.asValueVector();
+        const auto& list = polygons.asValueVector();
         std::vector<b2Vec2> vertices, hull;
         for (size_t p = 0; p < list.size(); ++p) {
             // Named only when something is said about it.
             const auto polygon = [p] { return "polygon " + std::to_string(p) + " "; };
-            const ValueVector& points = list[p].asValueVector();
+            const auto points = list[p].asValueVector();
             const size_t count = points.size();
             if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices)) {
                 log(body, index,
@@ -443,7 +649,7 @@ class FileLoader {
         }
     }
 
-    void loadCircle(const std::string& body, int index, const Value& circle, const CommonParameters& common) {
+    void loadCircle(const std::string& body, int index, const V& circle, const CommonParameters& common) {
         const auto radius = readNumber(circle["radius"]);
         const auto position = parsePoint(circle["position"]);
         if (circle.getType() != Value::Type::MAP || !radius || !position) {
@@ -477,6 +683,48 @@ class FileLoader {
     std::unique_ptr<GB2ShapeCache::FixtureDef>* tail_ = nullptr;
 };
 
+// Loads every body of a shape file's root value into `shapes` (see addShapesWithFile).
+template <typename V>
+bool addShapes(const V& root, const std::string& source, GB2ShapeCache::BodyMap& shapes, float& ratioOut) {
+    const V& metadata = root["metadata"];
+    if (metadata.getType() != Value::Type::MAP) {
+        logLine(source + ": no \"metadata\"; nothing added");
+        return false;
+    }
+    // "textureFileName" names the picture the shapes were traced from; the cache has no use for it.
+    const auto format = readNumber(metadata["format"]);
+    if (!format || *format != 1.0)
+        logLine("Format not supported: " + source + " is not format 1; loading anyway");
+
+    // Checked as the float every length is divided by: a tiny ratio would round to a zero divisor.
+    const auto ratio = readNumber(metadata["ptm_ratio"]);
+    const float ptmRatio = ratio ? static_cast<float>(*ratio) : 0.0f;
+    if (!ratio || *ratio > 1.0e6 || !(ptmRatio > 0.0f)) {
+        logLine(source + ": \"ptm_ratio\" must be a number above 0; file rejected");
+        return false;
+    }
+    ratioOut = ptmRatio;
+
+    const V& bodies = root["bodies"];
+    if (bodies.getType() != Value::Type::MAP) {
+        logLine(source + ": no \"bodies\" dictionary; no bodies added");
+        return true;
+    }
+    FileLoader<V> loader(source, ptmRatio);
+    int loaded = 0;
+    for (const auto& [key, dict] : bodies.asValueMap()) {
+        const std::string name(key);
+        if (dict.getType() != Value::Type::MAP) {
+            logLine(source + ": body " + quoted(name) + " is not a dictionary; skipped");
+            continue;
+        }
+        shapes[name] = loader.loadBody(name, dict);
+        ++loaded;
+    }
+    engine::logInfo("assets", "shapes %s: %d bod%s", source.c_str(), loaded, loaded == 1 ? "y" : "ies");
+    return true;
+}
+
 }  // namespace
 
 GB2ShapeCache::FixtureDef::~FixtureDef() {
@@ -497,6 +745,24 @@ GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
 }
 
 bool GB2ShapeCache::addShapesWithFile(std::string file) {
+    // Read from the parsed XML where it lies, without a value tree; a file the property-list reader
+    // would refuse, or would read differently (texts in several runs), goes through the reader, so
+    // its message is the reader's.
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::string path = files.fullPathForFilename(file);
+    if (!path.empty()) {
+        std::string xml = files.getStringFromFullPath(path);
+        pugi::xml_document document;
+        if (document.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8)) {
+            pugi::xml_node top = document.document_element();
+            if (top && std::string_view(top.name()) == "plist") {
+                pugi::xml_node value = top.first_child();
+                while (value && value.type() != pugi::node_element) value = value.next_sibling();
+                top = value;
+            }
+            if (top && readableAsIs(top, 0)) return addShapes(XmlValue(top), file, shapeObjects_, ptmRatio_);
+        }
+    }
     const engine::PlistResult result = engine::readPlistFile(file);
     if (!result.ok()) {
         logLine(file + ": not loaded: " + result.error);
@@ -506,42 +772,7 @@ bool GB2ShapeCache::addShapesWithFile(std::string file) {
 }
 
 bool GB2ShapeCache::addShapesWithDictionary(const engine::Value& root, const std::string& source) {
-    const Value& metadata = root["metadata"];
-    if (metadata.getType() != Value::Type::MAP) {
-        logLine(source + ": no \"metadata\"; nothing added");
-        return false;
-    }
-    // "textureFileName" names the picture the shapes were traced from; the cache has no use for it.
-    const auto format = readNumber(metadata["format"]);
-    if (!format || *format != 1.0)
-        logLine("Format not supported: " + source + " is not format 1; loading anyway");
-
-    // Checked as the float every length is divided by: a tiny ratio would round to a zero divisor.
-    const auto ratio = readNumber(metadata["ptm_ratio"]);
-    const float ptmRatio = ratio ? static_cast<float>(*ratio) : 0.0f;
-    if (!ratio || *ratio > 1.0e6 || !(ptmRatio > 0.0f)) {
-        logLine(source + ": \"ptm_ratio\" must be a number above 0; file rejected");
-        return false;
-    }
-    ptmRatio_ = ptmRatio;
-
-    const Value& bodies = root["bodies"];
-    if (bodies.getType() != Value::Type::MAP) {
-        logLine(source + ": no \"bodies\" dictionary; no bodies added");
-        return true;
-    }
-    FileLoader loader(source, ptmRatio_);
-    int loaded = 0;
-    for (const auto& [name, dict] : bodies.asValueMap()) {
-        if (dict.getType() != Value::Type::MAP) {
-            logLine(source + ": body " + quoted(name) + " is not a dictionary; skipped");
-            continue;
-        }
-        shapeObjects_[name] = loader.loadBody(name, dict);
-        ++loaded;
-    }
-    engine::logInfo("assets", "shapes %s: %d bod%s", source.c_str(), loaded, loaded == 1 ? "y" : "ies");
-    return true;
+    return addShapes(root, source, shapeObjects_, ptmRatio_);
 }
 
 void GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape) const {

@@ -1,12 +1,10 @@
 #include "desktop/desktop_game.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 #include "desktop/desktop_replay.h"
 #include "desktop/desktop_sound.h"
@@ -18,6 +16,7 @@
 #include "engine/replay.h"
 #include "engine/store.h"
 #include "host/engine_host.h"
+#include "host/host_entry_points.h"
 #include "host/java_audio_backend.h"
 #include "sdl/sdl_host_runner.h"
 
@@ -30,55 +29,42 @@ void requestStop(int) {
     stopRequested = true;
 }
 
-// Headless, the phone's way: the library's host gets a surface without GL and one frame per frame call.
-// With a frame limit frames run as fast as they can; without one the game keeps real time, so a
+// Runs the game once, and again headless when no window could be opened (a screenshot needs the
+// window); `headlessPace`: the headless run keeps real time.
+int runWithFallback(engine::HostEntryPoints& host, engine::SdlHostRunner::Options run, const char* what,
+                    bool headlessPace) {
+    const int status = engine::SdlHostRunner(host, run).run();
+    if (status != engine::SdlHostRunner::EXIT_NO_WINDOW || run.headless || !run.screenshotPath.empty())
+        return status;
+    engine::log("app", "no window could be opened: %s headless", what);
+    run.headless = true;
+    run.realTime = false;
+    run.paced = headlessPace;
+    return engine::SdlHostRunner(host, run).run();
+}
+
+// The run the command line asks for. With a frame limit frames run as fast as they can; without one
+// the game keeps real time: in the window by the host's clock, headless one frame each 1/60 s, so a
 // headless game behaves like a windowed one for anything that watches it.
-int runHeadless(const LaunchOptions& options) {
-    engine::EngineHost& host = engine::EngineHost::getInstance();
-    host.setFolders(resourceRootFor(options), engine::FileUtils::getInstance().getWritablePath());
-    host.setRealTime(false);
-    if (!host.surfaceCreated(nullptr)) {
-        engine::log("app", "launch failed");
-        return 1;
-    }
-    auto* director = engine::Director::getInstance();
-    const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(director->getAnimationInterval()));
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (stopRequested || !host.drawFrame()) break;
-        if (!options.frames) {
-            nextFrame += frameTime;
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
-    engine::logInfo("app", "stopped after %llu frames", static_cast<unsigned long long>(host.frames()));
-    host.shutDown();
-    return 0;
-}
-
-// Inside the JVM the library plays its sound through the Java side, as on a phone, and the desktop Java
-// side's player hands it back to the window's SDL_mixer device; without one the library has the device.
-void routeSound(engine::SdlHostRunner::Options& runOptions) {
-    if (engine::JavaAudioBackend::isAvailable()) runOptions.soundDevice = setDesktopSoundDevice;
-}
-
-// In a window, the phone's way: the window is the library host's surface and event source; real-time
-// frames, mouse and keyboard, sound; a screenshot run stops at its frame.
-int runWindowed(const LaunchOptions& options) {
-    engine::EngineHost::getInstance().setFolders(resourceRootFor(options),
-                                                 engine::FileUtils::getInstance().getWritablePath());
-    engine::SdlHostRunner::Options runOptions;
-    if (options.frames) runOptions.maxFrames = static_cast<uint64_t>(*options.frames);
-    runOptions.screenshotPath = options.screenshotPath;
-    runOptions.stopRequested = [] { return stopRequested.load(); };
-    routeSound(runOptions);
-    return engine::SdlHostRunner(runOptions).run();
+engine::SdlHostRunner::Options runOptionsFor(const LaunchOptions& options) {
+    engine::SdlHostRunner::Options run;
+    run.headless = options.headless;
+    if (options.frames) run.maxFrames = static_cast<uint64_t>(*options.frames);
+    run.screenshotPath = options.screenshotPath;
+    run.realTime = !options.frames && !options.headless;
+    run.paced = !options.frames;
+    run.stopRequested = [] { return stopRequested.load(); };
+    // Inside the JVM the library plays its sound through the Java side, as on a phone, and the desktop
+    // Java side's player hands it back to the window's SDL_mixer device; without one the library has the
+    // device.
+    if (engine::JavaAudioBackend::isAvailable()) run.soundDevice = setDesktopSoundDevice;
+    return run;
 }
 
 // A recorded innings played back: headless as fast as the frames run, else in the window at real
-// speed; the innings record is printed at the end.
-int runReplay(const LaunchOptions& options) {
+// speed; every frame steps, in the background too, as recorded, and only the recording's input reaches
+// the game. The innings record is printed at the end.
+int runReplay(const LaunchOptions& options, engine::HostEntryPoints& host) {
     engine::Replay recorded;
     std::string error;
     if (!engine::readReplay(options.replayPath, recorded, error)) {
@@ -91,13 +77,14 @@ int runReplay(const LaunchOptions& options) {
         std::fprintf(stderr, "cricket: %s\n", error.c_str());
         return 1;
     }
-    auto started = [&replay, &error] {
-        if (replay.start(error)) return true;
-        std::fprintf(stderr, "cricket: %s\n", error.c_str());
-        return false;
-    };
-    engine::EngineHost& host = engine::EngineHost::getInstance();
     host.setFolders(resourceRootFor(options), engine::FileUtils::getInstance().getWritablePath());
+    bool reported = false;
+    // While the match is still the running scene.
+    auto report = [&replay, &reported] {
+        if (reported) return;
+        reported = true;
+        replay.report();
+    };
     auto lifecycle = [&host](bool background) {
         if (background) {
             host.pause();
@@ -105,43 +92,34 @@ int runReplay(const LaunchOptions& options) {
             host.resume();
         }
     };
-    if (!options.headless) {
-        host.setFrameHooks(
-            [&replay, &lifecycle] {
-                if (replay.finished()) {
-                    // Before the window closes, while the match is still the running scene.
-                    replay.report();
-                    return false;
-                }
-                replay.beforeFrame(lifecycle);
-                return true;
-            },
-            [&replay] { replay.afterFrame(); });
-        engine::SdlHostRunner::Options runOptions;
-        runOptions.stopRequested = [] { return stopRequested.load(); };
-        runOptions.launched = started;
-        const int status = engine::SdlHostRunner(runOptions).run();
-        if (status != engine::SdlHostRunner::EXIT_NO_WINDOW) return status;
-        engine::log("app", "no window could be opened: replaying headless");
-        host.setFrameHooks(nullptr, nullptr);
-    }
-    host.setRealTime(false);
-    if (!host.surfaceCreated(nullptr)) {
-        engine::log("app", "launch failed");
-        return 1;
-    }
-    if (!started()) {
-        host.shutDown();
-        return 1;
-    }
-    while (!replay.finished() && !stopRequested) {
-        replay.beforeFrame(lifecycle);
-        if (!host.drawFrame()) break;
-        replay.afterFrame();
-    }
-    replay.report();
-    host.shutDown();
-    return 0;
+    engine::EngineHost::getInstance().setFrameHooks(
+        [&replay, &report, &lifecycle] {
+            if (replay.finished()) {
+                report();
+                return false;
+            }
+            replay.beforeFrame(lifecycle);
+            return true;
+        },
+        [&replay, &report] {
+            replay.afterFrame();
+            // The recorded run ended the game itself (the exit confirmed).
+            if (engine::Director::getInstance()->isEndRequested()) report();
+        });
+    engine::SdlHostRunner::Options run;
+    run.headless = options.headless;
+    run.realTime = false;
+    run.paced = !options.headless;
+    run.playerInput = false;
+    run.stopRequested = [] { return stopRequested.load(); };
+    run.launched = [&replay, &error] {
+        if (replay.start(error)) return true;
+        std::fprintf(stderr, "cricket: %s\n", error.c_str());
+        return false;
+    };
+    const int status = runWithFallback(host, run, "replaying", false);
+    engine::EngineHost::getInstance().setFrameHooks(nullptr, nullptr);
+    return status;
 }
 
 // Records the run into options.recordPath: the store's values as the game starts, a seed (drawn when
@@ -196,23 +174,19 @@ void openPlayerStore(const LaunchOptions& options) {
     playerStoreOpen = true;
 }
 
-int runDesktopGame(const LaunchOptions& options) {
+int runDesktopGame(const LaunchOptions& options, engine::HostEntryPoints& host) {
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    if (!options.replayPath.empty()) return runReplay(options);
+    if (!options.replayPath.empty()) return runReplay(options, host);
 
-    engine::FileUtils::getInstance().setResourceRoot(resourceRootFor(options));
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(resourceRootFor(options));
     openPlayerStore(options);
-    if (options.seed) engine::random().seed(*options.seed);
+    if (options.seed) host.setRandomSeed(*options.seed);
 
     const DesktopRecording recording(options);
-    int status = 0;
-    if (!options.headless) status = runWindowed(options);
-    if (options.headless ||
-        (status == engine::SdlHostRunner::EXIT_NO_WINDOW && options.screenshotPath.empty())) {
-        if (!options.headless) engine::log("app", "no window could be opened: running headless");
-        status = runHeadless(options);
-    }
+    host.setFolders(resourceRootFor(options), files.getWritablePath());
+    const int status = runWithFallback(host, runOptionsFor(options), "running", !options.frames);
     engine::KeyValueStore::getInstance().close();
     playerStoreOpen = false;
     return status;

@@ -1,9 +1,14 @@
 #pragma once
-// The desktop game's run loop: files, store, random source, then the window or headless backend.
+// The desktop game's run: files, store and random source, then the window (or no surface, headless)
+// driving the game through the host's entry points, the same calls a phone's Java side makes.
 
 #include <string>
 
 #include "desktop/launch_options.h"
+
+namespace engine {
+class HostEntryPoints;
+}
 
 // The folder holding "iphonehd": the option, then $CRICKET_RESOURCE_ROOT, then the build's own data.
 std::string resourceRootFor(const LaunchOptions& options);
@@ -13,7 +18,8 @@ std::string resourceRootFor(const LaunchOptions& options);
 // memory only, so it must not be opened again afterwards.
 void openPlayerStore(const LaunchOptions& options);
 
-// Sets up files, the store (unless open already) and random source from `options`, creates the
-// application object, launches it and runs frames until the game ends or `options.frames` have run.
+// Sets up files, the store (unless open already) and random source from `options`, then runs the game
+// through `host` (the Java side's view inside the JVM, else the entry points themselves) in the window,
+// or headless, until it ends or `options.frames` have run; a replay plays its recording instead.
 // Returns the process exit code.
-int runDesktopGame(const LaunchOptions& options);
+int runDesktopGame(const LaunchOptions& options, engine::HostEntryPoints& host);

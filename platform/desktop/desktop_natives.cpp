@@ -1,5 +1,5 @@
-// The launcher's natives of com/zelvorant/utils/DesktopNative: the frame loop the desktop Java side hands
-// back to the game and the way to end it (desktop_run_game.cpp). The Java side's store and service
+// The launcher's natives of com/zelvorant/utils/DesktopNative: the window the desktop Java side's view
+// runs in and the way to end the game (desktop_run_game.cpp). The Java side's store and service
 // natives live in the game library (bridge/java_side_natives.cpp).
 
 #include "desktop/desktop_natives.h"
@@ -19,7 +19,7 @@ bool registerDesktopNatives(JNIEnv* env, jclass desktopNativeClass) {
     };
     const JNINativeMethod methods[] = {
         method("endGame", "()V", reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_endGame)),
-        method("runGame", "([Ljava/lang/String;)I",
+        method("runGame", "([Ljava/lang/String;Lcom/zelvorant/utils/DesktopView;)I",
                reinterpret_cast<void*>(&Java_com_zelvorant_utils_DesktopNative_runGame)),
     };
     if (env->RegisterNatives(desktopNativeClass, methods, static_cast<jint>(std::size(methods))) != JNI_OK) {

@@ -1,5 +1,6 @@
-// The frame loop the desktop Java side hands back to the game (DesktopNative.runGame), and the
-// Java side's way to end it (DesktopNative.endGame).
+// The desktop window the Java side opens for its view (DesktopNative.runGame): the window is the view's
+// surface and event source and calls the view, which drives the game through EngineHost's natives; and
+// the Java side's way to end the game (DesktopNative.endGame).
 
 #include <jni.h>
 
@@ -10,6 +11,7 @@
 #include "bridge/java_classes.h"
 #include "desktop/desktop_game.h"
 #include "desktop/desktop_natives.h"
+#include "desktop/java_view_entry_points.h"
 #include "desktop/launch_options.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -25,8 +27,8 @@ JNIEXPORT void JNICALL Java_com_zelvorant_utils_DesktopNative_endGame(JNIEnv*, j
     engine::MainThreadQueue::getInstance().runOnMainThread([] { engine::Director::getInstance()->end(); });
 }
 
-JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* env, jclass,
-                                                                      jobjectArray args) {
+JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* env, jclass, jobjectArray args,
+                                                                      jobject view) {
     std::vector<std::string> arguments;
     const jsize count = args ? env->GetArrayLength(args) : 0;
     for (jsize i = 0; i < count; ++i) {
@@ -47,9 +49,11 @@ JNIEXPORT jint JNICALL Java_com_zelvorant_utils_DesktopNative_runGame(JNIEnv* en
     engine::setLogVerbose(options->verbose);
     engine::MainThreadQueue::getInstance().setMainThread();
     openPlayerStore(*options);
+    JavaViewEntryPoints host(env, view);
+    if (!host.isBound()) return 1;
     engine::logInfo("bridge", "the game runs inside the Java VM; the Java side starts");
     bridge::callStatic<void>(UTIL_ACTIVITY_CLASS, "onStart", "()V");
-    return runDesktopGame(*options);
+    return runDesktopGame(*options, host);
 }
 
 }  // extern "C"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/plist.h"
 #include "engine/value.h"
 #include "physics/gb2_shape_cache.h"
@@ -23,9 +23,8 @@ constexpr std::string_view PLIST_SUFFIX = ".plist";
 // Why the property list `name` in folder cannot serve the game, or empty: it must parse, and a shape
 // file (one with "bodies") must load every body it names, or the match would find none of them.
 std::string plistProblem(const fs::path& folder, const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const engine::PlistResult plist = engine::parsePlist(text);
+    const engine::PlistResult plist =
+        engine::parsePlist(engine::FileUtils::getInstance().getStringFromFullPath((folder / name).string()));
     if (!plist.ok()) return name + " cannot be read (" + plist.error + ")";
     const engine::Value& bodies = plist.root["bodies"];
     if (bodies.getType() != engine::Value::Type::MAP) return {};

@@ -18,6 +18,7 @@
 #include "desktop/desktop_sound.h"
 #include "engine/jni_service.h"
 #include "engine/log.h"
+#include "host/host_entry_points.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ int runWithoutJava(const LaunchOptions& options, const std::string& why) {
                 "no usable Java VM (%s): the game runs without its Java side, every Java call takes its "
                 "neutral result",
                 why.c_str());
-    return runDesktopGame(options);
+    engine::DirectEntryPoints host;
+    return runDesktopGame(options, host);
 }
 
 }  // namespace

@@ -112,5 +112,9 @@ std::optional<LaunchOptions> parseLaunchOptions(const std::vector<std::string>& 
         error = "--screenshot draws in a window and cannot be used with --headless";
         return std::nullopt;
     }
+    if (!options.screenshotPath.empty() && options.frames == 0) {
+        error = "--screenshot draws frame N of --frames N, which must be at least 1 (0 frames draw nothing)";
+        return std::nullopt;
+    }
     return options;
 }

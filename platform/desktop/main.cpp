@@ -1,6 +1,7 @@
 // The desktop launcher: reads the command line, checks the game data, then starts the game the way a
-// phone does: an embedded Java VM runs the app's Java side, which loads the game library and hands it
-// the frame loop. Without a usable Java VM the game runs on its own (one log line says so).
+// phone does: an embedded Java VM runs the app's Java side, which loads the game library and puts its
+// view, which calls the library's EngineHost natives, in the launcher's window. Without a usable Java
+// VM the launcher calls the same entry points itself (one log line says so).
 
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "desktop/launch_options.h"
 #include "engine/log.h"
 #include "engine/replay.h"
+#include "host/host_entry_points.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cricket: %s\n", error.c_str());
             return 2;
         }
-        return runDesktopGame(*options);
+        engine::DirectEntryPoints host;
+        return runDesktopGame(*options, host);
     }
     return JavaLauncher::run(*options, args);
 }

@@ -27,9 +27,10 @@ struct LaunchRun {
 };
 
 // Runs the launcher with `args` and the test's environment plus `extraEnv` ("NAME=value" replaces).
-// With `unprivileged`, as root the launcher runs as "nobody", whom file modes bind.
+// With `unprivileged`, as root the launcher runs as "nobody", whom file modes bind. A run that lasts
+// `timeLimit` seconds (0: no limit) is killed and ends with exit 124.
 LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
-                      bool unprivileged = false) {
+                      bool unprivileged = false, int timeLimit = 0) {
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -46,7 +47,10 @@ LaunchRun runLauncher(const std::vector<std::string>& args, const std::vector<st
     std::vector<std::string> argText = {CRICKET_LAUNCHER};
     if (const std::string emulator = EMULATOR; !emulator.empty()) argText.insert(argText.begin(), emulator);
     if (unprivileged && geteuid() == 0)
-        argText.insert(argText.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        argText.insert(argText.begin(),
+                       {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    if (timeLimit > 0)
+        argText.insert(argText.begin(), {"/usr/bin/timeout", "--kill-after=10", std::to_string(timeLimit)});
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (auto& a : argText) argv.push_back(a.data());
@@ -258,6 +262,63 @@ TEST_F(LauncherTest, InAWindowTheSoundGoesThroughTheJavaSidesPlayerWhenTheVmRuns
             << c.name << "\n"
             << run.output;
         EXPECT_EQ(run.output.find("cannot play"), std::string::npos) << c.name << "\n" << run.output;
+    }
+}
+
+// The game starts the phone's way in every mode: inside the VM the Java side's view, put in the window
+// or given a headless surface, calls EngineHost's natives; without one the launcher makes the same
+// calls. A frame limit of 0 launches and stops, in the window as headless.
+TEST_F(LauncherTest, TheJavaSidesViewStartsTheGameInTheWindowAndHeadless) {
+    const std::vector<std::string> window = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    const std::vector<std::string> noJava = {"JAVA_HOME=/nonexistent-java-home", "PATH=/nonexistent-bin"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* view;  // what the Java side's view says, or null without a VM
+        const char* stopped;
+    } cases[] = {
+        {"window",
+         {"--frames", "30"},
+         window,
+         "the window's surface drives the game",
+         "stopped after 30 frames"},
+        {"headless",
+         {"--headless", "--frames", "30"},
+         {},
+         "the headless surface drives the game",
+         "stopped after 30 frames"},
+        {"window, no frames",
+         {"--frames", "0"},
+         window,
+         "the window's surface drives the game",
+         "stopped after 0 frames"},
+        {"headless, no frames",
+         {"--headless", "--frames", "0"},
+         {},
+         "the headless surface drives the game",
+         "stopped after 0 frames"},
+        {"window without a VM",
+         {"--frames", "30"},
+         {window[0], window[1], noJava[0], noJava[1]},
+         nullptr,
+         "stopped after 30 frames"},
+        {"headless without a VM", {"--headless", "--frames", "0"}, noJava, nullptr, "stopped after 0 frames"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", dir_, "--verbose"});
+        const LaunchRun run = runLauncher(args, c.env, false, 120);
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+        EXPECT_EQ(countOf(run.output, c.stopped), 1u) << c.name << "\n" << run.output;
+        if (c.view != nullptr) {
+            EXPECT_EQ(countOf(run.output, c.view), 1u) << c.name << "\n" << run.output;
+        } else {
+            EXPECT_EQ(run.output.find("drives the game"), std::string::npos) << c.name << "\n" << run.output;
+            EXPECT_EQ(countOf(run.output, "no usable Java VM"), 1u) << c.name << "\n" << run.output;
+        }
+        EXPECT_NE(run.output.find("scene created main menu"), std::string::npos) << c.name << "\n"
+                                                                                 << run.output;
     }
 }
 

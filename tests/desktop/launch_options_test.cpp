@@ -45,6 +45,7 @@ TEST(LaunchOptions, MalformedArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--frames"},   {"--frames", "ten"}, {"--frames", "-1"},  {"--frames", "12x"},    {"--seed", "-4"},
         {"--data-dir"}, {"--data-dir", ""},  {"--resource-root"}, {"--window-size", "3"}, {"headless"},
+        {"--screenshot", "shot.png", "--frames", "0"},  // stopping after 0 frames leaves none to draw
     };
     for (const auto& args : cases) {
         std::string error;

@@ -226,6 +226,37 @@ TEST_F(SceneRender, ASpriteUnderAnOpaquePanelIsNotDrawnButOneUnderATranslucentOr
     }
 }
 
+TEST_F(SceneRender, ALargeOpaquePictureCoversWhatIsBeneathButOneTranslucentTexelStillShowsIt) {
+    // Large opaque pictures are drawn without blending; a hole anywhere in what they sample keeps it on.
+    struct Case {
+        const char* what;
+        bool hole;
+        Rgb seen;  // at the centre of the texel that may be a hole
+    };
+    const Case cases[] = {{"opaque", false, {255, 0, 0}}, {"with a hole", true, BACKGROUND}};
+    constexpr int SIZE = 32, SCALE = 8, HOLE_X = 20, HOLE_Y = 10;
+    for (const Case& c : cases) {
+        Director::getInstance()->reset();
+        Scene* scene = sceneWithBackground();
+        std::vector<uint8_t> pixels(SIZE * SIZE * 4, 0);
+        for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 3] = 255;
+        if (c.hole) pixels[(HOLE_Y * SIZE + HOLE_X) * 4 + 3] = 0;
+        Sprite* sprite =
+            Sprite::createWithTexture(Texture2D::createWithPixels(std::move(pixels), SIZE, SIZE));
+        sprite->setScale(float(SCALE));  // 256 x 256 around the centre
+        sprite->setPosition(Vec2(568, 320));
+        scene->addChild(sprite);
+        Director::getInstance()->runWithScene(scene);
+        stepFrames(1);
+        // Rows of the picture run top down; the screen's y runs up.
+        const int x = 568 - SIZE * SCALE / 2 + HOLE_X * SCALE + SCALE / 2;
+        const int y = 320 + SIZE * SCALE / 2 - HOLE_Y * SCALE - SCALE / 2;
+        // Filtering mixes in a little of the texels beside it: the hole is mostly what lies beneath.
+        EXPECT_LE(at(x, y).distance(c.seen), 64) << c.what << " " << at(x, y);
+        EXPECT_LE(at(x + 3 * SCALE, y).distance({255, 0, 0}), 3) << c.what;
+    }
+}
+
 TEST_F(SceneRender, ChangedPicturesAreUploadedAgainAndFreedOnesLeaveTheRenderer) {
     Scene* scene = sceneWithBackground();
     std::vector<uint8_t> red(16 * 16 * 4, 255);

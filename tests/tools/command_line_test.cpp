@@ -285,6 +285,52 @@ TEST(Replays, AWrongVersionOrDamagedReplayIsRefusedWithExitTwo) {
     std::remove(file.c_str());
 }
 
+// A replay in the window plays at real speed and steps every recorded frame, in the background too: one
+// with a recorded switch to the background and back ends at its recorded end with the headless
+// replay's record.
+TEST(Replays, AWindowedReplayWithABackgroundSwitchEndsWithTheHeadlessRecord) {
+    if (!emulator.empty()) GTEST_SKIP() << "real-speed windowed play is the machine's own build's";
+    const std::string file = ::testing::TempDir() + "windowed-" + std::to_string(getpid()) + ".replay";
+    const ToolRun bot = runTool(AUTOPLAY, {"--mode", "challenge", "1", "--seed", "2", "--record", file});
+    ASSERT_EQ(bot.exitCode, 0) << bot.all;
+    // The innings' first 600 frames, with the player away between frames 330 and 390.
+    constexpr unsigned long long END = 600;
+    std::istringstream recorded(readFile(file));
+    struct Switch {
+        unsigned long long frame;
+        const char* line;
+        bool written;
+    } switches[] = {{330, "input 330 background\n", false}, {390, "input 390 foreground\n", false}};
+    std::string text;
+    for (std::string line; std::getline(recorded, line);) {
+        unsigned long long frame = 0;
+        if (std::sscanf(line.c_str(), "input %llu", &frame) == 1) {
+            for (Switch& s : switches) {
+                if (frame < s.frame || s.written) continue;
+                text += s.line;
+                s.written = true;
+            }
+            if (frame < END) text += line + "\n";
+        } else if (line.rfind("end ", 0) != 0) {
+            text += line + "\n";
+        }
+    }
+    ASSERT_TRUE(switches[1].written) << "the recorded innings is shorter than 390 frames";
+    writeFile(file, text + "end " + std::to_string(END) + "\n");
+    const ToolRun headless = runTool(CRICKET, {"--headless", "--replay", file});
+    ASSERT_EQ(headless.exitCode, 0) << headless.all;
+    EXPECT_NE(headless.out.find("\"balls\""), std::string::npos) << headless.out;
+    // The software GL driver keeps allocations the sanitizer build's leak check would count (the game's
+    // own leaks are game_without_java_leak_check's).
+    const ToolRun windowed =
+        runTool(CRICKET, {"--replay", file}, false,
+                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120");
+    EXPECT_EQ(windowed.exitCode, 0) << "a windowed replay that never ends is killed by the time limit\n"
+                                    << windowed.all;
+    EXPECT_EQ(windowed.out, headless.out);
+    std::remove(file.c_str());
+}
+
 // A shape file cut short is refused before the game starts, like a missing file: exit 2 and its name.
 TEST(ToolCommandLines, TheGameRefusesDamagedGameDataAtStart) {
     namespace fs = std::filesystem;

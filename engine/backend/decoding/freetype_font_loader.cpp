@@ -178,21 +178,48 @@ FreeTypeFontLoader::ShapedLine FreeTypeFontLoader::shape(Face& face, const std::
     return line;
 }
 
-bool FreeTypeFontLoader::renderText(const TextRequest& request, RenderedText& out, std::string& error) {
+FreeTypeFontLoader::Face* FreeTypeFontLoader::shapeLines(const TextRequest& request,
+                                                         std::vector<ShapedLine>& lines, std::string& error) {
     Face* face = open(request.fontPath, std::max(1, int(std::lround(request.fontSize))), error);
+    if (face == nullptr || request.text.empty()) return face;
+    for (const std::string& text : layout(*face, request.text, request.maxWidth))
+        lines.push_back(shape(*face, text));
+    return face;
+}
+
+namespace {
+
+// The text block's size: the longest line's width, a line spacing a line; 0 x 0 when nothing shows.
+template <typename Lines>
+void blockSize(const Lines& lines, int lineSkip, int& width, int& height) {
+    width = 0;
+    for (const auto& line : lines) width = std::max(width, line.width);
+    height = lineSkip * int(lines.size());
+    if (width <= 0 || height <= 0) width = height = 0;
+}
+
+}  // namespace
+
+bool FreeTypeFontLoader::measureText(const TextRequest& request, TextSize& out, std::string& error) {
+    std::vector<ShapedLine> lines;
+    Face* face = shapeLines(request, lines, error);
+    if (face == nullptr) return false;
+    out = TextSize();
+    out.lineHeight = float(face->lineSkip);
+    out.lineCount = int(lines.size());
+    blockSize(lines, face->lineSkip, out.width, out.height);
+    return true;
+}
+
+bool FreeTypeFontLoader::renderText(const TextRequest& request, RenderedText& out, std::string& error) {
+    std::vector<ShapedLine> lines;
+    Face* face = shapeLines(request, lines, error);
     if (face == nullptr) return false;
     out = RenderedText();
     out.lineHeight = float(face->lineSkip);
-    if (request.text.empty()) return true;
-    const std::vector<std::string> texts = layout(*face, request.text, request.maxWidth);
-    out.lineCount = int(texts.size());
-    std::vector<ShapedLine> lines;
-    int width = 0;
-    for (const std::string& text : texts) {
-        lines.push_back(shape(*face, text));
-        width = std::max(width, lines.back().width);
-    }
-    const int height = face->lineSkip * int(lines.size());
+    out.lineCount = int(lines.size());
+    int width = 0, height = 0;
+    blockSize(lines, face->lineSkip, width, height);
     if (width <= 0 || height <= 0) return true;
     out.image.width = width;
     out.image.height = height;

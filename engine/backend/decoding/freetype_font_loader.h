@@ -23,6 +23,9 @@ class FreeTypeFontLoader : public FontLoader {
     // 72 dots per inch. Lines are the font's line spacing apart, the first line's baseline its ascent
     // below the top; glyphs are hinted and placed on whole pixels.
     bool renderText(const TextRequest& request, RenderedText& out, std::string& error) override;
+    // Lays the text out and shapes it as renderText does (glyph metrics are cached per face) but fills
+    // no pixels.
+    bool measureText(const TextRequest& request, TextSize& out, std::string& error) override;
 
   private:
     struct Library;
@@ -33,6 +36,8 @@ class FreeTypeFontLoader : public FontLoader {
     Face* open(const std::string& path, int pixels, std::string& error);
     ShapedLine shape(Face& face, const std::string& text) const;
     std::vector<std::string> layout(Face& face, const std::string& text, float maxWidth) const;
+    // The request's face and its shaped lines; null with error when the font cannot be opened.
+    Face* shapeLines(const TextRequest& request, std::vector<ShapedLine>& lines, std::string& error);
     void wrap(Face& face, const std::string& paragraph, float maxWidth,
               std::vector<std::string>& lines) const;
     void drawLine(Face& face, const ShapedLine& line, int x, int baseline, Image& into) const;

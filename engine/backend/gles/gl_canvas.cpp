@@ -120,6 +120,7 @@ void GlCanvas::beginFrame(int drawableWidth, int drawableHeight, float designWid
     gl.glDisable(GL_SCISSOR_TEST);
     gl.glDisable(GL_STENCIL_TEST);
     gl.glEnable(GL_BLEND);
+    blending_ = true;
     // Colour blends with straight alpha; the frame's own alpha stays opaque.
     gl.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -152,6 +153,17 @@ void GlCanvas::endFrame() {
     while (!clips_.empty()) popClip();
     if (offscreenActive_) endOffscreen(1.f);
     batch_.flush();
+}
+
+void GlCanvas::setBlending(bool on) {
+    if (!ready() || on == blending_) return;
+    batch_.flush();
+    if (on) {
+        gl_->glEnable(GL_BLEND);
+    } else {
+        gl_->glDisable(GL_BLEND);
+    }
+    blending_ = on;
 }
 
 GLuint GlCanvas::createTexture(const uint8_t* rgba, int width, int height) {
@@ -393,6 +405,7 @@ void GlCanvas::endOffscreen(float opacity) {
     const GlVertex quad[4] = {corner(0, 0, 0, 0, alpha), corner(designWidth_, 0, 1, 0, alpha),
                               corner(designWidth_, designHeight_, 1, 1, alpha),
                               corner(0, designHeight_, 0, 1, alpha)};
+    setBlending(true);
     batch_.useTexture(offscreenTexture_);
     batch_.addQuad(quad);
     batch_.flush();

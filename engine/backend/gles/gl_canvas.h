@@ -39,6 +39,10 @@ class GlCanvas {
     // Draws what is still batched; clips left open are closed.
     void endFrame();
 
+    // Blending of what follows with what lies beneath (on at the start of a frame). A draw whose every
+    // fragment is opaque colour writes the same pixels without it, and the rasteriser need not read them.
+    void setBlending(bool on);
+
     // A 1 x 1 white texture: untextured shapes draw with it so they batch with each other.
     GLuint whiteTexture() const { return whiteTexture_; }
 
@@ -126,6 +130,7 @@ class GlCanvas {
     bool offscreenActive_ = false;
     bool offscreenBroken_ = false;
     bool deepClipLogged_ = false;
+    bool blending_ = true;
 };
 
 }  // namespace engine

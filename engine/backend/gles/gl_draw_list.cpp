@@ -74,7 +74,7 @@ void GlDrawList::clear() {
 }
 
 void GlDrawList::addDraw(Kind kind, GLuint texture, const GlVertex* vertices, std::size_t count,
-                         const PixelBox& bounds, const PixelBox* opaqueBox) {
+                         const PixelBox& bounds, const PixelBox* opaqueBox, bool solid) {
     Command command;
     command.kind = kind;
     command.texture = texture;
@@ -83,6 +83,7 @@ void GlDrawList::addDraw(Kind kind, GLuint texture, const GlVertex* vertices, st
     command.bounds = bounds;
     command.opaque = opaqueBox != nullptr;
     if (opaqueBox != nullptr) command.opaqueBox = *opaqueBox;
+    command.solid = solid;
     command.clipDepth = clipDepth_;
     command.layerDepth = layerDepth_;
     vertices_.insert(vertices_.end(), vertices, vertices + count);
@@ -91,15 +92,15 @@ void GlDrawList::addDraw(Kind kind, GLuint texture, const GlVertex* vertices, st
 }
 
 void GlDrawList::addQuad(GLuint texture, const GlVertex corners[4], const PixelBox& bounds,
-                         const PixelBox* opaqueBox) {
-    addDraw(Kind::QUAD, texture, corners, 4, bounds, opaqueBox);
+                         const PixelBox* opaqueBox, bool solid) {
+    addDraw(Kind::QUAD, texture, corners, 4, bounds, opaqueBox, solid);
 }
 
 void GlDrawList::addTriangles(GLuint texture, const GlVertex* vertices, std::size_t count,
-                              const PixelBox& bounds, const PixelBox* opaqueBox) {
+                              const PixelBox& bounds, const PixelBox* opaqueBox, bool solid) {
     count -= count % 3;
     if (vertices == nullptr || count == 0) return;
-    addDraw(Kind::TRIANGLES, texture, vertices, count, bounds, opaqueBox);
+    addDraw(Kind::TRIANGLES, texture, vertices, count, bounds, opaqueBox, solid);
 }
 
 void GlDrawList::pushClip(const std::vector<std::vector<Vec2>>& polygons, bool inverted) {

@@ -34,6 +34,7 @@ class GlDrawList {
         PixelBox bounds;      // every pixel a draw may touch lies inside
         bool opaque = false;  // the draw writes opaque colour on every pixel centre inside opaqueBox
         PixelBox opaqueBox;
+        bool solid = false;    // every pixel it writes is opaque colour: blending would change none of them
         std::size_t clip = 0;  // PUSH_CLIP: index into clips()
         bool inverted = false;
         float opacity = 1.f;  // END_LAYER
@@ -45,14 +46,15 @@ class GlDrawList {
     // Forgets the last frame (keeps the memory).
     void clear();
 
-    // A quad (bottom left, bottom right, top right, top left) with one texture; bounds and opaqueBox as
-    // for addTriangles.
-    void addQuad(GLuint texture, const GlVertex corners[4], const PixelBox& bounds,
-                 const PixelBox* opaqueBox);
+    // A quad (bottom left, bottom right, top right, top left) with one texture; bounds, opaqueBox and
+    // solid as for addTriangles.
+    void addQuad(GLuint texture, const GlVertex corners[4], const PixelBox& bounds, const PixelBox* opaqueBox,
+                 bool solid = false);
     // Triangles with one texture (count a multiple of 3; a remainder is ignored). bounds holds every
-    // vertex. opaqueBox, when given, is where the draw writes opaque colour whatever lies beneath.
+    // vertex. opaqueBox, when given, is where the draw writes opaque colour whatever lies beneath; solid,
+    // that every pixel it writes anywhere is opaque colour.
     void addTriangles(GLuint texture, const GlVertex* vertices, std::size_t count, const PixelBox& bounds,
-                      const PixelBox* opaqueBox);
+                      const PixelBox* opaqueBox, bool solid = false);
     // Clip and layer brackets, as on the canvas: nothing is moved across them.
     void pushClip(const std::vector<std::vector<Vec2>>& polygons, bool inverted);
     void popClip();
@@ -89,7 +91,7 @@ class GlDrawList {
 
   private:
     void addDraw(Kind kind, GLuint texture, const GlVertex* vertices, std::size_t count,
-                 const PixelBox& bounds, const PixelBox* opaqueBox);
+                 const PixelBox& bounds, const PixelBox* opaqueBox, bool solid);
     void hideCovered();
     void markOccluders();
     void orderByTexture();

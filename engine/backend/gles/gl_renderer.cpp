@@ -14,6 +14,9 @@ constexpr float SAME = 1e-3f;
 // What keeps a sample off the edge of an opaque texel area: linear filtering reads the texel beside the
 // nearest one, and GL computes texture coordinates only so exactly.
 constexpr float FILTER_REACH = 1.f + 1.f / 64.f;
+// A draw is drawn without blending only when it fills this many pixels: switching blending off and on
+// again splits a batch, which costs more than blending a small area.
+constexpr float MIN_UNBLENDED_AREA = 128.f * 128.f;
 
 bool same(float a, float b) {
     return std::fabs(a - b) <= SAME;
@@ -33,6 +36,10 @@ PixelBox boundsOf(const Vec2* points, std::size_t count) {
 // Whether two edges of a parallelogram run along the axes (either way round).
 bool alongAxes(const Vec2& first, const Vec2& second) {
     return (same(first.y, 0.f) && same(second.x, 0.f)) || (same(first.x, 0.f) && same(second.y, 0.f));
+}
+
+float area(const PixelBox& box) {
+    return (box.maxX - box.minX) * (box.maxY - box.minY);
 }
 
 uint8_t toByte(float component) {
@@ -114,9 +121,11 @@ void GlRenderer::drawRecorded() {
     for (const GlDrawList::Command* command : drawList_.order()) {
         switch (command->kind) {
             case GlDrawList::Kind::QUAD:
+                canvas_.setBlending(!command->solid);
                 canvas_.drawQuad(command->texture, drawList_.vertices(*command));
                 break;
             case GlDrawList::Kind::TRIANGLES:
+                canvas_.setBlending(!command->solid);
                 canvas_.drawTriangleList(command->texture, drawList_.vertices(*command), command->count);
                 break;
             case GlDrawList::Kind::PUSH_CLIP:
@@ -159,6 +168,23 @@ TexelRect GlRenderer::opaqueInteriorOf(Texture2D* texture, const TexelRect& regi
                                               texture->getPixelsHigh(), region);
     known.interiors.emplace_back(region, interior);
     return interior;
+}
+
+bool GlRenderer::samplesOnlyOpaque(Texture2D* texture, const QuadVertex corners[4]) {
+    const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
+    Vec2 t[4];
+    for (int i = 0; i < 4; ++i) t[i] = Vec2(corners[i].texCoord.x * texW, corners[i].texCoord.y * texH);
+    const PixelBox texels = boundsOf(t, 4);
+    // Linear filtering reads one texel beyond the area drawn; past the picture's edge it reads the edge.
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    const TexelRect reach{std::max(0, static_cast<int>(std::floor(texels.minX)) - 1),
+                          std::max(0, static_cast<int>(std::floor(texels.minY)) - 1),
+                          std::min(width, static_cast<int>(std::ceil(texels.maxX)) + 1),
+                          std::min(height, static_cast<int>(std::ceil(texels.maxY)) + 1)};
+    if (reach.empty()) return false;
+    const TexelRect interior = opaqueInteriorOf(texture, reach);
+    return interior.x0 == reach.x0 && interior.y0 == reach.y0 && interior.x1 == reach.x1 &&
+           interior.y1 == reach.y1;
 }
 
 bool GlRenderer::opaqueBoxOf(Texture2D* texture, const QuadVertex corners[4], PixelBox& box) {
@@ -247,22 +273,26 @@ void GlRenderer::drawQuad(Texture2D* texture, const QuadVertex corners[4], const
                    color.a};
     }
     PixelBox opaque;
+    const PixelBox bounds = boundsOf(pixels, 4);
     const bool covers = color.a == 255 && opaqueBoxOf(texture, corners, opaque);
-    drawList_.addQuad(name, quad, boundsOf(pixels, 4), covers ? &opaque : nullptr);
+    const bool solid =
+        color.a == 255 && area(bounds) >= MIN_UNBLENDED_AREA && samplesOnlyOpaque(texture, corners);
+    drawList_.addQuad(name, quad, bounds, covers ? &opaque : nullptr, solid);
 }
 
 void GlRenderer::drawTriangles(const ColorVertex* vertices, std::size_t count) {
     if (!active_ || vertices == nullptr || count < 3) return;
     scratch_.clear();
     pixelScratch_.clear();
-    bool opaque = true;
+    bool allOpaque = true;
     for (std::size_t i = 0; i < count; ++i) {
         const ColorVertex& v = vertices[i];
         scratch_.push_back({v.position.x, v.position.y, 0.f, 0.f, toByte(v.color.r), toByte(v.color.g),
                             toByte(v.color.b), toByte(v.color.a)});
         pixelScratch_.push_back(toPixels(v.position));
-        opaque = opaque && scratch_.back().a == 255;
+        allOpaque = allOpaque && scratch_.back().a == 255;
     }
+    bool opaque = allOpaque;
     const PixelBox bounds = boundsOf(pixelScratch_.data(), pixelScratch_.size());
     // A rectangle of opaque colour (a colour layer's two triangles, p0 p1 p2 and p0 p2 p3) covers its box.
     const Vec2* q = pixelScratch_.data();
@@ -279,7 +309,7 @@ void GlRenderer::drawTriangles(const ColorVertex* vertices, std::size_t count) {
                  (q[1].x == q[0].x) != (q[1].y == q[0].y);
     }
     drawList_.addTriangles(canvas_.whiteTexture(), scratch_.data(), scratch_.size(), bounds,
-                           opaque ? &bounds : nullptr);
+                           opaque ? &bounds : nullptr, allOpaque && area(bounds) >= MIN_UNBLENDED_AREA);
 }
 
 void GlRenderer::pushClip(const std::vector<std::vector<Vec2>>& polygons, bool inverted) {

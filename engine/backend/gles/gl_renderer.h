@@ -73,6 +73,8 @@ class GlRenderer : public Renderer {
     // Where the quad surely writes opaque colour (drawable pixels); false when it may not anywhere.
     bool opaqueBoxOf(Texture2D* texture, const QuadVertex corners[4], PixelBox& box);
     TexelRect opaqueInteriorOf(Texture2D* texture, const TexelRect& region);
+    // Whether every texel the quad may sample, filtering included, is opaque.
+    bool samplesOnlyOpaque(Texture2D* texture, const QuadVertex corners[4]);
     void drawRecorded();
 
     GlCanvas canvas_;

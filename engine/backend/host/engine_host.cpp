@@ -16,6 +16,7 @@
 #include "gles/gl_renderer.h"
 #include "host/host_gl_view.h"
 #include "host/java_audio_backend.h"
+#include "host/platform_gl_loader.h"
 #include "host/toast.h"
 #include "host/toast_overlay.h"
 
@@ -34,7 +35,7 @@ EngineHost& EngineHost::getInstance() {
     return *host;
 }
 
-EngineHost::EngineHost() : clock_(1.0 / 60.0, MAX_CATCH_UP_FRAMES) {}
+EngineHost::EngineHost() : glLoader_(platformGlLoader()), clock_(1.0 / 60.0, MAX_CATCH_UP_FRAMES) {}
 
 EngineHost::~EngineHost() = default;
 
@@ -107,6 +108,11 @@ bool EngineHost::launch() {
     engine::logInfo("host", "launched on a %d x %d surface%s", width_, height_,
                     renderer_ ? "" : " without drawing");
     return true;
+}
+
+void EngineHost::setGlLoader(GlProcLoader loader, bool es) {
+    glLoader_ = loader != nullptr ? loader : platformGlLoader();
+    glIsEs_ = loader != nullptr ? es : true;
 }
 
 void EngineHost::surfaceChanged(int width, int height) {
@@ -250,6 +256,19 @@ void EngineHost::shutDown() {
     if (view_ != nullptr) view_->release();
     view_ = nullptr;
     app_.reset();
+}
+
+void EngineHost::prepareLaunchForTesting(std::unique_ptr<Application> app) {
+    shutDown();
+    app_ = std::move(app);
+    clock_ = FrameClock(1.0 / 60.0, MAX_CATCH_UP_FRAMES);
+    setGlLoader(nullptr, true);
+    frames_ = 0;
+    realTime_ = true;
+    launched_ = false;
+    ended_ = false;
+    paused_ = false;
+    clockStarted_ = false;
 }
 
 }  // namespace engine

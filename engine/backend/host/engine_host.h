@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame_clock.h"
 #include "engine/gl_view.h"
 #include "gles/gl_api.h"
-#include "engine/frame_clock.h"
 
 namespace engine {
 
@@ -46,6 +46,13 @@ class EngineHost {
     // lost) uploads every texture again. es: the context is GL ES (a desktop GL context takes the same
     // ES 2 subset). False when the renderer or the launch failed.
     bool surfaceCreated(GlProcLoader loader, bool es = true);
+    // Where the GL entry points of the surfaces to come are found, as the surface's maker says (the
+    // desktop window: SDL's loader, ES or desktop GL); by default the platform's GL ES library. The
+    // onSurfaceCreated native launches with these.
+    void setGlLoader(GlProcLoader loader, bool es);
+    GlProcLoader glLoader() const { return glLoader_; }
+    bool glIsEs() const { return glIsEs_; }
+
     // The surface's size in pixels; touches arrive in these pixels, and the frame covers it.
     void surfaceChanged(int width, int height);
     // The surface is going away with its context still current: GL objects are freed.
@@ -86,6 +93,10 @@ class EngineHost {
     // is current, then the application. Safe to call twice.
     void shutDown();
 
+    // Tests only: makes a host whose game has ended ready for a new launch, which runs `app` (null: the
+    // game's own application) with real time on and the default GL loader.
+    void prepareLaunchForTesting(std::unique_ptr<Application> app);
+
   private:
     EngineHost();
     ~EngineHost();
@@ -97,6 +108,8 @@ class EngineHost {
 
     std::unique_ptr<Application> app_;
     GlApi gl_;  // the entry points of the current context; the renderer points at them
+    GlProcLoader glLoader_;
+    bool glIsEs_ = true;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<ToastOverlay> toast_;
     HostGLView* view_ = nullptr;  // retained

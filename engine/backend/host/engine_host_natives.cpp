@@ -1,5 +1,6 @@
-// The natives of com/zelvorant/engine/EngineHost, exported by the library a phone loads: each hands its
-// call to the EngineHost on the calling thread (the GL thread, except setFolders).
+// The natives of com/zelvorant/engine/EngineHost, exported by the library a phone loads: each reads its
+// Java arguments and makes the DirectEntryPoints call of the same name on the calling thread (the GL
+// thread, except setFolders), so a launcher without a Java VM runs exactly what the natives run.
 
 #include <jni.h>
 
@@ -7,14 +8,15 @@
 #include <vector>
 
 #include "engine/jni_service.h"
-#include "engine/random.h"
 #include "host/engine_host.h"
-#include "host/platform_gl_loader.h"
+#include "host/host_entry_points.h"
 
 using engine::EngineHost;
 using engine::JniService;
 
 namespace {
+
+engine::DirectEntryPoints host;
 
 void touches(JNIEnv* env, EngineHost::TouchPhase phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
     if (env == nullptr || ids == nullptr || xs == nullptr || ys == nullptr) return;
@@ -28,7 +30,7 @@ void touches(JNIEnv* env, EngineHost::TouchPhase phase, jintArray ids, jfloatArr
     env->GetFloatArrayRegion(ys, 0, count, yValues.data());
     if (JniService::clearException(env, "EngineHost touches")) return;
     std::vector<int> pointers(idValues.begin(), idValues.end());
-    EngineHost::getInstance().touches(phase, pointers.data(), xValues.data(), yValues.data(), int(count));
+    host.touches(phase, pointers.data(), xValues.data(), yValues.data(), int(count));
 }
 
 }  // namespace
@@ -38,16 +40,15 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_setFolders(JNIEnv* env, jclass,
                                                                        jstring resourceRoot,
                                                                        jstring dataDir) {
-    EngineHost::getInstance().setFolders(JniService::toString(env, resourceRoot),
-                                         JniService::toString(env, dataDir));
+    host.setFolders(JniService::toString(env, resourceRoot), JniService::toString(env, dataDir));
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_setRandomSeed(JNIEnv*, jclass, jlong seed) {
-    engine::random().seed(static_cast<uint64_t>(seed));
+    host.setRandomSeed(static_cast<uint64_t>(seed));
 }
 
 JNIEXPORT jintArray JNICALL Java_com_zelvorant_engine_EngineHost_contextAttributes(JNIEnv* env, jclass) {
-    const engine::GLContextAttrs attrs = EngineHost::getInstance().getContextAttributes();
+    const engine::GLContextAttrs attrs = host.contextAttributes();
     const jint values[] = {attrs.redBits,   attrs.greenBits, attrs.blueBits,
                            attrs.alphaBits, attrs.depthBits, attrs.stencilBits};
     jintArray array = env->NewIntArray(jsize(std::size(values)));
@@ -56,28 +57,28 @@ JNIEXPORT jintArray JNICALL Java_com_zelvorant_engine_EngineHost_contextAttribut
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_engine_EngineHost_onSurfaceCreated(JNIEnv*, jclass) {
-    return EngineHost::getInstance().surfaceCreated(engine::platformGlLoader()) ? JNI_TRUE : JNI_FALSE;
+    return host.surfaceCreated(true) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_engine_EngineHost_onHeadlessSurfaceCreated(JNIEnv*, jclass) {
-    return EngineHost::getInstance().surfaceCreated(nullptr) ? JNI_TRUE : JNI_FALSE;
+    return host.surfaceCreated(false) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onSurfaceChanged(JNIEnv*, jclass, jint width,
                                                                              jint height) {
-    EngineHost::getInstance().surfaceChanged(width, height);
+    host.surfaceChanged(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onSurfaceDestroyed(JNIEnv*, jclass) {
-    EngineHost::getInstance().surfaceDestroyed();
+    host.surfaceDestroyed();
 }
 
 JNIEXPORT jboolean JNICALL Java_com_zelvorant_engine_EngineHost_onDrawFrame(JNIEnv*, jclass) {
-    return EngineHost::getInstance().drawFrame() ? JNI_TRUE : JNI_FALSE;
+    return host.drawFrame() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_setRealTime(JNIEnv*, jclass, jboolean realTime) {
-    EngineHost::getInstance().setRealTime(realTime == JNI_TRUE);
+    host.setRealTime(realTime == JNI_TRUE);
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onTouchesBegin(JNIEnv* env, jclass, jintArray ids,
@@ -102,23 +103,23 @@ JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onTouchesCancel(JNIE
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onKeyDown(JNIEnv*, jclass, jint keyCode) {
-    EngineHost::getInstance().keyDown(keyCode);
+    host.keyDown(keyCode);
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onKeyUp(JNIEnv*, jclass, jint keyCode) {
-    EngineHost::getInstance().keyUp(keyCode);
+    host.keyUp(keyCode);
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onPause(JNIEnv*, jclass) {
-    EngineHost::getInstance().pause();
+    host.pause();
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_onResume(JNIEnv*, jclass) {
-    EngineHost::getInstance().resume();
+    host.resume();
 }
 
 JNIEXPORT void JNICALL Java_com_zelvorant_engine_EngineHost_end(JNIEnv*, jclass) {
-    EngineHost::getInstance().shutDown();
+    host.end();
 }
 
 }  // extern "C"

@@ -31,12 +31,23 @@ struct RenderedText {
     int lineCount = 0;
 };
 
+// What renderText would make of a request, without its pixels.
+struct TextSize {
+    int width = 0;  // of the image renderText makes (0 x 0 when it makes none)
+    int height = 0;
+    float lineHeight = 0.f;
+    int lineCount = 0;
+};
+
 class FontLoader {
   public:
     virtual ~FontLoader() = default;
     // Renders the request; false with a reason in error when the font cannot be opened. Empty text gives
     // true, a zero-width image and the line height of the font.
     virtual bool renderText(const TextRequest& request, RenderedText& out, std::string& error) = 0;
+    // The sizes renderText gives for the request, and the same failures; a loader that cannot tell them
+    // without drawing renders the text (the default).
+    virtual bool measureText(const TextRequest& request, TextSize& out, std::string& error);
 
     // The loader in use (null until a backend installs one).
     static FontLoader* get();

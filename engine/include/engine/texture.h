@@ -3,9 +3,11 @@
 // renderer's own handle.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/image_loader.h"
 #include "engine/ref.h"
 #include "engine/types.h"
 
@@ -22,6 +24,11 @@ class Texture2D : public Ref {
     // A texture of the picture file at fullPath, width x height as its header says, whose pixels the
     // installed ImageLoader decodes on first use (getPixels).
     static Texture2D* createDecodedOnUse(const std::string& fullPath, int width, int height);
+    // Makes a texture's pixels: false with a reason in error when it cannot.
+    using PixelSource = std::function<bool(Image& out, std::string& error)>;
+    // A texture of width x height whose pixels `source` makes the first time they are asked for (a text
+    // measured but not yet drawn); null (with a log line) for a size that is not positive.
+    static Texture2D* createMadeOnUse(int width, int height, PixelSource source);
     ~Texture2D() override;
 
     int getPixelsWide() const { return width_; }
@@ -38,6 +45,9 @@ class Texture2D : public Ref {
     const std::string& getPath() const { return path_; }
     // Replaces the pixels (same rules as createWithPixels); bumps the version. False on bad sizes.
     bool updatePixels(std::vector<uint8_t> rgba, int width, int height);
+    // Replaces the pixels with those `source` makes on first use, at a new size; bumps the version.
+    // False (nothing changed) for a size that is not positive.
+    bool updateMadeOnUse(int width, int height, PixelSource source);
     // Changes each time the pixels change, so a renderer knows to upload again.
     uint32_t getVersion() const { return version_; }
 
@@ -53,7 +63,8 @@ class Texture2D : public Ref {
     void decode() const;
 
     mutable std::vector<uint8_t> pixels_;
-    mutable bool pending_ = false;  // pixels_ waits for the file to be decoded
+    mutable bool pending_ = false;  // pixels_ waits for source_
+    mutable PixelSource source_;
     int width_ = 0;
     int height_ = 0;
     std::string path_;

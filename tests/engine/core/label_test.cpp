@@ -75,6 +75,18 @@ TEST_F(LabelTest, ALabelDrawsOneTintedQuad) {
     EXPECT_EQ(platform().getRenderer().getQuads()[0].texture, texture);
     EXPECT_GT(texture->getPixelsWide(), narrowWidth);
     EXPECT_GT(texture->getVersion(), version);
+    // Drawn headless, where nothing reads pixels, the text is measured but never rasterised; asked for,
+    // its pixels are the font's rendering of the text.
+    EXPECT_FALSE(texture->isDecoded());
+    TextRequest request;
+    request.text = "64";
+    request.fontPath = (resourceDir() / "fonts" / "cricketbold.ttf").string();
+    request.fontSize = 40;
+    RenderedText rendered;
+    std::string error;
+    ASSERT_TRUE(FontLoader::get()->renderText(request, rendered, error)) << error;
+    EXPECT_EQ(texture->getPixels(), rendered.image.rgba);
+    EXPECT_TRUE(texture->isDecoded());
 }
 
 TEST_F(LabelTest, MissingFontGivesAnEmptyLabelAndOneLogLine) {

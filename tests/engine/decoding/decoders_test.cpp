@@ -309,4 +309,45 @@ TEST(FontRendering, EmptyTextHasTheLineHeightAndAMissingFontIsAnError) {
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
 }
 
+TEST(FontRendering, MeasuringGivesTheSizesRenderingDoesWithoutThePixels) {
+    // A label is measured when its text changes and rendered only when drawn: the two must agree.
+    struct Case {
+        const char* text;
+        const char* font;
+        float size;
+        float maxWidth;
+    } cases[] = {
+        {"SCORE 10 RUNS", "cricketbold.ttf", 30, 0},
+        {"HIT 3 CONSECUTIVE FOURS IN ONE INNINGS", "cricketbold.ttf", 24, 200},
+        {"WIDE LINE\nI\n\nLAST", "Impact.ttf", 40, 0},
+        {"   ", "Impact.ttf", 18, 0},
+        {"", "Impact.ttf", 40, 0},
+        {"A WORD LONGER THAN ITS BOX", "cricketbold.ttf", 30, 20},
+    };
+    FreeTypeFontLoader fonts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RenderedText rendered = render(fonts, c.text, gameFont(c.font), c.size, c.maxWidth);
+        TextRequest request;
+        request.text = c.text;
+        request.fontPath = gameFont(c.font);
+        request.fontSize = c.size;
+        request.maxWidth = c.maxWidth;
+        TextSize measured;
+        std::string error;
+        ASSERT_TRUE(fonts.measureText(request, measured, error)) << error;
+        EXPECT_EQ(measured.width, rendered.image.width);
+        EXPECT_EQ(measured.height, rendered.image.height);
+        EXPECT_EQ(measured.lineHeight, rendered.lineHeight);
+        EXPECT_EQ(measured.lineCount, rendered.lineCount);
+    }
+    TextRequest missing;
+    missing.text = "RUNS";
+    missing.fontPath = "/nonexistent/font.ttf";
+    TextSize none;
+    std::string error;
+    EXPECT_FALSE(fonts.measureText(missing, none, error));
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/plist.h"
 #include "shape_file_fixtures.h"
 
 namespace {
@@ -62,6 +65,103 @@ TEST(ShapeCacheJsonTest, AnyBodyNameGivesAJsonDocument) {
 TEST(ShapeCacheJsonTest, AnEmptyCacheIsAnEmptyList) {
     const GB2ShapeCache cache;
     EXPECT_EQ(gbox2d::shapeCacheToJson(cache), "{\"ptmRatio\": 0, \"bodies\": []}\n");
+}
+
+}  // namespace
+
+namespace {
+
+using gbox2d::GB2ShapeCache;
+using namespace shape_fixtures;
+
+// A shape file is read straight from its XML; a value tree read by the property-list reader must make
+// the same cache and say the same things.
+struct Loaded {
+    bool accepted = false;
+    std::string json;
+    std::vector<std::string> log;
+};
+
+Loaded fromXml(const std::string& path) {
+    LogLines log;
+    GB2ShapeCache cache;
+    Loaded loaded;
+    loaded.accepted = cache.addShapesWithFile(path);
+    loaded.json = gbox2d::shapeCacheToJson(cache);
+    loaded.log = log.lines();
+    return loaded;
+}
+
+Loaded fromValueTree(const std::string& path) {
+    LogLines log;
+    GB2ShapeCache cache;
+    Loaded loaded;
+    const engine::PlistResult plist = engine::readPlistFile(path);
+    loaded.accepted = plist.ok() && cache.addShapesWithDictionary(plist.root, path);
+    loaded.json = gbox2d::shapeCacheToJson(cache);
+    loaded.log = log.lines();
+    return loaded;
+}
+
+TEST(ShapeCacheJsonTest, TheXmlIsReadAsThePropertyListReaderReadsIt) {
+    const std::string square = polygonFixture({SQUARE_32});
+    struct Case {
+        const char* what;
+        std::string xml;
+    } cases[] = {
+        {
+            "a key given twice keeps its later value",
+            shapeFileXml(bodyXml("bat", fixtureXml("<key>fixture_type</key><string>CIRCLE</string>"
+                                                   "<key>fixture_type</key><string>POLYGON</string>" +
+                                                   polygonsXml({SQUARE_32})))),
+        },
+        {"a body given twice keeps its later one, bodies in name order",
+         shapeFileXml(bodyXml("b", square) + bodyXml("a", square, "{0.1, 0.2}") +
+                      bodyXml("b", "", "{1, 1}"))},
+        {"a text in two runs", shapeFileXml(bodyXml("bat", square, "{0.5,<![CDATA[ 0.25}]]>"))},
+        {"dates, integers and booleans where strings and numbers go",
+         shapeFileXml(bodyXml("bat",
+                              fixtureXml("<key>fixture_type</key><date>POLYGON</date>" +
+                                         polygonsXml({SQUARE_32}) + "<key>id</key><integer>12</integer>"),
+                              "{0.5, 0.5}"),
+                      "<integer>32</integer>", "<true/>")},
+        {"a bad integer nobody reads",
+         shapeFileXml(bodyXml("bat", square) + "<key>other</key><integer>1.5</integer>")},
+        {"an element a property list does not know",
+         shapeFileXml(bodyXml("bat", square) + "<key>x</key><b/>")},
+        {"no value after a key", shapeFileXml(bodyXml("bat", square) + "<key>dangling</key>")},
+        {"malformed XML", shapeFileXml(bodyXml("bat", square)).substr(0, 120)},
+        {"an empty plist", "<plist></plist>"},
+        {"a root that is no plist",
+         "<dict><key>metadata</key><dict><key>ptm_ratio</key><real>16</real>"
+         "</dict><key>bodies</key><dict>" +
+             bodyXml("bat", square) + "</dict></dict>"},
+        {"a fixture that is not a dictionary", shapeFileXml(bodyXml("bat", "<string>no</string>" + square))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeTestFile("both_ways.plist", c.xml);
+        const Loaded xml = fromXml(path), tree = fromValueTree(path);
+        EXPECT_EQ(xml.accepted, tree.accepted);
+        EXPECT_EQ(xml.json, tree.json);
+        // The reader's own refusal reads "not loaded: ..." from the cache; the rest must match line for line.
+        if (tree.accepted) EXPECT_EQ(xml.log, tree.log);
+    }
+    const std::filesystem::path data = std::filesystem::path(CRICKET_RESOURCE_ROOT) / "iphonehd";
+    if (!std::filesystem::exists(data)) GTEST_SKIP() << "no game data in " << data;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("drive", 0) != 0 && name.rfind("loft", 0) != 0 && name.rfind("stance", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        const Loaded xml = fromXml(entry.path().string()), tree = fromValueTree(entry.path().string());
+        EXPECT_TRUE(xml.accepted);
+        EXPECT_EQ(xml.json, tree.json);
+        EXPECT_EQ(xml.log, tree.log);
+        ++files;
+    }
+    EXPECT_GE(files, 16);
 }
 
 }  // namespace

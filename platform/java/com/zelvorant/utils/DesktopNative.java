@@ -2,8 +2,8 @@ package com.zelvorant.utils;
 
 /**
  * The native side's services for the desktop Java side: the game's key-value store, the main-thread
- * queue, the on-screen message and the frame loop. The store and service natives are the game
- * library's (libcricket, found when the library is loaded), the frame loop the launcher's.
+ * queue, the on-screen message and the window. The store and service natives are the game
+ * library's (libcricket, found when the library is loaded), the window the launcher's.
  *
  * Every method may be called from any thread: the store is thread-safe, and what touches the scenes
  * is handed to the game's main thread.
@@ -44,6 +44,9 @@ final class DesktopNative {
     /** Asks the game to end after the current frame; any thread. */
     static native void endGame();
 
-    /** Runs the game with the launcher's arguments until it ends; returns the exit code. */
-    static native int runGame(String[] args);
+    /**
+     * Opens the launcher's window (or, headless, no surface) for the view and runs the game through it
+     * with the launcher's arguments until it ends; returns the exit code.
+     */
+    static native int runGame(String[] args, DesktopView view);
 }

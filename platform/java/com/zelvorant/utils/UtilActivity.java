@@ -5,8 +5,9 @@ import java.time.LocalDate;
 
 /**
  * The desktop's stand-in for the phone's activity: it loads the native library (so its start hook
- * runs as on a phone), sets the Java side up and hands the frame loop to the game. It also owns the
- * offer wall and the share sheet the game calls by this class's name.
+ * runs as on a phone), sets the Java side up and puts its view (DesktopView, which drives the game
+ * through EngineHost's natives) in the launcher's window. It also owns the offer wall and the share
+ * sheet the game calls by this class's name.
  */
 public final class UtilActivity {
     /** What launch returns when the native library could not be loaded, so the game never ran. */
@@ -25,7 +26,7 @@ public final class UtilActivity {
         // The game's sound comes back here, as on a phone, and goes on to the launcher's device.
         EngineHost.setSoundPlayer(new DesktopSound());
         try {
-            return DesktopNative.runGame(args == null ? new String[0] : args);
+            return DesktopNative.runGame(args == null ? new String[0] : args, new DesktopView());
         } finally {
             EngineHost.setSoundPlayer(null);
             DesktopPlatform.stop();

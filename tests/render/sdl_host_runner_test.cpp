@@ -1,8 +1,9 @@
-// The desktop loop end to end on an offscreen window: mouse clicks reach the game as touches in design
-// units, the back key, going to the background and back, frame limits, and the screenshot of the real
-// game's main menu.
+// The desktop window driving the library's host end to end on an offscreen window: mouse clicks reach
+// the game as touches in design units, the back key, going to the background and back, frame limits in
+// the window and headless, and the screenshot of the real game's main menu. Each case runs an
+// application of its own through the host's entry points.
 
-#include "sdl/desktop_runner.h"
+#include "sdl/sdl_host_runner.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,45 +30,55 @@
 #include "engine/menu_item.h"
 #include "engine/scene.h"
 #include "engine/store.h"
-#include "game_harness.h"
+#include "host/engine_host.h"
+#include "host/host_entry_points.h"
 #include "match/game_layer.h"
 #include "state/game_manager.h"
 
 namespace engine {
 namespace {
 
-// Records what the game would see; goes to the background the way the game does (frame loop off).
+// What the game saw, kept by the test: the host frees the application when the game ends.
+struct Seen {
+    std::vector<Vec2> began, ended;
+    std::vector<EventKeyboard::KeyCode> released;
+    int backgrounds = 0, foregrounds = 0;
+};
+
+// Records what the game would see as listeners of its scene; goes to the background the way the game
+// does (frame loop off).
 class RecordingApp : public Application {
   public:
+    explicit RecordingApp(Seen& seen) : seen_(seen) {}
+
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(0, 128, 0, 255)));
         auto* touches = EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [this](Touch* touch, Event*) {
-            began.push_back(touch->getLocation());
+            seen_.began.push_back(touch->getLocation());
             return true;
         };
-        touches->onTouchEnded = [this](Touch* touch, Event*) { ended.push_back(touch->getLocation()); };
+        touches->onTouchEnded = [this](Touch* touch, Event*) { seen_.ended.push_back(touch->getLocation()); };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
         auto* keys = EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](EventKeyboard::KeyCode key, Event*) { released.push_back(key); };
+        keys->onKeyReleased = [this](EventKeyboard::KeyCode key, Event*) { seen_.released.push_back(key); };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
         director->runWithScene(scene);
         return true;
     }
     void applicationDidEnterBackground() override {
-        ++backgrounds;
+        ++seen_.backgrounds;
         Director::getInstance()->stopAnimation();
     }
     void applicationWillEnterForeground() override {
-        ++foregrounds;
+        ++seen_.foregrounds;
         Director::getInstance()->startAnimation();
     }
 
-    std::vector<Vec2> began, ended;
-    std::vector<EventKeyboard::KeyCode> released;
-    int backgrounds = 0, foregrounds = 0;
+  private:
+    Seen& seen_;
 };
 
 void push(SDL_Event event) {
@@ -96,32 +108,57 @@ SDL_Event window(Uint8 what) {
     return event;
 }
 
-class DesktopRunnerTest : public ::testing::Test {
+class SdlHostRunnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Director::getInstance()->reset();
+        char pattern[] = "/tmp/cricket-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        host_.setFolders(CRICKET_RESOURCE_ROOT, dir_);
     }
+    void TearDown() override {
+        EngineHost::getInstance().prepareLaunchForTesting(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The next run launches a recording application; what it sees lives as long as the test.
+    Seen& recordingApp() {
+        seen_.push_back(std::make_unique<Seen>());
+        EngineHost::getInstance().prepareLaunchForTesting(std::make_unique<RecordingApp>(*seen_.back()));
+        host_.setFolders(CRICKET_RESOURCE_ROOT, dir_);
+        return *seen_.back();
+    }
+
+    static uint64_t frames() { return EngineHost::getInstance().frames(); }
+
+    DirectEntryPoints host_;
+    std::string dir_;
+    std::vector<std::unique_ptr<Seen>> seen_;
 };
 
-TEST_F(DesktopRunnerTest, ClicksKeysAndTheBackgroundReachTheGame) {
-    RecordingApp app;
-    Director* director = Director::getInstance();
-    uint64_t framesWhenHidden = 0;
-    uint64_t framesWhenRestored = 0;
-    int turnsInBackground = 0;
-    DesktopRunner::Options options;
+SdlHostRunner::Options scripted() {
+    SdlHostRunner::Options options;
     options.hiddenWindow = true;
     options.audio = false;
     options.realTime = false;
+    return options;
+}
+
+TEST_F(SdlHostRunnerTest, ClicksKeysAndTheBackgroundReachTheGame) {
+    Seen& app = recordingApp();
+    uint64_t framesWhenHidden = 0;
+    uint64_t framesWhenRestored = 0;
+    int turnsInBackground = 0;
+    SdlHostRunner::Options options = scripted();
     options.maxFrames = 40;
-    // Called at each loop turn, before its frames: the script of what the player does.
+    // Called at each loop turn, before its events and its frame: the script of what the player does.
     options.stopRequested = [&] {
-        const uint64_t frame = director->getTotalFrames();
-        GLView* view = director->getOpenGLView();
+        const uint64_t frame = frames();
         if (frame == 2 && app.began.empty()) {
             // A window of half the size: design units stay those of the 1136 x 640 screen.
-            view->setFrameSize(568.f, 320.f);
+            SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 568, 320);
+            push(window(SDL_WINDOWEVENT_SIZE_CHANGED));
             push(mouse(SDL_MOUSEBUTTONDOWN, 142.f, 80.f));  // a quarter in from the top left
             push(mouse(SDL_MOUSEBUTTONUP, 426.f, 300.f));
             push(keyUp(SDLK_ESCAPE));
@@ -137,7 +174,7 @@ TEST_F(DesktopRunnerTest, ClicksKeysAndTheBackgroundReachTheGame) {
         }
         return false;
     };
-    EXPECT_EQ(DesktopRunner(options).run(app), 0);
+    EXPECT_EQ(SdlHostRunner(host_, options).run(), 0);
 
     ASSERT_EQ(app.began.size(), 1u);
     EXPECT_NEAR(app.began[0].x, 284.f, 1.f);
@@ -154,39 +191,78 @@ TEST_F(DesktopRunnerTest, ClicksKeysAndTheBackgroundReachTheGame) {
     EXPECT_EQ(turnsInBackground, 3);
     EXPECT_GE(framesWhenHidden, 10u);
     EXPECT_EQ(framesWhenRestored, framesWhenHidden);  // no frame ran while in the background
-    EXPECT_EQ(director->getTotalFrames(), 0u);        // the director is reset when the loop ends
+    EXPECT_TRUE(EngineHost::getInstance().isEnded());
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u);  // the director is reset at the end
 }
 
-TEST_F(DesktopRunnerTest, FrameLimitsAndTheEndOfTheGame) {
+// A frame limit of 0 launches and stops, in the window as headless; the game may end first.
+TEST_F(SdlHostRunnerTest, FrameLimitsAndTheEndOfTheGame) {
     struct Case {
         const char* name;
+        bool headless;
         std::optional<uint64_t> maxFrames;
         uint64_t endAtFrame;  // the game calls end() at this frame (0: never)
         uint64_t framesRun;
     };
     const std::vector<Case> cases = {
-        {"limit", 12, 0, 12},
-        {"launch only", 0, 0, 0},
-        {"the game ends first", 50, 7, 7},
+        {"limit", false, 12, 0, 12},
+        {"launch only", false, 0, 0, 0},
+        {"the game ends first", false, 50, 7, 7},
+        {"headless limit", true, 12, 0, 12},
+        {"headless launch only", true, 0, 0, 0},
+        {"headless, the game ends first", true, std::nullopt, 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingApp app;
-        Director* director = Director::getInstance();
-        uint64_t framesRun = 0;
-        DesktopRunner::Options options;
-        options.hiddenWindow = true;
-        options.audio = false;
-        options.realTime = false;
+        Seen& app = recordingApp();
+        SdlHostRunner::Options options = scripted();
+        options.headless = c.headless;
         options.maxFrames = c.maxFrames;
         options.stopRequested = [&] {
-            framesRun = director->getTotalFrames();
-            if (c.endAtFrame != 0 && framesRun == c.endAtFrame) director->end();
+            if (c.endAtFrame != 0 && frames() == c.endAtFrame) Director::getInstance()->end();
             return false;
         };
-        EXPECT_EQ(DesktopRunner(options).run(app), 0);
-        EXPECT_EQ(framesRun, c.framesRun);
+        EXPECT_EQ(SdlHostRunner(host_, options).run(), 0);
+        EXPECT_TRUE(EngineHost::getInstance().isLaunched());
+        EXPECT_EQ(frames(), c.framesRun);
+        EXPECT_EQ(app.backgrounds, 0);
     }
+}
+
+// A replay's run: the window's own input and minimising never reach the game, and every frame steps.
+TEST_F(SdlHostRunnerTest, WithoutPlayerInputTheWindowsEventsOnlyCloseOrResizeIt) {
+    Seen& app = recordingApp();
+    SdlHostRunner::Options options = scripted();
+    options.playerInput = false;
+    options.maxFrames = 20;
+    options.stopRequested = [&] {
+        if (frames() == 3) {
+            push(mouse(SDL_MOUSEBUTTONDOWN, 100.f, 100.f));
+            push(mouse(SDL_MOUSEBUTTONUP, 100.f, 100.f));
+            push(keyUp(SDLK_ESCAPE));
+            push(window(SDL_WINDOWEVENT_MINIMIZED));
+        }
+        return false;
+    };
+    EXPECT_EQ(SdlHostRunner(host_, options).run(), 0);
+    EXPECT_EQ(frames(), 20u);
+    EXPECT_TRUE(app.began.empty());
+    EXPECT_TRUE(app.released.empty());
+    EXPECT_EQ(app.backgrounds, 0);
+
+    Seen& closed = recordingApp();
+    options.stopRequested = [&] {
+        if (frames() == 4) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            push(quit);
+        }
+        return false;
+    };
+    EXPECT_EQ(SdlHostRunner(host_, options).run(), 0);
+    // Pushed after frame 4 (the hook runs after the turn's events), the close is read before frame 6.
+    EXPECT_EQ(frames(), 5u) << "closing the window ends the run";
+    EXPECT_TRUE(closed.began.empty());
 }
 
 GameLayer* runningMatch() {
@@ -209,20 +285,15 @@ MenuItem* menuItemNamed(Node* node, const std::string& name) {
     return nullptr;
 }
 
-TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
-    GameHarness::Options harness;
-    harness.headlessPlatform = false;  // the runner makes its window
-    GameHarness game(harness);
-    ASSERT_TRUE(game.ready());
+TEST_F(SdlHostRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
+    FileUtils::getInstance().setWritablePath(dir_);
+    KeyValueStore::getInstance().open(FileUtils::getInstance().getWritablePath() + "store.sqlite3");
     // A player who has seen the in-game help.
     KeyValueStore::getInstance().setBoolForKey("tutorial", true);
-    AppDelegate app;
+    GameManager::resetForTesting();
     Director* director = Director::getInstance();
     bool clickedMenu = false, clickedShot = false, lofted = false;
-    DesktopRunner::Options options;
-    options.hiddenWindow = true;
-    options.audio = false;
-    options.realTime = false;
+    SdlHostRunner::Options options = scripted();
     options.maxFrames = 400;
     options.stopRequested = [&] {
         GLView* view = director->getOpenGLView();
@@ -263,10 +334,13 @@ TEST_F(DesktopRunnerTest, APlayerClicksFreePlayAndThenPlaysALoftedShot) {
         }
         return false;
     };
-    EXPECT_EQ(DesktopRunner(options).run(app), 0);
+    EXPECT_EQ(SdlHostRunner(host_, options).run(), 0);
     EXPECT_TRUE(clickedMenu);
     EXPECT_TRUE(clickedShot) << "the click on the menu did not lead to the match";
     EXPECT_TRUE(lofted) << "the click in the upper half played no lofted shot";
+    GameManager::resetForTesting();
+    KeyValueStore::getInstance().close();
+    FileUtils::getInstance().setWritablePath("");
 }
 
 TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
@@ -280,7 +354,8 @@ TEST(DesktopGame, ScreenshotOfTheMainMenuIsTheWholeScreenAtTheAskedFrame) {
         parseLaunchOptions({"--screenshot", shot, "--frames", "30", "--data-dir", dir, "--seed", "3"}, error);
     ASSERT_TRUE(options) << error;
     GameManager::resetForTesting();
-    EXPECT_EQ(runDesktopGame(*options), 0);
+    DirectEntryPoints host;
+    EXPECT_EQ(runDesktopGame(*options, host), 0);
     GameManager::resetForTesting();
 
     Image picture;
