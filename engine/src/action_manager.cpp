@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions.h"
+#include "engine/assert.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
@@ -35,7 +36,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("engine", "addAction: null action or target ignored");
         return;
     }
-    if (action->getTarget()) {
+    if (!ENGINE_ASSERT(!action->getTarget(), "addAction: an action run on two nodes")) {
         log("engine", "addAction: the action already runs on a node; ignored");
         return;
     }

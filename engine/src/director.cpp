@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include "engine/action_manager.h"
+#include "engine/assert.h"
 #include "engine/autorelease_pool.h"
 #include "engine/event_dispatcher.h"
 #include "engine/gl_view.h"
@@ -51,7 +52,7 @@ void Director::runWithScene(Scene* scene) {
         log("engine", "runWithScene: null scene ignored");
         return;
     }
-    if (runningScene_) {
+    if (!ENGINE_ASSERT(!runningScene_, "runWithScene: a scene runs already")) {
         log("engine", "runWithScene: a scene runs already; use replaceScene");
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/assert.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -39,7 +40,7 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::registerListener(EventListener* listener) {
-    if (listener->registered_) {
+    if (!ENGINE_ASSERT(!listener->registered_, "an event listener registered twice")) {
         log("engine", "event listener registered twice; ignored");
         return;
     }
@@ -55,7 +56,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         log("engine", "addEventListenerWithSceneGraphPriority: null listener or node ignored");
         return;
     }
-    if (listener->registered_) {
+    if (!ENGINE_ASSERT(!listener->registered_, "an event listener registered twice")) {
         log("engine", "event listener registered twice; ignored");
         return;
     }
@@ -66,7 +67,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
     if (!listener) return;
-    if (listener->registered_) {
+    if (!ENGINE_ASSERT(!listener->registered_, "an event listener registered twice")) {
         log("engine", "event listener registered twice; ignored");
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/action_manager.h"
 #include "engine/actions.h"
+#include "engine/assert.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/event_dispatcher.h"
@@ -169,12 +170,12 @@ void Node::addChild(Node* child, int localZOrder) {
         log("engine", "addChild: null child ignored");
         return;
     }
-    if (child->parent_) {
+    if (!ENGINE_ASSERT(!child->parent_, "addChild: a node added twice")) {
         log("engine", "addChild: the node already has a parent; ignored");
         return;
     }
     for (const Node* n = this; n; n = n->parent_) {
-        if (n == child) {
+        if (!ENGINE_ASSERT(n != child, "addChild: a node added below itself")) {
             // A loop in the tree would make every walk of it endless.
             log("engine", "addChild: a node cannot be its own child or descendant; ignored");
             return;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/assert.h"
 #include "engine/autorelease_pool.h"
 #include "engine/log.h"
 
@@ -24,7 +25,7 @@ void Ref::retain() {
 }
 
 void Ref::release() {
-    if (referenceCount_ == 0) {
+    if (!ENGINE_ASSERT(referenceCount_ > 0, "release: a reference released once too often")) {
         log("engine", "release of an object with no references left");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 #include "engine/ref.h"
 
@@ -41,7 +42,7 @@ Scheduler::Entry& Scheduler::obtain(Ref* target, bool paused) {
 
 void Scheduler::schedule(const ScheduleCallback& callback, Ref* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
-    if (!target || !callback) {
+    if (!ENGINE_ASSERT(target && callback, "schedule: no target or callback")) {
         log("engine", "schedule \"%s\": no target or callback; ignored", key.c_str());
         return;
     }

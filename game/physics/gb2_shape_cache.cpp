@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assert.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/number_chars.h"
@@ -809,7 +810,8 @@ void GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape) co
         logLine("addFixturesToBody: unknown shape " + quoted(shape) + "; no fixtures added");
         return;
     }
-    if (body == nullptr || body->GetWorld()->IsLocked()) {
+    if (!ENGINE_ASSERT(body != nullptr && !body->GetWorld()->IsLocked(),
+                       "addFixturesToBody: no body, or the world is inside a step")) {
         logLine("addFixturesToBody: " + quoted(shape) +
                 (body == nullptr ? ": no body" : ": the world is inside a step") + "; no fixtures added");
         return;

@@ -10,10 +10,8 @@
 #include "engine/director.h"
 #include "engine/json_line.h"
 #include "engine/menu_item.h"
+#include "engine/node_query.h"
 #include "engine/scene.h"
-#include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture.h"
 #include "frontend/challeng_menu.h"
 #include "frontend/main_cric_menu.h"
 #include "match/game_layer.h"
@@ -22,40 +20,7 @@
 
 namespace {
 
-template <typename T>
-T* running() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* scene = director->getRunningScene();
-    if (!scene || director->isInTransition()) return nullptr;
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
-
-// Whether `node` shows the picture `name`: an atlas frame of that name or a picture file of it.
-bool shows(engine::Node* node, const std::string& name) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(node);
-    if (!sprite || !sprite->getSpriteFrame()) return false;
-    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    if (cache->hasSpriteFrame(name) && sprite->getSpriteFrame() == cache->getSpriteFrameByName(name))
-        return true;
-    engine::Texture2D* texture = sprite->getTexture();
-    if (!texture) return false;
-    const std::string& path = texture->getPath();
-    return path.size() >= name.size() + 1 &&
-           path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-           path[path.size() - name.size() - 1] == '/';
-}
-
-void collectButtons(engine::Node* node, const std::string& picture,
-                    std::vector<engine::MenuItemSprite*>& out) {
-    if (!node->isVisible()) return;
-    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
-        if (item->isEnabled() && shows(item->getNormalImage(), picture)) out.push_back(item);
-    }
-    for (engine::Node* child : node->getChildren()) collectButtons(child, picture, out);
-}
+using engine::runningLayer;
 
 std::string gAnswer;
 
@@ -76,11 +41,11 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_web_state() {
         gAnswer = R"({"scene": "none", "frames": 0})";
         return gAnswer.c_str();
     }
-    GameLayer* match = running<GameLayer>();
-    state["scene"] = match                       ? "match"
-                     : running<challengMenu>()   ? "ladder"
-                     : running<Main_Cric_Menu>() ? "menu"
-                                                 : "none";
+    GameLayer* match = runningLayer<GameLayer>();
+    state["scene"] = match                            ? "match"
+                     : runningLayer<challengMenu>()   ? "ladder"
+                     : runningLayer<Main_Cric_Menu>() ? "menu"
+                                                      : "none";
     state["frames"] = engine::Director::getInstance()->getTotalFrames();
     if (engine::WebRunner* runner = engine::WebRunner::active())
         state["frameMs"] = runner->frameMilliseconds();
@@ -106,8 +71,7 @@ EMSCRIPTEN_KEEPALIVE const char* cricket_web_button(const char* picture) {
     if (engine::WebRunner::active() == nullptr) return gAnswer.c_str();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || !picture || engine::Director::getInstance()->isInTransition()) return gAnswer.c_str();
-    std::vector<engine::MenuItemSprite*> found;
-    collectButtons(scene, picture, found);
+    const std::vector<engine::MenuItemSprite*> found = engine::buttonsShowing(scene, picture);
     if (found.empty()) return gAnswer.c_str();
     engine::MenuItemSprite* item = found.back();
     const engine::Vec2 p = item->getParent()->convertToWorldSpace(item->getPosition());

@@ -13,34 +13,44 @@
 #include "engine/plist.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
-#include "headless/headless_platform.h"
+#include "game_harness.h"
 #include "physics/gb2_shape_cache.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const SHEETS[] = {"ss", "ss2", "ss7", "ss4_2", "ss4", "ss6", "BigHead_bigheadDrive", "normalheadDrive",
-                              "normalheadLoft", "normalheadStance", "ss1", "ss3"};
+const char* const SHEETS[] = {"ss",
+                              "ss2",
+                              "ss7",
+                              "ss4_2",
+                              "ss4",
+                              "ss6",
+                              "BigHead_bigheadDrive",
+                              "normalheadDrive",
+                              "normalheadLoft",
+                              "normalheadStance",
+                              "ss1",
+                              "ss3"};
 
-fs::path resourceDir() { return fs::path(CRICKET_RESOURCE_ROOT) / "iphonehd"; }
+fs::path resourceDir() {
+    return fs::path(CRICKET_RESOURCE_ROOT) / "iphonehd";
+}
 
 class GeneratedResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!fs::exists(resourceDir() / "ss.plist")) GTEST_SKIP() << "no game data in " << resourceDir();
-        engine::HeadlessPlatform::Options options;
-        options.resourceRoot = CRICKET_RESOURCE_ROOT;
-        options.render = false;
-        platform_ = std::make_unique<engine::HeadlessPlatform>(options);
+        game_ = std::make_unique<GameHarness>();
+        ASSERT_TRUE(game_->ready());
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     }
     void TearDown() override {
-        if (platform_) engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        platform_.reset();
+        if (game_) engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        game_.reset();
     }
 
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    std::unique_ptr<GameHarness> game_;
 };
 
 TEST_F(GeneratedResourcesTest, EveryAtlasGivesEachOfItsFramesAtItsListedSize) {
@@ -57,12 +67,14 @@ TEST_F(GeneratedResourcesTest, EveryAtlasGivesEachOfItsFramesAtItsListedSize) {
             engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
             const engine::Size size = sprite->getContentSize();
             const std::string expected = frame["sourceSize"].asString();
-            EXPECT_EQ(expected, "{" + std::to_string(int(size.width)) + "," + std::to_string(int(size.height)) + "}")
+            EXPECT_EQ(expected,
+                      "{" + std::to_string(int(size.width)) + "," + std::to_string(int(size.height)) + "}")
                 << name << " of " << list;
         }
     }
     // The delivery rows are calibrated for a ball 19 px wide.
-    EXPECT_FLOAT_EQ(engine::Sprite::createWithSpriteFrameName("ball_white.png")->getContentSize().width, 19.0f);
+    EXPECT_FLOAT_EQ(engine::Sprite::createWithSpriteFrameName("ball_white.png")->getContentSize().width,
+                    19.0f);
 }
 
 TEST_F(GeneratedResourcesTest, EveryPictureFileLoads) {
@@ -90,13 +102,15 @@ TEST_F(GeneratedResourcesTest, BothFontsSetText) {
 
 TEST_F(GeneratedResourcesTest, BatsmanPicturesShareTheSizeThatTheBatAnchorAssumes) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"normalheadStance", "normalheadDrive", "normalheadLoft", "BigHead_bigheadDrive"}) {
+    for (const char* sheet :
+         {"normalheadStance", "normalheadDrive", "normalheadLoft", "BigHead_bigheadDrive"}) {
         cache->addSpriteFramesWithFile(std::string(sheet) + ".plist", std::string(sheet) + ".png");
     }
     gbox2d::GB2ShapeCache shapes;
     ASSERT_TRUE(shapes.addShapesWithFile("stance1_2.plist"));
     const b2Vec2 anchor = shapes.anchorPointForShape("stance_1");
-    const engine::Size stance = engine::Sprite::createWithSpriteFrameName("normal_stance_1.png")->getContentSize();
+    const engine::Size stance =
+        engine::Sprite::createWithSpriteFrameName("normal_stance_1.png")->getContentSize();
     // The anchor falls on whole pixels of the picture: the bat polygons are measured from it.
     EXPECT_NEAR(anchor.x * stance.width, std::round(anchor.x * stance.width), 0.01);
     EXPECT_NEAR(anchor.y * stance.height, std::round(anchor.y * stance.height), 0.01);

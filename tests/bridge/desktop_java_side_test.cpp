@@ -30,6 +30,7 @@
 #include "engine/notification_center.h"
 #include "engine/store.h"
 #include "engine/toast.h"
+#include "game_harness.h"
 #include "store_faults.h"
 #include "test_jvm.h"
 
@@ -161,20 +162,18 @@ class DesktopJavaSideTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(TestJvm::start());
         ASSERT_TRUE(bindNativesOnce());
-        char pattern[] = "/tmp/cricket-java-side-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::getInstance().setWritablePath(dir_);
-        store().open(dir_ + "/store.sqlite3");
+        GameHarness::Options options;
+        options.headlessPlatform = false;  // the Java side and the store alone
+        game_ = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(game_->ready());
+        dir_ = game_->dataDir().string();
         engine::MainThreadQueue::getInstance().setMainThread();
         engine::MainThreadQueue::getInstance().clear();
     }
     void TearDown() override {
         engine::NotificationCenter::getInstance().removeAllObservers(this);
         engine::MainThreadQueue::getInstance().clear();
-        store().close();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        game_.reset();
     }
 
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
@@ -210,6 +209,7 @@ class DesktopJavaSideTest : public ::testing::Test {
         return text.str();
     }
 
+    std::unique_ptr<GameHarness> game_;
     std::string dir_;
     std::vector<std::string> seen_;
     std::vector<int> coinsSeen_;

@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "game_harness.h"
 #include "state/game_manager.h"
 #include "test_jvm.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr const char* NU = "com/zelvorant/utils/NativeUtils";
 constexpr const char* UA = "com/zelvorant/utils/UtilActivity";
 
@@ -24,22 +24,18 @@ class GameManagerPlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(TestJvm::start());
-        char pattern[] = "/tmp/cricket-gm-platform-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        GameHarness::Options options;
+        options.headlessPlatform = false;  // the game manager alone, with no scene
+        game_ = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(game_->ready());
         engine::FileUtils::getInstance().setResourceRoot(CRICKET_RESOURCE_ROOT);
-        engine::FileUtils::getInstance().setWritablePath(dir_);
-        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
-        GameManager::resetForTesting();
         gm_ = GameManager::GetGM();
         TestJvm::reset();
     }
     void TearDown() override {
         EXPECT_FALSE(TestJvm::exceptionPending());
-        GameManager::resetForTesting();
-        engine::KeyValueStore::getInstance().close();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        gm_ = nullptr;
+        game_.reset();
     }
 
     // The methods that reached Java since the last reset, as "Class.method".
@@ -51,7 +47,7 @@ class GameManagerPlatformTest : public ::testing::Test {
         return out;
     }
 
-    std::string dir_;
+    std::unique_ptr<GameHarness> game_;
     GameManager* gm_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/file_utils.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
+#include "engine/node_query.h"
 #include "engine/random.h"
 #include "engine/replay.h"
 #include "engine/scene.h"
@@ -26,9 +28,9 @@
 #include "frontend/main_cric_menu.h"
 #include "headless/headless_platform.h"
 #include "match/game_layer.h"
-#include "match/match_rules.h"
 #include "overlays/energy_overlay.h"
 #include "state/game_manager.h"
+#include "tour_player.h"
 #include "tour_walk.h"
 
 namespace {
@@ -36,41 +38,27 @@ namespace {
 constexpr uint64_t SEED = 25;
 // Energy at the start: one innings (10) leaves too little for a second, so the overlay sells a refill.
 constexpr int START_ENERGY = 15;
-constexpr int FRAMES_PER_SECOND = 60;
-constexpr double FRAME_MS = 1000.0 / FRAMES_PER_SECOND;
-constexpr int MAX_INNINGS_SECONDS = 300;
-// Where the walk touches: the lower half drives, the upper half lofts.
-constexpr float TOUCH_X = 560.0f;
-constexpr float DRIVE_Y = 120.0f;
-constexpr float LOFT_Y = 420.0f;
+constexpr double MAX_INNINGS_SECONDS = 300.0;
 
-template <typename T>
-T* running() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::Scene* scene = director->getRunningScene();
-    if (!scene || director->isInTransition()) return nullptr;
-    for (engine::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    }
-    return nullptr;
-}
+using engine::runningLayer;
 
 class Walk {
   public:
     Walk(engine::HeadlessPlatform& platform, const tour::StrikePlan& plan)
-        : platform_(platform), plan_(plan) {}
+        : platform_(platform), player_(platform, plan) {}
 
     bool run() {
         if (!platform_.launch(app_)) return step(false, "launch");
         wait(2.0);
         GameManager* gm = GameManager::GetGM();
-        if (!step(running<Main_Cric_Menu>() && gm->getCurrency() == 500, "main menu, first-start bonus"))
+        if (!step(runningLayer<Main_Cric_Menu>() && gm->getCurrency() == 500, "main menu, first-start bonus"))
             return false;
 
         // Free play: its energy, then the power-up board.
-        tap(running<Main_Cric_Menu>()->getButton("freeplay"));
+        tap(runningLayer<Main_Cric_Menu>()->getButton("freeplay"));
         GameLayer* layer = nullptr;
-        waitFor([&] { return (layer = running<GameLayer>()) != nullptr && layer->powerUpsScreenOpen; }, 4.0);
+        waitFor([&] { return (layer = runningLayer<GameLayer>()) != nullptr && layer->powerUpsScreenOpen; },
+                4.0);
         if (!step(layer && gm->getEnergy() == START_ENERGY - 10, "free play, energy spent")) return false;
         wait(0.5);
         const int coins = gm->getCurrency();
@@ -84,7 +72,7 @@ class Walk {
                 10.0))
             return step(false, "the level information");
         wait(0.7);
-        platform_.tap(engine::Vec2(gm->visibleSize.width / 2, gm->visibleSize.height / 2));
+        player_.tapScreen();
         // No touch: every ball takes the stumps; the save-me offer comes after the last wicket.
         // Each ball mistimed as the batting bot measured it: bowled, until the save-me offer after the
         // last wicket.
@@ -101,7 +89,7 @@ class Walk {
         wait(1.0);
         tap(popupButton(layer, 1));  // home
         Main_Cric_Menu* menu = nullptr;
-        waitFor([&] { return (menu = running<Main_Cric_Menu>()) != nullptr; }, 4.0);
+        waitFor([&] { return (menu = runningLayer<Main_Cric_Menu>()) != nullptr; }, 4.0);
         if (!step(menu != nullptr, "home")) return false;
         wait(1.5);
 
@@ -120,37 +108,8 @@ class Walk {
   private:
     // Touches each ball at the moment the plan says loses the wicket, until `done` (false after
     // MAX_INNINGS_SECONDS).
-    template <typename Done>
-    bool loseWickets(GameLayer* layer, Done done) {
-        int lastBalls = layer->innings.ballsFaced;
-        int touchIn = -1;
-        bool drive = true;
-        for (int frame = 0; frame < MAX_INNINGS_SECONDS * FRAMES_PER_SECOND; ++frame) {
-            if (done()) return true;
-            if (layer->innings.ballsFaced != lastBalls) {
-                lastBalls = layer->innings.ballsFaced;
-                touchIn = -1;
-                if (layer->crossHairSprite) {
-                    const engine::Vec2 marker = layer->crossHairSprite->getPosition();
-                    const int row = MatchRules::rowNearestMarker(marker.x, marker.y);
-                    if (row >= 0 && plan_.outMs[static_cast<size_t>(row)] >= 0) {
-                        touchIn = static_cast<int>(plan_.outMs[static_cast<size_t>(row)] / FRAME_MS);
-                        drive = plan_.outDrive[static_cast<size_t>(row)];
-                    }
-                }
-            }
-            if (touchIn == 0) {
-                const engine::Vec2 point(TOUCH_X, drive ? DRIVE_Y : LOFT_Y);
-                platform_.touchBegan(point);
-                platform_.stepFrame();
-                platform_.touchEnded(point);
-                touchIn = -1;
-                continue;
-            }
-            if (touchIn > 0) --touchIn;
-            platform_.stepFrame();
-        }
-        return done();
+    bool loseWickets(GameLayer* layer, const std::function<bool()>& done) {
+        return player_.bat(layer, false, done, MAX_INNINGS_SECONDS);
     }
 
     bool step(bool reached, const char* what) {
@@ -159,18 +118,12 @@ class Walk {
                     gm ? gm->getCurrency() : -1, gm ? gm->getEnergy() : -1);
         return reached;
     }
-    void wait(double seconds) { platform_.stepFrames(static_cast<int>(seconds * FRAMES_PER_SECOND)); }
-    template <typename Done>
-    bool waitFor(Done done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * FRAMES_PER_SECOND); ++i) {
-            if (done()) return true;
-            platform_.stepFrame();
-        }
-        return done();
-    }
+    void wait(double seconds) { player_.wait(seconds); }
+    bool waitFor(const std::function<bool()>& done, double seconds) { return player_.waitFor(done, seconds); }
+    // A tap, and the frame that delivers its end.
     void tap(engine::Node* node) {
         if (!node) return;
-        platform_.tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+        player_.tap(node);
         platform_.stepFrame();
     }
     static engine::Node* item(engine::Node* node, const std::string& name) {
@@ -200,7 +153,7 @@ class Walk {
     }
 
     engine::HeadlessPlatform& platform_;
-    const tour::StrikePlan& plan_;
+    tour::Player player_;
     AppDelegate app_;
 };
 

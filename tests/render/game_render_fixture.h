@@ -1,18 +1,18 @@
 #pragma once
-// The render fixture with the game's own state set up: a fresh store in a temporary writable folder,
-// a seeded random source and a new game manager, all undone after each test.
+// The render fixture with the game's own state set up by the test harness (a fresh store in a temporary
+// writable folder, a seeded random source, a new game manager), all undone after each test.
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "decoding/png_writer.h"
 #include "engine/director.h"
-#include "engine/random.h"
 #include "engine/scene.h"
-#include "engine/store.h"
+#include "game_harness.h"
 #include "match/game_layer.h"
+#include "match_start.h"
 #include "render_fixture.h"
 #include "state/game_manager.h"
 
@@ -24,22 +24,17 @@ class GameRenderFixture : public RenderFixture {
 
     void SetUp() override {
         RenderFixture::SetUp();
-        char pattern[] = "/tmp/cricket-render-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        FileUtils::getInstance().setWritablePath(dir_);
-        KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
-        random().seed(seed_);
-        GameManager::resetForTesting();
+        GameHarness::Options options;
+        options.seed = seed_;
+        options.headlessPlatform = false;  // the offscreen window and the GL renderer draw
+        game_ = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(game_->ready());
     }
 
     void TearDown() override {
+        // The game goes while the GL context its pictures live in still exists.
+        game_.reset();
         RenderFixture::TearDown();
-        GameManager::resetForTesting();
-        KeyValueStore::getInstance().close();
-        FileUtils::getInstance().setWritablePath("");
-        random().useSystemSource();
-        std::filesystem::remove_all(dir_);
     }
 
     // With CRICKET_RENDER_DUMP set to a folder, the frame is kept there as a PNG (for the README).
@@ -53,30 +48,13 @@ class GameRenderFixture : public RenderFixture {
     // closed, the level information tapped away); null without a match layer.
     GameLayer* startMatch() {
         GameManager::GetGM()->setGameDataBOOL("tutorial", true);
-        Scene* scene = GameLayer::scene();
-        if (Director::getInstance()->getRunningScene()) {
-            Director::getInstance()->replaceScene(scene);
-            stepFrames(1);
-        } else {
-            Director::getInstance()->runWithScene(scene);
-        }
-        GameLayer* layer = nullptr;
-        for (Node* child : scene->getChildren()) {
-            if (auto* candidate = dynamic_cast<GameLayer*>(child)) layer = candidate;
-        }
-        if (!layer) return nullptr;
-        for (int frame = 0; frame < 900 && layer->preInningsPhase; ++frame) {
-            if (layer->powerUpsScreenOpen) {
-                layer->playClicked(nullptr);
-            } else if (layer->preInningsStep == 2) {
-                layer->removeLevelInfo();
-            }
-            stepFrames(1);
-        }
+        const auto step = [this] { stepFrames(1); };
+        GameLayer* layer = runMatchScene(step);
+        if (layer) passInningsStart(layer, step);
         return layer;
     }
 
-    std::string dir_;
+    std::unique_ptr<GameHarness> game_;
 
   private:
     uint64_t seed_;

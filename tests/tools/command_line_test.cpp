@@ -192,6 +192,7 @@ const std::vector<std::vector<std::string>> botInnings = {
     {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"},  // lost to a wicket
     {"--mode", "challenge", "12", "--seed", "5"},
     {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
+    {"--seed", "33", "--noise", "200"},  // a ball takes the stumps before a late touch: no shot played
 };
 
 // A bot innings recorded by autoplay and replayed by the game, headless: the game prints the line the
@@ -226,7 +227,7 @@ TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
     for (const char* kind : {"free play", "free play out", "won", "lost out"}) {
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
     }
-    // One sweep for the seven innings.
+    // One sweep for all the innings.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache + "/cricket"), {}), 1);
     std::filesystem::remove_all(cache);
 }

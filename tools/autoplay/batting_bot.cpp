@@ -170,9 +170,19 @@ struct BattingBot::Impl {
     InningsClock clock;
     InningsClock lastClock;  // of the innings last handed out
 
+    // While an innings is watched: told of each touch as it begins (its height in design units) and
+    // after each frame, as a replay tells its watcher.
+    std::function<void(float)> onTouchBegan;
+    std::function<void()> onFrameStepped;
+
     void step() {
         platform->stepFrame();
         ++frames;
+        if (onFrameStepped) onFrameStepped();
+    }
+    void touchBegan(const engine::Vec2& point) {
+        if (onTouchBegan) onTouchBegan(point.y);
+        platform->touchBegan(point);
     }
     void startInningsClock() {
         inningsStartFrame = frames;
@@ -220,7 +230,7 @@ struct BattingBot::Impl {
     void press(engine::Node* item) {
         if (!item || !item->getParent()) return;
         const engine::Vec2 point = item->getParent()->convertToWorldSpace(item->getPosition());
-        platform->touchBegan(point);
+        touchBegan(point);
         step();
         platform->touchEnded(point);
         step();
@@ -282,7 +292,7 @@ struct BattingBot::Impl {
 
     void touch(bool drive) {
         const engine::Vec2 point(560.0f, drive ? DRIVE_TOUCH_Y : LOFT_TOUCH_Y);
-        platform->touchBegan(point);
+        touchBegan(point);
         step();
         platform->touchEnded(point);
     }
@@ -475,35 +485,34 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
     m.startInningsClock();
     GameLayer* layer = m.newMatch(options.challenge, options.challengeIndex);
     if (!layer) return played;
-    InningsLog current;
-    bool decided = false;
     bool inningsRecorded = false;
-    GoalVerdict verdict = GoalVerdict::PLAY_ON;
-    InningsData decidedInnings;
     const int challenge = options.challenge ? options.challengeIndex : -1;
     const ChallengeGoal goals = ChallengeGoals::forChallenge(challenge);
     const int ballCap = options.challenge ? MAX_BALLS_PER_CHALLENGE : MAX_BALLS_PER_INNINGS;
-    const std::string* shotName = nullptr;
-    static const std::string DRIVE = "drive", LOFT = "loft", NONE = "none";
-    auto attach = [&](GameLayer* match) {
-        match->onGoalDecided = [&](GoalVerdict v, const InningsData& in) {
-            decided = true;
-            verdict = v;
-            decidedInnings = in;
-        };
-        match->onDeliveryDone = [&](const GameLayer::DeliveryRecord& record) {
-            if (record.wicket) m.clock.wicketSeconds.push_back(m.inningsSeconds());
-            DeliveryLog log;
-            log.row = record.row;
-            log.shot = shotName ? *shotName : NONE;
-            log.batFrame = record.batFrame;
-            log.exitHeight = record.exitHeight;
-            log.runs = record.runs;
-            log.doubledRuns = record.doubledRuns;
-            current.deliveries.push_back(log);
+    // The innings is recorded as a replay of it records it: the game's own watcher, told of every
+    // touch and frame. Each innings has a watcher of its own; the wicket times are the bot's.
+    std::optional<InningsWatcher> watcher;
+    int deliveriesDone = 0;
+    int saveMesTaken = 0;
+    auto watch = [&](GameLayer* match) {
+        watcher.reset();
+        watcher.emplace(match, challenge);
+        deliveriesDone = 0;
+        saveMesTaken = 0;
+        auto record = match->onDeliveryDone;
+        match->onDeliveryDone = [&, record](const GameLayer::DeliveryRecord& delivery) {
+            if (delivery.wicket) m.clock.wicketSeconds.push_back(m.inningsSeconds());
+            ++deliveriesDone;
+            record(delivery);
         };
     };
-    attach(layer);
+    m.onTouchBegan = [&](float y) {
+        if (watcher) watcher->touchBegan(y);
+    };
+    m.onFrameStepped = [&] {
+        if (watcher) watcher->frameStepped();
+    };
+    watch(layer);
 
     // A small pseudo-random source of the bot's own for its noise and shot choice, so the game's draws
     // are the game's alone.
@@ -514,35 +523,14 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
     };
 
     auto finishInnings = [&] {
-        // A goal that failed has already made way for a fresh innings: report the record it judged.
-        const InningsData& record = decided ? decidedInnings : layer->innings;
-        current.runs = record.runs;
-        current.balls = record.ballsFaced;
-        current.ones = record.ones;
-        current.twos = record.twos;
-        current.fours = record.fours;
-        current.sixes = record.sixes;
-        current.wickets = record.wickets;
-        if (options.challenge) {
-            current.challenge = challenge;
-            if (decided) {
-                current.result = verdict == GoalVerdict::LOST ? "lost" : "won";
-                current.reason = inningsGoalReason(verdict, record, challenge);
-            } else if (layer->currentPopup != POPUP_NONE) {
-                current.result = "lost";
-                current.reason = "wicket";
-            } else {
-                current.result = "unfinished";
-                current.reason = "ball cap reached";
-            }
-        }
-        decided = false;
+        InningsLog current = watcher->finish();
+        current.saveMesTaken = saveMesTaken;
         ++played;
         recorder.reset();  // the replay ends with the first innings
         m.clock.seconds = m.inningsSeconds();
         m.lastClock = m.clock;
         onInnings(current);
-        current = InningsLog{};
+        watch(layer);
         m.startInningsClock();
     };
 
@@ -586,7 +574,7 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
                     GameManager* gm = GameManager::GetGM();
                     if (gm->getCurrency() < gm->GET_COINS_FOR_SAVE_ME()) gm->updateCurrencyIncrease(1000);
                     m.press(Impl::button(layer->popupMenu, -2));  // coins
-                    ++current.saveMesTaken;
+                    ++saveMesTaken;
                 } else {
                     m.press(Impl::button(layer->popupMenu, -1));  // close
                 }
@@ -612,21 +600,18 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
             continue;
         }
         if (popup == POPUP_NONE && layer->innings.ballsFaced >= ballCap &&
-            (static_cast<int>(current.deliveries.size()) >= layer->innings.ballsFaced ||
-             ++capWaitFrames > DELIVERY_TIMEOUT_FRAMES)) {
+            (deliveriesDone >= layer->innings.ballsFaced || ++capWaitFrames > DELIVERY_TIMEOUT_FRAMES)) {
             // An innings that never ends is closed by starting a new match, as the menu does, once
             // its last ball has ended: its balls and its deliveries agree.
             capWaitFrames = 0;
             // A ball that never ended (stopped on the field) is taken off, which reports it.
-            if (static_cast<int>(current.deliveries.size()) < layer->innings.ballsFaced)
-                layer->removeAllBalls();
+            if (deliveriesDone < layer->innings.ballsFaced) layer->removeAllBalls();
             finishInnings();
             if (played >= options.innings) break;
-            layer->onDeliveryDone = nullptr;
-            layer->onGoalDecided = nullptr;
+            watcher.reset();
             layer = m.newMatch(options.challenge, options.challengeIndex);
             if (!layer) break;
-            attach(layer);
+            watch(layer);
             lastBalls = layer->innings.ballsFaced;
             touchAt = -1;
             continue;
@@ -658,10 +643,8 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
                 const double t = std::max(0.0, chosen + noise * options.timingNoiseMs);
                 touchAt = static_cast<int>(std::floor(t / FRAME_MS));
                 touchDrive = drive;
-                shotName = drive ? &DRIVE : &LOFT;
             } else {
                 touchAt = -1;
-                shotName = &NONE;
             }
         }
         if (touchAt == 0) {
@@ -672,8 +655,9 @@ int BattingBot::play(const BotOptions& options, const std::function<void(const I
         if (touchAt > 0) --touchAt;
         m.step();
     }
-    layer->onDeliveryDone = nullptr;
-    layer->onGoalDecided = nullptr;
+    m.onTouchBegan = nullptr;
+    m.onFrameStepped = nullptr;
+    watcher.reset();
     return played;
 }
 

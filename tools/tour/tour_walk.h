@@ -6,32 +6,18 @@
 // Every step presses the real buttons (found by the pictures they show) or the back key, steps frames,
 // and checks what the player sees: the scene, the popup, coins, energy and the open cells.
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "strike_plan.h"
 
 namespace engine {
 class HeadlessPlatform;
 }  // namespace engine
 
 namespace tour {
-
-// When to touch for each delivery row: the shot and the time after the release (ms) in the middle of
-// its widest scoring window, as the batting bot's sweep measures them.
-// For the wicket, a touch that misses the ball so that it takes the stumps.
-struct StrikePlan {
-    std::array<bool, 8> drive{};
-    std::array<int, 8> touchMs{};  // -1: nothing scores off this row, leave it
-    std::array<bool, 8> outDrive{};
-    std::array<int, 8> outMs{};  // -1: no touch loses the wicket to this row, leave it
-};
-
-// Measures the plan with the batting bot's sweep in an engine of its own. Call it before the walk's own
-// platform exists (the bot sets up and tears down the engine's singletons).
-StrikePlan measureStrikePlan(uint64_t seed = 1);
 
 // What the desktop Java side writes into the open store at a first start: its built-in settings (its
 // settings.properties: true/false, whole numbers or text per key) and the cross-promotion counters of a

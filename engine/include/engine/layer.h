@@ -1,18 +1,17 @@
 #pragma once
 // A full-screen container node (and, through layer_color.h, its coloured variant).
 
-#include "engine/node.h"
+#include "engine/full_screen_node.h"
 
 namespace engine {
 
 // Fills the design size; its position is its bottom-left corner (scale and rotation centre on it).
-class Layer : public Node {
+class Layer : public FullScreenNode {
   public:
     static Layer* create();
-    bool init() override;
 
   protected:
-    Layer();
+    Layer() = default;
 };
 
 }  // namespace engine

@@ -1,18 +1,17 @@
 #pragma once
 // The root of a node tree that the director runs.
 
-#include "engine/node.h"
+#include "engine/full_screen_node.h"
 
 namespace engine {
 
 // Fills the design size at (0,0). The director retains the running scene.
-class Scene : public Node {
+class Scene : public FullScreenNode {
   public:
     static Scene* create();
-    bool init() override;
 
   protected:
-    Scene();
+    Scene() = default;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <fstream>
-#include <random>
 
 namespace enginetest {
 
@@ -88,19 +87,18 @@ std::string systemFontPath() {
 }
 
 void EngineTest::SetUp() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("engine-core-" + std::to_string(rd()));
-    resourceDir_ = root_ / "iphonehd";
+    root_ = std::make_unique<TempDir>();
+    ASSERT_FALSE(root_->path().empty());
+    resourceDir_ = root_->path() / "iphonehd";
     std::filesystem::create_directories(resourceDir_);
     engine::HeadlessPlatform::Options options;
-    options.resourceRoot = root_.string();
+    options.resourceRoot = root_->path().string();
     platform_ = std::make_unique<engine::HeadlessPlatform>(options);
 }
 
 void EngineTest::TearDown() {
     platform_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    root_.reset();
 }
 
 void EngineTest::addPicture(const std::string& name, int width, int height, uint32_t rgba) {

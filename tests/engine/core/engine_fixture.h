@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/texture.h"
 #include "headless/headless_platform.h"
+#include "temp_dir.h"
 
 namespace enginetest {
 
@@ -39,7 +40,7 @@ class EngineTest : public ::testing::Test {
     engine::Director* director() { return engine::Director::getInstance(); }
 
   private:
-    std::filesystem::path root_;
+    std::unique_ptr<TempDir> root_;
     std::filesystem::path resourceDir_;
     std::unique_ptr<engine::HeadlessPlatform> platform_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "engine/assert.h"
 #include "engine/autorelease_pool.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
@@ -127,7 +128,8 @@ TEST_F(NodeTest, LookupByTagAndNameAndRemoval) {
     parent->removeChildByName("4R");
     EXPECT_TRUE(parent->getChildren().empty());
     EXPECT_EQ(a->getParent(), nullptr);
-    // A node that already has a parent is refused.
+    // A node that already has a parent is refused (a programmer error: caught where checks are on).
+    AssertCatcher asserts;
     Node* c = Node::create();
     parent->addChild(c);
     scene->addChild(c);
@@ -141,6 +143,7 @@ TEST_F(NodeTest, LookupByTagAndNameAndRemoval) {
     EXPECT_TRUE(c->getChildren().empty());
     EXPECT_TRUE(leaf->getChildren().empty());
     EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(asserts.caught().size(), ASSERTS_ENABLED ? 3u : 0u);
 }
 
 TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhenEnabled) {

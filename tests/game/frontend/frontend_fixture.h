@@ -11,6 +11,7 @@
 #include "app/app_delegate.h"
 #include "engine/director.h"
 #include "engine/menu_item.h"
+#include "engine/node_query.h"
 #include "engine/scene.h"
 #include "engine/transition.h"
 #include "frontend/challeng_menu.h"
@@ -36,16 +37,19 @@ class FrontendFixture : public StateFixture {
         GameManager* gm = GameManager::GetGM();
         gm->resetJsonForiOS();
         const std::pair<const char*, int> numbers[] = {
-            {"BallsForEasyMode", 12},      {"BallsForMediumMode", 18},      {"TimeForEasyMode", 4},
-            {"TimeForMediumMode", 3},      {"TimeForHardMode", 2},          {"EnergylossperplayV19_el", 10},
-            {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10}, {"EnergyRefillSecondsV19", 120},
-            {"CoinsForFullEnergy", 200},   {"CoinsForSaveMe", 100},         {"EnergyRefillOnVideo", 30},
-            {"AdsOnRetryCounter", 2},      {"SaveMeCount", 1},              {"cp_start_session", 2},
+            {"BallsForEasyMode", 12},        {"BallsForMediumMode", 18},
+            {"TimeForEasyMode", 4},          {"TimeForMediumMode", 3},
+            {"TimeForHardMode", 2},          {"EnergylossperplayV19_el", 10},
+            {"EnergylossperplayV19_ch", 10}, {"EnergyRefillAmountV19", 10},
+            {"EnergyRefillSecondsV19", 120}, {"CoinsForFullEnergy", 200},
+            {"CoinsForSaveMe", 100},         {"EnergyRefillOnVideo", 30},
+            {"AdsOnRetryCounter", 2},        {"SaveMeCount", 1},
+            {"cp_start_session", 2},
         };
         for (const auto& [key, value] : numbers) gm->setGameDataInt(key, value);
         const std::pair<const char*, bool> switches[] = {
-            {"IncentOn", true},           {"isAdsFirstTimeOff", true}, {"isBee7SDKOn", false},
-            {"isLBShowAllTime", false},   {"enableCrossPromoGames", true}, {"cp_enable_retry", true},
+            {"IncentOn", true},         {"isAdsFirstTimeOff", true},     {"isBee7SDKOn", false},
+            {"isLBShowAllTime", false}, {"enableCrossPromoGames", true}, {"cp_enable_retry", true},
         };
         for (const auto& [key, value] : switches) gm->setGameDataBOOL(key, value);
     }
@@ -58,12 +62,7 @@ class FrontendFixture : public StateFixture {
     // The layer of type T in the running scene (after any cross-fade has ended), or null.
     template <typename T>
     static T* running() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene || engine::Director::getInstance()->isInTransition()) return nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        }
-        return nullptr;
+        return engine::runningLayer<T>();
     }
 
     // Switches to `state` and lets the cross-fade end.

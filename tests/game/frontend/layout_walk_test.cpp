@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,12 +16,9 @@
 #include "../layout_check.h"
 #include "../sprite_texels.h"
 #include "app/app_delegate.h"
-#include "engine/clock.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/layer_color.h"
-#include "engine/random.h"
-#include "engine/store.h"
+#include "engine/node_query.h"
 #include "frontend/challeng_menu.h"
 #include "frontend/main_cric_menu.h"
 #include "headless/headless_platform.h"
@@ -35,6 +29,7 @@
 #include "overlays/settings_overlay.h"
 #include "state/game_manager.h"
 #include "tour_walk.h"
+#include "walk_fixture.h"
 
 namespace {
 
@@ -51,47 +46,19 @@ const std::vector<layout::Allowance> ALLOWED = {
      "never its own buttons, and leaves it pressable (a message takes no touches)"},
 };
 
-class LayoutWalk : public ::testing::Test {
+class LayoutWalk : public WalkFixture {
   protected:
-    static void SetUpTestSuite() { plan_ = tour::measureStrikePlan(1); }
-
-    void SetUp() override {
-        char pattern[] = "/tmp/cricket-layout-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        engine::HeadlessPlatform::Options options;
-        options.resourceRoot = CRICKET_RESOURCE_ROOT;
-        options.render = false;
-        platform_ = std::make_unique<engine::HeadlessPlatform>(options);
-        engine::FileUtils::getInstance().setWritablePath(dir_);
-        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
-        engine::random().seed(1);
-        engine::clock().setFixedTime(static_cast<std::time_t>(1781524800));
-        ASSERT_TRUE(tour::writeJavaSettings(CRICKET_JAVA_SETTINGS));
-    }
-
     void TearDown() override {
         // The last scene goes with this test: a match left running would drop its sheets later.
         engine::Director::getInstance()->reset();
         app_.reset();
-        GameManager::resetForTesting();
-        platform_.reset();
-        engine::KeyValueStore::getInstance().close();
-        engine::FileUtils::getInstance().setWritablePath("");
-        engine::random().useSystemSource();
-        engine::clock().useWallClock();
-        std::filesystem::remove_all(dir_);
+        WalkFixture::TearDown();
     }
 
-    // The layer of type T in the running scene, or null.
+    // The layer of type T in the running scene (after any cross-fade has ended), or null.
     template <typename T>
     static T* running() {
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        }
-        return nullptr;
+        return engine::runningLayer<T>();
     }
 
     // The running scene's top-most layer: its top-most overlay's panel, or the scene's own layer.
@@ -207,16 +174,11 @@ class LayoutWalk : public ::testing::Test {
         platform_->stepSeconds(0.8);
     }
 
-    static tour::StrikePlan plan_;
-    std::string dir_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
     std::unique_ptr<AppDelegate> app_;
 };
 
-tour::StrikePlan LayoutWalk::plan_;
-
 TEST_F(LayoutWalk, EveryStepOfTheWalkThroughTheGame) {
-    tour::Walk walk(*platform_, plan_);
+    tour::Walk walk(*platform_, strikePlan());
     const std::vector<tour::StepReport> reports =
         walk.run([this](int number, const tour::StepReport& report) {
             expectClean("step " + std::to_string(number) + " " + report.name);

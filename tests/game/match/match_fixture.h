@@ -1,37 +1,29 @@
 #pragma once
-// A real match scene on the headless engine with the generated game data, a store of its own in a
-// temporary folder, a seeded random source and a fresh GameManager.
+// A real match scene on the test harness's headless game (its own data folder and store, random source
+// seeded with 7) with the game manager the batting bot prepares.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "batting_bot.h"
 #include "engine/director.h"
-#include "engine/file_utils.h"
-#include "engine/random.h"
 #include "engine/scene.h"
-#include "engine/store.h"
+#include "game_harness.h"
 #include "headless/headless_platform.h"
 #include "match/game_layer.h"
 #include "match/my_ball.h"
+#include "match_start.h"
 #include "state/game_manager.h"
 
 class MatchFixture : public ::testing::Test {
   public:
     void SetUp() override {
-        char pattern[] = "/tmp/cricket-match-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        engine::HeadlessPlatform::Options options;
-        options.resourceRoot = CRICKET_RESOURCE_ROOT;
-        options.render = false;
-        platform_ = std::make_unique<engine::HeadlessPlatform>(options);
-        engine::FileUtils::getInstance().setWritablePath(dir_);
-        engine::KeyValueStore::getInstance().open(dir_ + "/store.sqlite3");
-        engine::random().seed(7);
+        game_ = std::make_unique<GameHarness>();
+        ASSERT_TRUE(game_->ready());
+        platform_ = &game_->platform();
         gm_ = autoplay::prepareHeadlessGame();
         gm_->gameMode = MODE_ENDLESS;
         gm_->currentChallenge = 5;
@@ -40,15 +32,10 @@ class MatchFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->reset();
         layer_ = nullptr;
-        GameManager::resetForTesting();
-        platform_.reset();
-        engine::KeyValueStore::getInstance().close();
-        engine::FileUtils::getInstance().setWritablePath("");
-        engine::random().useSystemSource();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        gm_ = nullptr;
+        platform_ = nullptr;
+        game_.reset();
     }
 
     // Builds a match scene, runs it and plays on from its first screens (the power-up board and the
@@ -61,31 +48,11 @@ class MatchFixture : public ::testing::Test {
 
     // Plays on from the power-up board and taps the level information away, then waits until it has
     // closed (the countdown then runs).
-    void passInningsStart() {
-        for (int frame = 0; frame < 900 && layer_->preInningsPhase; ++frame) {
-            if (layer_->powerUpsScreenOpen) {
-                layer_->playClicked(nullptr);
-            } else if (layer_->preInningsStep == 2) {
-                layer_->removeLevelInfo();
-            }
-            platform_->stepFrame();
-        }
-    }
+    void passInningsStart() { ::passInningsStart(layer_, stepOne()); }
 
     // Builds a match scene and runs it, left on its first screen.
     GameLayer* showMatch() {
-        engine::Scene* scene = GameLayer::scene();
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-            platform_->stepFrame();
-        } else {
-            director->runWithScene(scene);
-        }
-        layer_ = nullptr;
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<GameLayer*>(child)) layer_ = layer;
-        }
+        layer_ = runMatchScene(stepOne());
         return layer_;
     }
 
@@ -121,8 +88,13 @@ class MatchFixture : public ::testing::Test {
 
     void stepFrames(int n) { platform_->stepFrames(n); }
 
-    std::string dir_;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    // Steps one headless frame.
+    std::function<void()> stepOne() {
+        return [this] { platform_->stepFrame(); };
+    }
+
+    std::unique_ptr<GameHarness> game_;
+    engine::HeadlessPlatform* platform_ = nullptr;
     GameManager* gm_ = nullptr;
     GameLayer* layer_ = nullptr;
 };

@@ -225,7 +225,6 @@ TEST(BubbleComponentValues, RandomValuesStayInTheirRangeAndEmptyRangesGiveTheirS
     const float a = BubbleComponent::getRandomValue(0, 1000);
     engine::random().seed(11);
     EXPECT_EQ(BubbleComponent::getRandomValue(0, 1000), a);
-    engine::random().useSystemSource();
 }
 
 TEST_F(BubbleTest, PictureNumberWithoutAPictureTakesPictureOne) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assert.h"
 #include "shape_file_fixtures.h"
 
 namespace {
@@ -501,6 +502,8 @@ TEST_F(ShapeCacheTest, UnknownNamesNullBodiesAndLockedWorldsAddNothing) {
     EXPECT_EQ(anchor.x, 0.0f);
     EXPECT_EQ(anchor.y, 0.0f);
     EXPECT_EQ(log.count({"anchorPointForShape", "\"stance_9\""}), 1);
+    // A null body and a locked world are programmer errors: caught where checks are on.
+    engine::AssertCatcher asserts;
     cache.addFixturesToBody(nullptr, "bat");
     EXPECT_EQ(log.count({"\"bat\"", "no body"}), 1);
 
@@ -517,6 +520,7 @@ TEST_F(ShapeCacheTest, UnknownNamesNullBodiesAndLockedWorldsAddNothing) {
     int groundFixtures = 0;
     for (const b2Fixture* f = ground->GetFixtureList(); f != nullptr; f = f->GetNext()) ++groundFixtures;
     EXPECT_EQ(groundFixtures, 1);
+    EXPECT_EQ(asserts.caught().size(), engine::ASSERTS_ENABLED ? 1u + maker.contacts : 0u);
 }
 
 TEST_F(ShapeCacheTest, LaterBodiesReplaceEarlierOnesAndResetEmptiesTheCache) {

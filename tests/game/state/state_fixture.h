@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine (headless platform, real generated data), a store of its own in a temporary folder,
-// a fixed clock in a known time zone and a GameManager that records the messages it shows.
+// The test harness's headless game (real generated data, a store of its own in a temporary folder) with
+// the clock held at noon of 15 June 2026 in UTC, and a GameManager that records the messages it shows.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "engine/store.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
+#include "game_harness.h"
 #include "headless/headless_platform.h"
 #include "state/game_manager.h"
 
@@ -41,29 +42,16 @@ class RecordingGameManager : public GameManager {
 class StateFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/cricket-state-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        engine::HeadlessPlatform::Options options;
-        options.resourceRoot = CRICKET_RESOURCE_ROOT;
-        platform_ = std::make_unique<engine::HeadlessPlatform>(options);
-        engine::FileUtils::getInstance().setWritablePath(dir_);
-        openStore();
-        setTimeZoneOffset(0);
-        setNow(localSeconds(2026, 6, 15, 12, 0));
+        GameHarness::Options options;
+        options.render = true;
+        options.timeZoneOffset = 0;
+        options.heldTime = static_cast<std::time_t>(localSeconds(2026, 6, 15, 12, 0));
+        game_ = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(game_->ready());
         RecordingGameManager::shown().clear();
     }
 
-    void TearDown() override {
-        GameManager::resetForTesting();
-        platform_.reset();
-        engine::KeyValueStore::getInstance().close();
-        engine::FileUtils::getInstance().setWritablePath("");
-        engine::clock().useWallClock();
-        engine::clock().setTimeZoneOffset(std::nullopt);
-        engine::random().useSystemSource();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { game_.reset(); }
 
     // A new GameManager over the current store, as after a restart of the app.
     GameManager* freshGameManager() {
@@ -73,14 +61,10 @@ class StateFixture : public ::testing::Test {
 
     std::vector<std::string>& alerts() { return RecordingGameManager::shown(); }
 
-    std::string storePath() const { return dir_ + "/store.sqlite3"; }
-    void openStore() { engine::KeyValueStore::getInstance().open(storePath()); }
+    std::string storePath() const { return game_->storePath(); }
+    void openStore() { game_->openStore(); }
     // Deletes every stored value (a fresh install).
-    void clearStore() {
-        engine::KeyValueStore::getInstance().close();
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath() + suffix);
-        openStore();
-    }
+    void clearStore() { game_->clearStore(); }
 
     void setNow(int64_t seconds) { engine::clock().setFixedTime(static_cast<std::time_t>(seconds)); }
     void setTimeZoneOffset(long seconds) {
@@ -98,13 +82,12 @@ class StateFixture : public ::testing::Test {
         return static_cast<int64_t>(timegm(&tm)) - zoneOffset_;
     }
 
-    engine::HeadlessPlatform& platform() { return *platform_; }
+    engine::HeadlessPlatform& platform() { return game_->platform(); }
     engine::RecordingAudioBackend& audio() {
         return *engine::AudioEngine::getInstance().getRecordingBackend();
     }
 
   private:
-    std::string dir_;
     long zoneOffset_ = 0;
-    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    std::unique_ptr<GameHarness> game_;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the system's temp directory, removed with everything in it at the end.
+// A fresh folder under the system's temp directory, removed with everything in it at the end. Empty
+// path() when the folder could not be made.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,7 @@
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cricket-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "cricket-test-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         if (made) path_ = made;
     }

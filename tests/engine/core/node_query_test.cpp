@@ -1,0 +1,85 @@
+// Finding what is on screen as a player sees it: a sprite shows a picture by its atlas frame's name or
+// by its file's name (whole names only), and the buttons showing a picture are the enabled ones on view,
+// the top-most last.
+
+#include "engine/node_query.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/menu_item.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/transition.h"
+#include "engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeQueryTest : public enginetest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        addPicture("btn.png", 8, 8);
+        addPicture("my_btn.png", 8, 8);
+        scene = Scene::create();
+        director()->runWithScene(scene);
+    }
+    MenuItemSprite* button(const char* picture) {
+        return MenuItemSprite::create(Sprite::create(picture), Sprite::create(picture));
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(NodeQueryTest, APictureIsShownByItsFrameNameOrItsWholeFileName) {
+    Sprite* file = Sprite::create("my_btn.png");
+    EXPECT_TRUE(showsPicture(file, "my_btn.png"));
+    EXPECT_FALSE(showsPicture(file, "btn.png"));  // only the end of another file's name
+    EXPECT_FALSE(showsPicture(file, "y_btn.png"));
+
+    SpriteFrameCache::getInstance()->addSpriteFrame(
+        SpriteFrame::create(Sprite::create("btn.png")->getTexture(), Rect(0, 0, 4, 4)), "atlas_button.png");
+    Sprite* frame = Sprite::createWithSpriteFrameName("atlas_button.png");
+    EXPECT_TRUE(showsPicture(frame, "atlas_button.png"));
+    EXPECT_FALSE(showsPicture(frame, "my_btn.png"));
+
+    EXPECT_FALSE(showsPicture(nullptr, "btn.png"));
+    EXPECT_FALSE(showsPicture(Node::create(), "btn.png"));
+}
+
+TEST_F(NodeQueryTest, ButtonsShowingAPictureAreTheEnabledOnesOnViewTopMostLast) {
+    MenuItemSprite* below = button("btn.png");
+    MenuItemSprite* disabled = button("btn.png");
+    disabled->setEnabled(false);
+    MenuItemSprite* hidden = button("btn.png");
+    MenuItemSprite* other = button("my_btn.png");
+    MenuItemSprite* top = button("btn.png");
+    Menu* lower = Menu::create(below, disabled, other);
+    Menu* hiddenMenu = Menu::create(hidden);
+    hiddenMenu->setVisible(false);
+    Menu* upper = Menu::create(top);
+    scene->addChild(upper, 2);
+    scene->addChild(lower, 1);
+    scene->addChild(hiddenMenu, 3);
+    EXPECT_EQ(buttonsShowing(scene, "btn.png"), (std::vector<MenuItemSprite*>{below, top}));
+    EXPECT_EQ(buttonsShowing(scene, "my_btn.png"), std::vector<MenuItemSprite*>{other});
+    EXPECT_TRUE(buttonsShowing(nullptr, "btn.png").empty());
+}
+
+TEST_F(NodeQueryTest, TheRunningLayerIsNoneWhileScenesChange) {
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    EXPECT_EQ(runningLayer<Layer>(), layer);
+    EXPECT_EQ(runningLayer<Menu>(), nullptr);
+    director()->replaceScene(TransitionCrossFade::create(0.5f, Scene::create()));
+    director()->stepFrame();
+    EXPECT_EQ(runningLayer<Layer>(), nullptr);
+}
+
+}  // namespace
