@@ -29,6 +29,7 @@
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "headless/headless_platform.h"
+#include "match/collision_filter.h"
 #include "match/game_layer.h"
 #include "match/my_ball.h"
 #include "state/game_manager.h"
@@ -94,7 +95,7 @@ class MatchWorld {
         // Colliding from the start, so both benchmarks step the same contacts.
         MyBall* ball = layer->currentBall;
         b2Filter filter = ball->body->GetFixtureList()->GetFilterData();
-        filter.maskBits = 26;
+        filter.maskBits = collision::MASK_BALL_IN_PLAY;
         ball->body->GetFixtureList()->SetFilterData(filter);
         ball->maskWidened = true;
     }

@@ -77,6 +77,8 @@ Main_Cric_Menu::Main_Cric_Menu()
               stopAllActions();
               GameManager::GetGM()->PlayMusicSeq(this, MENU_MUSIC_SEQUENCE);
           },
+          nullptr,  // the menu follows help through the overlay itself
+          nullptr,
       }),
       crossPromo_(CrossPromoHooks{&overlays_, nullptr, [this] { updateButtonGroup(); }}),
       exitConfirmation_(ConfirmationHooks{&overlays_, EXIT_NAME, "quit_game.png", EnergyOverlay::TAG_PANEL,

@@ -43,8 +43,16 @@ TEST(LaunchOptions, EveryOptionIsRead) {
 
 TEST(LaunchOptions, MalformedArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},   {"--frames", "ten"}, {"--frames", "-1"},  {"--frames", "12x"},    {"--seed", "-4"},
-        {"--data-dir"}, {"--data-dir", ""},  {"--resource-root"}, {"--window-size", "3"}, {"headless"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--frames", "12x"},
+        {"--seed", "-4"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"--resource-root"},
+        {"--window-size", "3"},
+        {"headless"},
         {"--screenshot", "shot.png", "--frames", "0"},  // stopping after 0 frames leaves none to draw
     };
     for (const auto& args : cases) {
@@ -95,9 +103,10 @@ TEST(GameDataCheck, NamesTheFolderAndWhatIsMissing) {
         std::ofstream(data + "/" + name) << "x";
     }
     // Every file there, but a property list that does not parse is damaged data.
-    EXPECT_EQ(checkGameData(root.string())
-                  .rfind("the game data in " + data + " is damaged: ss.plist cannot be read (malformed XML", 0),
-              0u)
+    EXPECT_EQ(
+        checkGameData(root.string())
+            .rfind("the game data in " + data + " is damaged: ss.plist cannot be read (malformed XML", 0),
+        0u)
         << checkGameData(root.string());
     std::ofstream(data + "/ss.plist", std::ios::trunc) << "<plist version=\"1.0\"><dict/></plist>";
     EXPECT_EQ(checkGameData(root.string()), "");

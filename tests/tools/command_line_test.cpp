@@ -43,7 +43,8 @@ const bool recordingBotIsNative = false;
 ToolRun runTool(const std::string& program, const std::vector<std::string>& args, bool native = false,
                 const std::string& env = "") {
     const std::string errFile = ::testing::TempDir() + "tool-stderr-" + std::to_string(getpid()) + ".txt";
-    std::string command = (env.empty() ? "" : env + " ") + (native || emulator.empty() ? "" : emulator + " ") + program;
+    std::string command =
+        (env.empty() ? "" : env + " ") + (native || emulator.empty() ? "" : emulator + " ") + program;
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " 2>" + errFile;
     ToolRun run;
@@ -322,9 +323,9 @@ TEST(Replays, AWindowedReplayWithABackgroundSwitchEndsWithTheHeadlessRecord) {
     EXPECT_NE(headless.out.find("\"balls\""), std::string::npos) << headless.out;
     // The software GL driver keeps allocations the sanitizer build's leak check would count (the game's
     // own leaks are game_without_java_leak_check's).
-    const ToolRun windowed =
-        runTool(CRICKET, {"--replay", file}, false,
-                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120");
+    const ToolRun windowed = runTool(
+        CRICKET, {"--replay", file}, false,
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout -k 10 120");
     EXPECT_EQ(windowed.exitCode, 0) << "a windowed replay that never ends is killed by the time limit\n"
                                     << windowed.all;
     EXPECT_EQ(windowed.out, headless.out);

@@ -472,7 +472,9 @@ TEST_F(LayoutWalk, OverlayBoardsHoldTheButtonsTheyAsk) {
     buttons.clear();
     buttonsBelow(topLayer(), buttons);
     for (engine::MenuItem* button : buttons) {
-        if (button->getName() == "help") EXPECT_TRUE(holds(opaqueBox(settings), layout::worldBox(button)));
+        if (button->getName() == "help") {
+            EXPECT_TRUE(holds(opaqueBox(settings), layout::worldBox(button)));
+        }
     }
     menu->helpClicked(nullptr);
     settle();

@@ -145,7 +145,9 @@ TEST(ShapeCacheJsonTest, TheXmlIsReadAsThePropertyListReaderReadsIt) {
         EXPECT_EQ(xml.accepted, tree.accepted);
         EXPECT_EQ(xml.json, tree.json);
         // The reader's own refusal reads "not loaded: ..." from the cache; the rest must match line for line.
-        if (tree.accepted) EXPECT_EQ(xml.log, tree.log);
+        if (tree.accepted) {
+            EXPECT_EQ(xml.log, tree.log);
+        }
     }
     const std::filesystem::path data = std::filesystem::path(CRICKET_RESOURCE_ROOT) / "iphonehd";
     if (!std::filesystem::exists(data)) GTEST_SKIP() << "no game data in " << data;
