@@ -1,5 +1,6 @@
 #include "engine/node_query.h"
 
+#include "engine/menu.h"
 #include "engine/menu_item.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
@@ -31,6 +32,17 @@ bool showsPicture(const Node* node, const std::string& name) {
     return path.size() >= name.size() + 1 &&
            path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';
+}
+
+Rect screenBox(Node* node) {
+    const Size size = node->getContentSize();
+    return node->getNodeToWorldTransform().apply(Rect(0, 0, size.width, size.height));
+}
+
+bool takesTouches(const MenuItem* item) {
+    const auto* menu = dynamic_cast<const Menu*>(item->getParent());
+    return item->isEnabled() && menu && menu->isEnabled() && item->getContentSize().width > 0 &&
+           item->getContentSize().height > 0;
 }
 
 std::vector<MenuItemSprite*> buttonsShowing(Node* root, const std::string& picture) {

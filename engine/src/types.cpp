@@ -54,6 +54,12 @@ bool Rect::intersectsRect(const Rect& r) const {
              r.getMaxY() < getMinY());
 }
 
+Rect Rect::intersectionWith(const Rect& r) const {
+    const float left = std::max(getMinX(), r.getMinX()), right = std::min(getMaxX(), r.getMaxX());
+    const float bottom = std::max(getMinY(), r.getMinY()), top = std::min(getMaxY(), r.getMaxY());
+    return Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
+}
+
 Rect Rect::unionWithRect(const Rect& r) const {
     const float minX = std::min(getMinX(), r.getMinX());
     const float minY = std::min(getMinY(), r.getMinY());

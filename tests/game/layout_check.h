@@ -15,6 +15,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/menu_item.h"
+#include "engine/node_query.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
@@ -59,8 +60,7 @@ inline engine::Rect worldBox(engine::Node* node, const engine::Rect& rect) {
 }
 
 inline engine::Rect worldBox(engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return worldBox(node, engine::Rect(0, 0, size.width, size.height));
+    return engine::screenBox(node);
 }
 
 inline std::string text(const engine::Rect& r) {
@@ -115,13 +115,13 @@ class Check {
     void visit(engine::Node* node, bool inTop, const engine::Rect* window) {
         if (!node->isVisible() || node->getDisplayedOpacity() == 0) return;
         inTop = inTop || node == top_;
-        if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && inTop && touchable(item)) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && inTop && engine::takesTouches(item)) {
             const engine::Rect box = worldBox(item);
             if (!window) {
                 items_.push_back({item, box});
                 if (!moving(item)) offScreen(item, box);
             } else if (box.intersectsRect(*window)) {
-                items_.push_back({item, clip(box, *window)});
+                items_.push_back({item, box.intersectionWith(*window)});
             }
         }
         if (auto* label = dynamic_cast<engine::Label*>(node); label && !label->getString().empty()) {
@@ -133,22 +133,10 @@ class Check {
         engine::Rect inner;
         if (dynamic_cast<engine::ScrollView*>(node)) {
             inner = worldBox(node);
-            if (window) inner = clip(inner, *window);
+            if (window) inner = inner.intersectionWith(*window);
             window = &inner;
         }
         for (engine::Node* child : node->getChildren()) visit(child, inTop, window);
-    }
-
-    static engine::Rect clip(const engine::Rect& a, const engine::Rect& b) {
-        const float left = std::max(a.getMinX(), b.getMinX()), right = std::min(a.getMaxX(), b.getMaxX());
-        const float bottom = std::max(a.getMinY(), b.getMinY()), top = std::min(a.getMaxY(), b.getMaxY());
-        return engine::Rect(left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom));
-    }
-
-    static bool touchable(engine::MenuItem* item) {
-        auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-        return item->isEnabled() && menu && menu->isEnabled() && item->getContentSize().width > 0 &&
-               item->getContentSize().height > 0;
     }
 
     bool allowed(const std::string& a, const std::string& b) const {

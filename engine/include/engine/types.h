@@ -111,6 +111,8 @@ struct Rect {
     bool intersectsRect(const Rect& r) const;
     // The smallest rectangle holding both.
     Rect unionWithRect(const Rect& r) const;
+    // The part of this rectangle inside `r`; of no width or no height when they do not meet.
+    Rect intersectionWith(const Rect& r) const;
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     constexpr bool operator!=(const Rect& o) const { return !(*this == o); }
     // True when every value is within epsilon of o's.

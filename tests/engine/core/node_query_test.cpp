@@ -82,4 +82,28 @@ TEST_F(NodeQueryTest, TheRunningLayerIsNoneWhileScenesChange) {
     EXPECT_EQ(runningLayer<Layer>(), nullptr);
 }
 
+TEST_F(NodeQueryTest, APressReachesAButtonOnlyThroughAnEnabledMenuAndItsBoxIsWhereItIsDrawn) {
+    MenuItemSprite* item = button("btn.png");  // 8 x 8
+    EXPECT_FALSE(takesTouches(item));          // in no menu
+    Menu* menu = Menu::create({item});
+    menu->setPosition(Vec2(100.f, 50.f));
+    menu->setScale(2.f);
+    item->setPosition(Vec2(4.f, 4.f));
+    scene->addChild(menu);
+    EXPECT_TRUE(takesTouches(item));
+    EXPECT_TRUE(screenBox(item).fuzzyEquals(Rect(100.f, 50.f, 16.f, 16.f), 1e-3f))
+        << screenBox(item).size.width;
+    menu->setEnabled(false);
+    EXPECT_FALSE(takesTouches(item));
+    menu->setEnabled(true);
+    item->setEnabled(false);
+    EXPECT_FALSE(takesTouches(item));
+
+    // What a scroll window shows of a box, and nothing of one outside it.
+    const Rect window(0.f, 0.f, 100.f, 100.f);
+    EXPECT_EQ(Rect(90.f, -10.f, 20.f, 30.f).intersectionWith(window), Rect(90.f, 0.f, 10.f, 20.f));
+    EXPECT_EQ(Rect(120.f, 10.f, 5.f, 5.f).intersectionWith(window).size.width, 0.f);
+    EXPECT_EQ(Rect(10.f, 120.f, 5.f, 5.f).intersectionWith(window).size.height, 0.f);
+}
+
 }  // namespace
