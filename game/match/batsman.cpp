@@ -120,26 +120,27 @@ void Batsman::startShot(bool drive) {
 }
 
 void Batsman::frontShot() {
-    match_.driveShotPlaying = true;
-    match_.batFrame = 1;
-    match_.pictureFrame = 1;
-    match_.subStep = 0;
-    batSweepClearedAt_ = -1;  // the first shape replaces the resting bat
-    for (int i = 1; i <= DRIVE_STEPS; ++i) {
-        match_.runAfter(match_.animClock, [this] { frontAnimRunning(); });
-        match_.animClock += shotStepGap(true, i);
-    }
+    scheduleShotSteps(true);
 }
 
 void Batsman::loftShot() {
-    match_.loftShotPlaying = true;
+    scheduleShotSteps(false);
+}
+
+void Batsman::scheduleShotSteps(bool drive) {
+    (drive ? match_.driveShotPlaying : match_.loftShotPlaying) = true;
     match_.batFrame = 1;
     match_.pictureFrame = 1;
     match_.subStep = 0;
     batSweepClearedAt_ = -1;  // the first shape replaces the resting bat
-    for (int i = 1; i <= LOFT_STEPS; ++i) {
-        match_.runAfter(match_.animClock, [this] { loftAnimRunning(); });
-        match_.animClock += shotStepGap(false, i);
+    const int steps = drive ? DRIVE_STEPS : LOFT_STEPS;
+    for (int i = 1; i <= steps; ++i) {
+        if (drive) {
+            match_.runAfter(match_.animClock, [this] { frontAnimRunning(); });
+        } else {
+            match_.runAfter(match_.animClock, [this] { loftAnimRunning(); });
+        }
+        match_.animClock += shotStepGap(drive, i);
     }
 }
 

@@ -46,6 +46,8 @@ class Batsman {
     // Shows picture `name` on the batsman and the matching big-head picture.
     void showBatsmanFrames(const char* normalName, const char* bigName);
     void startShot(bool drive);
+    // The shot's flag on, its pictures from the first, and each of its steps queued on the shot clock.
+    void scheduleShotSteps(bool drive);
     // Shared by the two shots: the flag of the playing shot and its shape-file prefix.
     void playShotStep(bool drive);
     void playShotSubStep(bool drive);
