@@ -64,6 +64,15 @@ void boxOf(const Bounds& bounds, GlVertex (&box)[4]) {
     box[3] = corner(bounds.minX, bounds.maxY, 0, 0);
 }
 
+// Linear filtering without mipmaps and clamped edges on the bound texture: what keeps textures of any
+// size (non-power-of-two included) legal in ES 2.0.
+void sampleAnySize(GlApi& gl) {
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 GlCanvas::~GlCanvas() {
@@ -187,11 +196,7 @@ void GlCanvas::updateTexture(GLuint texture, const uint8_t* rgba, int width, int
     GlApi& gl = *gl_;
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glBindTexture(GL_TEXTURE_2D, texture);
-    // Pictures of any size: no mipmaps and clamped edges keep non-power-of-two sizes legal in ES 2.0.
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sampleAnySize(gl);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
@@ -334,10 +339,7 @@ bool GlCanvas::ensureOffscreen() {
     offscreenHeight_ = drawableHeight_;
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glBindTexture(GL_TEXTURE_2D, offscreenTexture_);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sampleAnySize(gl);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, offscreenWidth_, offscreenHeight_, 0, GL_RGBA,
                     GL_UNSIGNED_BYTE, nullptr);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, offscreenFramebuffer_);
