@@ -8,6 +8,7 @@
 
 #include "desktop/desktop_replay.h"
 #include "desktop/desktop_sound.h"
+#include "desktop/desktop_window.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -17,8 +18,8 @@
 #include "engine/store.h"
 #include "host/engine_host.h"
 #include "host/host_entry_points.h"
+#include "host/host_runner.h"
 #include "host/java_audio_backend.h"
-#include "sdl/sdl_host_runner.h"
 
 namespace {
 
@@ -29,25 +30,29 @@ void requestStop(int) {
     stopRequested = true;
 }
 
+// Runs the game in the window, or headless without loading any window library.
+int runOnce(engine::HostEntryPoints& host, const engine::HostRunOptions& run) {
+    return run.headless ? engine::runHeadless(host, run) : runInWindow(host, run);
+}
+
 // Runs the game once, and again headless when no window could be opened (a screenshot needs the
 // window); `headlessPace`: the headless run keeps real time.
-int runWithFallback(engine::HostEntryPoints& host, engine::SdlHostRunner::Options run, const char* what,
+int runWithFallback(engine::HostEntryPoints& host, engine::HostRunOptions run, const char* what,
                     bool headlessPace) {
-    const int status = engine::SdlHostRunner(host, run).run();
-    if (status != engine::SdlHostRunner::EXIT_NO_WINDOW || run.headless || !run.screenshotPath.empty())
-        return status;
+    const int status = runOnce(host, run);
+    if (status != engine::HOST_EXIT_NO_WINDOW || run.headless || !run.screenshotPath.empty()) return status;
     engine::log("app", "no window could be opened: %s headless", what);
     run.headless = true;
     run.realTime = false;
     run.paced = headlessPace;
-    return engine::SdlHostRunner(host, run).run();
+    return runOnce(host, run);
 }
 
 // The run the command line asks for. With a frame limit frames run as fast as they can; without one
 // the game keeps real time: in the window by the host's clock, headless one frame each 1/60 s, so a
 // headless game behaves like a windowed one for anything that watches it.
-engine::SdlHostRunner::Options runOptionsFor(const LaunchOptions& options) {
-    engine::SdlHostRunner::Options run;
+engine::HostRunOptions runOptionsFor(const LaunchOptions& options) {
+    engine::HostRunOptions run;
     run.headless = options.headless;
     if (options.frames) run.maxFrames = static_cast<uint64_t>(*options.frames);
     run.screenshotPath = options.screenshotPath;
@@ -106,7 +111,7 @@ int runReplay(const LaunchOptions& options, engine::HostEntryPoints& host) {
             // The recorded run ended the game itself (the exit confirmed).
             if (engine::Director::getInstance()->isEndRequested()) report();
         });
-    engine::SdlHostRunner::Options run;
+    engine::HostRunOptions run;
     run.headless = options.headless;
     run.realTime = false;
     run.paced = !options.headless;

@@ -2,15 +2,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <utility>
-#include <vector>
 
-#include "decoding/png_writer.h"
 #include "engine/audio.h"
-#include "engine/director.h"
 #include "engine/gl_view.h"
 #include "engine/log.h"
 #include "host/engine_host.h"
@@ -82,21 +77,13 @@ SdlHostRunner::SdlHostRunner(HostEntryPoints& host, Options options)
     : host_(host), options_(std::move(options)) {}
 
 int SdlHostRunner::run() {
-    // The host's own counters, for the frame limit and the screenshot: the surface owner reads what it
-    // shows.
-    EngineHost& engineHost = EngineHost::getInstance();
+    if (options_.headless) return runHeadless(host_, options_);
     const bool screenshot = !options_.screenshotPath.empty();
-    std::optional<uint64_t> lastFrame = options_.maxFrames;
-    if (screenshot && lastFrame.value_or(0) == 0) lastFrame = 1;
-
     const GLContextAttrs attrs = host_.contextAttributes();
-    std::unique_ptr<SdlWindow> window;
-    if (!options_.headless) {
-        window = openWindow(attrs, options_, screenshot);
-        if (!window) return EXIT_NO_WINDOW;
-    }
+    std::unique_ptr<SdlWindow> window = openWindow(attrs, options_, screenshot);
+    if (!window) return EXIT_NO_WINDOW;
     std::unique_ptr<SdlMixerAudioBackend> soundDevice;
-    if (window && options_.audio && !screenshot) {
+    if (options_.audio && !screenshot) {
         if (auto audio = SdlMixerAudioBackend::create()) {
             if (options_.soundDevice) {
                 soundDevice = std::move(audio);
@@ -115,26 +102,21 @@ int SdlHostRunner::run() {
         window.reset();
     };
     host_.setRealTime(options_.realTime && !screenshot);
-    bool created = false;
-    if (window) {
-        engineHost.setGlLoader(SDL_GL_GetProcAddress, window->gl().isEs);
-        surfaceChanged(host_, *window);
-        created = host_.surfaceCreated(true);
-        if (created) surfaceChanged(host_, *window);
-    } else {
-        created = host_.surfaceCreated(false);
-    }
+    EngineHost::getInstance().setGlLoader(SDL_GL_GetProcAddress, window->gl().isEs);
+    surfaceChanged(host_, *window);
+    const bool created = host_.surfaceCreated(true);
+    if (created) surfaceChanged(host_, *window);
     if (!created || (options_.launched && !options_.launched())) {
         host_.end();
         close();
         return 1;
     }
 
-    int status = 0;
     SdlInput input;
     bool background = false;
+    HostWindowHooks hooks;
     // The window's events: false once it was closed.
-    auto handleEvents = [&] {
+    hooks.handleEvents = [&] {
         SDL_Event event;
         const PointScale scale = scaleOf(*window);
         while (SDL_PollEvent(&event) != 0) {
@@ -178,43 +160,14 @@ int SdlHostRunner::run() {
         }
         return true;
     };
-    using Clock = std::chrono::steady_clock;
-    const auto frameTime = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(Director::getInstance()->getAnimationInterval()));
-    auto nextFrame = Clock::now();
-    bool shot = false;
-    while (!window || handleEvents()) {
-        if (options_.stopRequested && options_.stopRequested()) break;
-        if (lastFrame && engineHost.frames() >= *lastFrame) break;
-        if (background) {
-            SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-        const uint64_t before = engineHost.frames();
-        if (!host_.drawFrame()) break;
-        if (screenshot && engineHost.frames() >= *lastFrame) {
-            int width = 0, height = 0;
-            const std::vector<uint8_t> pixels = engineHost.readPixels(width, height);
-            if (!writePng(options_.screenshotPath, pixels, width, height)) status = EXIT_SCREENSHOT_FAILED;
-            shot = true;
-            break;
-        }
-        if (window) window->swap();
-        if (options_.paced && !options_.realTime) {
-            nextFrame += frameTime;
-            std::this_thread::sleep_until(nextFrame);
-        } else if (window && engineHost.frames() == before) {
-            // Vsync paces the loop; without it, wait for the next frame rather than spin.
-            SDL_Delay(1);
-        }
-    }
-    if (screenshot && !shot) {
-        engine::log("desktop", "the game ended before frame %llu: no screenshot",
-                    static_cast<unsigned long long>(*lastFrame));
-        status = EXIT_SCREENSHOT_FAILED;
-    }
-    engine::logInfo("desktop", "stopped after %llu frames",
-                    static_cast<unsigned long long>(engineHost.frames()));
+    hooks.hidden = [&] {
+        if (background) SDL_WaitEventTimeout(nullptr, 100);
+        return background;
+    };
+    hooks.present = [&] { window->swap(); };
+    // Vsync paces the loop; without it, wait for the next frame rather than spin.
+    hooks.idle = [] { SDL_Delay(1); };
+    const int status = runHostFrames(host_, options_, hooks);
     // Scenes and their textures go while the context still exists.
     host_.end();
     close();
