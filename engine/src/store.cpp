@@ -186,10 +186,11 @@ KeyValueStore::~KeyValueStore() {
     closeLocked();
 }
 
-bool KeyValueStore::open(const std::string& path) {
+bool KeyValueStore::open(const std::string& path, StoreSync sync) {
     std::lock_guard<std::mutex> lock(mutex_);
     closeLocked();
     path_ = path;
+    sync_ = sync;
     explicitPath_ = true;
     return openLocked(path);
 }
@@ -242,11 +243,12 @@ int KeyValueStore::attemptLocked(const std::string& file) {
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
-    const char* setup =
+    // The sync setting first: it covers the switch to WAL too.
+    const std::string setup =
+        std::string(sync_ == StoreSync::OFF ? "PRAGMA synchronous=OFF;" : "PRAGMA synchronous=NORMAL;") +
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value);";
-    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     // A file this process may not write opens read-only without an error: it cannot serve as the store.
     if (sqlite3_db_readonly(db_, "main") == 1) return SQLITE_READONLY;

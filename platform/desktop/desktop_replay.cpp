@@ -108,7 +108,9 @@ bool DesktopReplay::prepare(std::string& error) {
     dataDir_ = dir;
     engine::FileUtils::getInstance().setWritablePath(dataDir_.string());
     auto& store = engine::KeyValueStore::getInstance();
-    store.open((dataDir_ / "store.sqlite3").string());
+    // Thrown away with its folder: no write of the replay needs to reach the disk, and waiting on it
+    // would only slow the replay down.
+    store.open((dataDir_ / "store.sqlite3").string(), engine::StoreSync::OFF);
     // One transaction: thousands of values would otherwise be one file commit each.
     engine::KeyValueStore::Transaction values;
     for (const engine::ReplaySetting& s : replay_.settings) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's persistent key-value store: one SQLite file, table kv(key TEXT PRIMARY KEY, type TEXT,
-// value), WAL journal and synchronous=NORMAL. Every setter commits its own transaction, so a write
-// that returned survives the process being killed. Thread-safe (one mutex around the connection).
+// value), WAL journal and synchronous=NORMAL (or OFF, see StoreSync). Every setter commits its own
+// transaction, so a write that returned survives the process being killed. Thread-safe (one mutex around the
+// connection).
 //
 // Reads come from memory: the first read after opening loads the whole table, and every write of this
 // store updates the copy after SQLite has committed it. Writes by another store object of this process
@@ -28,6 +29,14 @@ enum class StoreWrite {
     KEPT,               // committed to the store's file: it survives the process
     KEPT_FOR_THIS_RUN,  // the store cannot be written (read-only, no file): held until the process ends
     FAILED,             // nothing was stored (a full disk, an I/O error): every value reads as before
+};
+
+// How the store's file is synced (SQLite's synchronous setting in WAL mode).
+enum class StoreSync {
+    NORMAL,  // a committed write survives the process being killed; a crash of the machine may lose the
+             // last writes, never the file
+    OFF,     // never synced: a committed write survives the process being killed, not a crash of the
+             // machine; for a store thrown away when the run ends (a replay's), which then waits on no disk
 };
 
 // True when the values written can be read back in this run (kept in the file or for this run).
@@ -77,8 +86,9 @@ class KeyValueStore {
     // is moved aside to "<path>.corrupt-<time>" with one log line and created afresh. A store this
     // process cannot write (a read-only file or folder) is read into memory: its values are read,
     // changes last until the process ends (one log line says so). When nothing can be read the store
-    // starts empty in memory (logged). Returns true only when changes are kept in the file.
-    bool open(const std::string& path);
+    // starts empty in memory (logged). Returns true only when changes are kept in the file. `sync`
+    // holds for this path until the next open().
+    bool open(const std::string& path, StoreSync sync = StoreSync::NORMAL);
     // Closes the file; the next access reopens the path given to open(), or else the default path as
     // the writable path then stands (so a --data-dir set after a first use takes effect).
     void close();
@@ -170,6 +180,7 @@ class KeyValueStore {
     std::string path_;
     bool explicitPath_ = false;  // path_ came from open(), not from the writable path
     bool persistent_ = false;    // db_ is the file at path_, not memory
+    StoreSync sync_ = StoreSync::NORMAL;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
