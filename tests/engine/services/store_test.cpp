@@ -160,30 +160,35 @@ TEST(KeyValueStore, KeysAndValuesAreDataNotSql) {
     EXPECT_FALSE(store.hasKey("x"));
 }
 
+// The same file whether it is synced (the player's store) or not (a replay's, thrown away at the end).
 TEST(KeyValueStore, FileIsAWalSqliteDatabaseWithTypedRowsThatSurviveReopening) {
     TempDir dir;
-    const std::string path = dir.file("store.sqlite3");
-    {
-        KeyValueStore store;
-        ASSERT_TRUE(store.open(path));
-        store.setBoolForKey("tutorial", true);
-        store.setIntegerForKey("GDS_TR_LIVES2V19", 80);
-        store.setStringForKey("installed", "yes");
-        EXPECT_EQ(queryFile(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
-        EXPECT_EQ(
-            queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
-            (std::vector<std::string>{"GDS_TR_LIVES2V19=int:80", "installed=string:yes", "tutorial=bool:1"}));
-    }
-    KeyValueStore reopened;
-    ASSERT_TRUE(reopened.open(path));
-    EXPECT_TRUE(reopened.getBoolForKey("tutorial"));
-    EXPECT_EQ(reopened.getIntegerForKey("GDS_TR_LIVES2V19"), 80);
-    EXPECT_EQ(reopened.getStringForKey("installed"), "yes");
+    for (const engine::StoreSync sync : {engine::StoreSync::NORMAL, engine::StoreSync::OFF}) {
+        SCOPED_TRACE(sync == engine::StoreSync::OFF ? "never synced" : "synced");
+        const std::string path =
+            dir.file(sync == engine::StoreSync::OFF ? "scratch.sqlite3" : "store.sqlite3");
+        {
+            KeyValueStore store;
+            ASSERT_TRUE(store.open(path, sync));
+            store.setBoolForKey("tutorial", true);
+            store.setIntegerForKey("GDS_TR_LIVES2V19", 80);
+            store.setStringForKey("installed", "yes");
+            EXPECT_EQ(queryFile(path, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+            EXPECT_EQ(queryFile(path, "SELECT key || '=' || type || ':' || value FROM kv ORDER BY key"),
+                      (std::vector<std::string>{"GDS_TR_LIVES2V19=int:80", "installed=string:yes",
+                                                "tutorial=bool:1"}));
+        }
+        KeyValueStore reopened;
+        ASSERT_TRUE(reopened.open(path, sync));
+        EXPECT_TRUE(reopened.getBoolForKey("tutorial"));
+        EXPECT_EQ(reopened.getIntegerForKey("GDS_TR_LIVES2V19"), 80);
+        EXPECT_EQ(reopened.getStringForKey("installed"), "yes");
 
-    // close() then use: the same file is opened again.
-    reopened.close();
-    EXPECT_EQ(reopened.getIntegerForKey("GDS_TR_LIVES2V19"), 80);
-    EXPECT_EQ(reopened.getPath(), path);
+        // close() then use: the same file is opened again.
+        reopened.close();
+        EXPECT_EQ(reopened.getIntegerForKey("GDS_TR_LIVES2V19"), 80);
+        EXPECT_EQ(reopened.getPath(), path);
+    }
 }
 
 TEST(KeyValueStore, TransactionStoresAllOfItsWritesOrNone) {
