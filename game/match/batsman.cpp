@@ -1,6 +1,8 @@
 #include "match/batsman.h"
 
-#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/animation.h"
@@ -19,6 +21,7 @@ constexpr int DRIVE_STEPS = 21;
 constexpr int LOFT_STEPS = 22;
 constexpr int DRIVE_LAST_SHAPED_PICTURE = 16;
 constexpr int LOFT_LAST_SHAPED_PICTURE = 17;
+constexpr int SUB_STEPS = 4;  // pictures and bat shapes of one shot step, 5 ms apart
 
 // Offset added to the shot clock after step `i` (1-based).
 float shotStepGap(bool drive, int i) {
@@ -26,6 +29,32 @@ float shotStepGap(bool drive, int i) {
     if (i <= fastSteps) return 0.02f;
     if (i == fastSteps + 1) return 0.15f;
     return 0.06f;
+}
+
+enum class Pose { DRIVE, LOFT, STANCE };
+
+// The names of one picture of a pose, made the first time it shows: a shot changes picture and bat
+// shape every 5 ms.
+struct PictureNames {
+    std::string normal;               // "normal_<pose>_<n>.png"
+    std::string big;                  // "big_<pose>_<n>.png", the big-head batsman
+    std::vector<std::string> shapes;  // the bat: "<pose>_<n>_<s>" at each shot sub-step s, "stance_<n>" idle
+};
+
+const PictureNames& pictureNames(Pose pose, int picture) {
+    static std::map<int, PictureNames> made[3];
+    PictureNames& names = made[static_cast<int>(pose)][picture];
+    if (!names.normal.empty()) return names;
+    const std::string kind = pose == Pose::DRIVE ? "drive" : pose == Pose::LOFT ? "loft" : "stance";
+    const std::string stem = kind + "_" + std::to_string(picture);
+    names.normal = "normal_" + stem + ".png";
+    names.big = "big_" + stem + ".png";
+    if (pose == Pose::STANCE) {
+        names.shapes.push_back(stem);
+    } else {
+        for (int s = 0; s < SUB_STEPS; ++s) names.shapes.push_back(stem + "_" + std::to_string(s));
+    }
+    return names;
 }
 
 }  // namespace
@@ -72,7 +101,7 @@ void Batsman::destroyBatFixtures() {
     }
 }
 
-void Batsman::attachBatShape(const char* shape, uintptr_t tag) {
+void Batsman::attachBatShape(const std::string& shape, uintptr_t tag) {
     gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(match_.batBody, shape);
     applyBatFixtureSettings(tag);
 }
@@ -89,7 +118,7 @@ void Batsman::applyBatFixtureSettings(uintptr_t tag) {
     first->GetUserData().pointer = tag;
 }
 
-void Batsman::showBatsmanFrames(const char* normalName, const char* bigName) {
+void Batsman::showBatsmanFrames(const std::string& normalName, const std::string& bigName) {
     MatchSprites::setFrame(match_.batsmanSprite, normalName);
     MatchSprites::setFrame(match_.bigHeadSprite, bigName);
     match_.bigHeadSprite->setVisible(GameManager::GetGM()->bigHeadOn);
@@ -156,7 +185,8 @@ void Batsman::playShotStep(bool drive) {
     if (!(drive ? match_.driveShotPlaying : match_.loftShotPlaying)) return;
     if (match_.batFrame == (drive ? DRIVE_STEPS : LOFT_STEPS)) {
         match_.ballStruck = false;
-        showBatsmanFrames("normal_stance_1.png", "big_stance_1.png");
+        const PictureNames& stance = pictureNames(Pose::STANCE, 1);
+        showBatsmanFrames(stance.normal, stance.big);
         if (drive) {
             frontAnimComp();
         } else {
@@ -164,7 +194,7 @@ void Batsman::playShotStep(bool drive) {
         }
         return;
     }
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < SUB_STEPS; ++s) {
         match_.runAfter(0.005f * static_cast<float>(s), [this, drive] {
             if (drive) {
                 frontAnimExtraFrame();
@@ -192,20 +222,14 @@ void Batsman::playShotSubStep(bool drive) {
         destroyBatFixtures();
         batSweepClearedAt_ = match_.worldStepCount_;
     }
-    const char* kind = drive ? "drive" : "loft";
-    char bigName[100];
-    snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "normal_%s_%d.png", kind,
-             match_.pictureFrame);
-    snprintf(bigName, sizeof bigName, "big_%s_%d.png", kind, match_.pictureFrame);
-    showBatsmanFrames(match_.frameNameBuffer, bigName);
+    const PictureNames& names = pictureNames(drive ? Pose::DRIVE : Pose::LOFT, match_.pictureFrame);
+    showBatsmanFrames(names.normal, names.big);
     const int lastShaped = drive ? DRIVE_LAST_SHAPED_PICTURE : LOFT_LAST_SHAPED_PICTURE;
     if (!match_.ballStruck && match_.pictureFrame <= lastShaped) {
-        snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "%s_%d_%d", kind, match_.pictureFrame,
-                 match_.subStep);
-        attachBatShape(match_.frameNameBuffer, TAG_STRIKING_BAT);
+        attachBatShape(names.shapes[match_.subStep], TAG_STRIKING_BAT);
     }
     match_.subStep += 1;
-    if (match_.subStep == 4) {
+    if (match_.subStep == SUB_STEPS) {
         match_.subStep = 0;
         match_.pictureFrame += 1;
     }
@@ -243,12 +267,9 @@ void Batsman::tapTap(float) {
 void Batsman::tapTapAnimRunning() {
     if (match_.shotRequested) return;
     destroyBatFixtures();
-    char bigName[100];
-    snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "normal_stance_%d.png", match_.idleFrame);
-    snprintf(bigName, sizeof bigName, "big_stance_%d.png", match_.idleFrame);
-    showBatsmanFrames(match_.frameNameBuffer, bigName);
-    snprintf(match_.frameNameBuffer, sizeof match_.frameNameBuffer, "stance_%d", match_.idleFrame);
-    gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(match_.batBody, match_.frameNameBuffer);
+    const PictureNames& names = pictureNames(Pose::STANCE, match_.idleFrame);
+    showBatsmanFrames(names.normal, names.big);
+    gbox2d::GB2ShapeCache::sharedGB2ShapeCache()->addFixturesToBody(match_.batBody, names.shapes.front());
     if (match_.idleFrame == 4) GameManager::GetGM()->playSoundEffect("ztc_sfx_creasethump.ogg");
     applyBatFixtureSettings(TAG_GROUND);
     match_.idleFrame += 1;

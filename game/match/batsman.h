@@ -4,6 +4,7 @@
 // tapping between deliveries. Main thread only.
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class Node;
@@ -40,11 +41,11 @@ class Batsman {
   private:
     GameLayer& match_;
     void destroyBatFixtures();
-    void attachBatShape(const char* shape, uintptr_t tag);
+    void attachBatShape(const std::string& shape, uintptr_t tag);
     // Bat fixture settings after attaching a shape: filter, restitution and tag on the first fixture.
     void applyBatFixtureSettings(uintptr_t tag);
     // Shows picture `name` on the batsman and the matching big-head picture.
-    void showBatsmanFrames(const char* normalName, const char* bigName);
+    void showBatsmanFrames(const std::string& normalName, const std::string& bigName);
     void startShot(bool drive);
     // The shot's flag on, its pictures from the first, and each of its steps queued on the shot clock.
     void scheduleShotSteps(bool drive);

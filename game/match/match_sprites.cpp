@@ -15,7 +15,7 @@ namespace {
 // The frame of `name` from the atlases, else a frame over the whole picture file; null when neither.
 engine::SpriteFrame* findFrame(const std::string& name) {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-    if (cache->hasSpriteFrame(name)) return cache->getSpriteFrameByName(name);
+    if (engine::SpriteFrame* frame = cache->findSpriteFrame(name)) return frame;
     // A missing picture is logged once by the texture cache; do not ask again every sub-step.
     static std::set<std::string> missing;
     if (missing.count(name)) return nullptr;

@@ -29,6 +29,11 @@ class SpriteFrameCache {
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame of a name, or null with one log line per missing name.
     SpriteFrame* getSpriteFrameByName(const std::string& name);
+    // The frame of a name, or null (no log line): one lookup where a caller has a fallback.
+    SpriteFrame* findSpriteFrame(const std::string& name) const {
+        const auto it = frames_.find(name);
+        return it != frames_.end() ? it->second : nullptr;
+    }
     // True when a frame of that name is cached (no log line).
     bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
     // The name `frame` is cached under (the first in name order when it has several), or "" when it is
