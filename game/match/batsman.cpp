@@ -194,15 +194,17 @@ void Batsman::playShotStep(bool drive) {
         }
         return;
     }
-    for (int s = 0; s < SUB_STEPS; ++s) {
-        match_.runAfter(0.005f * static_cast<float>(s), [this, drive] {
+    // The step's pictures are 5 ms apart, so at 60 frames a second all of them fall in the next frame:
+    // one callback then plays them in their order.
+    match_.runAfter(0.0f, [this, drive] {
+        for (int s = 0; s < SUB_STEPS; ++s) {
             if (drive) {
                 frontAnimExtraFrame();
             } else {
                 loftAnimExtraFrame();
             }
-        });
-    }
+        }
+    });
     match_.batFrame += 1;
 }
 
