@@ -141,7 +141,13 @@ std::size_t Scheduler::getTimerCount() const {
 
 void Scheduler::update(float dt) {
     ++updating_;
-    const std::vector<Entry*> snapshot = entries_;
+    // The walk copies the lists it walks into buffers kept from the last frame, so a frame allocates
+    // nothing; an update run from inside a callback finds them taken and makes its own.
+    std::vector<Entry*> snapshot;
+    std::vector<Timer*> timers;
+    snapshot.swap(entriesScratch_);
+    timers.swap(timersScratch_);
+    snapshot.assign(entries_.begin(), entries_.end());
     for (Entry* entry : snapshot) {
         if (entry->dead || entry->paused || !entry->hasUpdate) continue;
         const ScheduleCallback callback = entry->update;
@@ -149,7 +155,7 @@ void Scheduler::update(float dt) {
     }
     for (Entry* entry : snapshot) {
         if (entry->dead) continue;
-        const std::vector<Timer*> timers = entry->timers;
+        timers.assign(entry->timers.begin(), entry->timers.end());
         for (Timer* timer : timers) {
             if (entry->dead || entry->paused) break;
             if (timer->dead) continue;
@@ -168,6 +174,8 @@ void Scheduler::update(float dt) {
             callback(float(fired));
         }
     }
+    entriesScratch_.swap(snapshot);
+    timersScratch_.swap(timers);
     --updating_;
     purge();
 }

@@ -71,6 +71,9 @@ class Scheduler {
     void purge();
 
     std::vector<Entry*> entries_;
+    // update's copies of the lists it walks, kept for their capacity.
+    std::vector<Entry*> entriesScratch_;
+    std::vector<Timer*> timersScratch_;
     int updating_ = 0;
 };
 
