@@ -1,15 +1,25 @@
 #include <dlfcn.h>
 
+#include <string>
+
 #include "desktop/desktop_window.h"
+#include "desktop/java_launcher.h"
 #include "engine/log.h"
 #include "sdl/sdl_host_module.h"
 
 namespace {
 
+// The module lies beside libcricket.so: loaded by its full path, since a sanitizer build's dlopen
+// searches the library path of its own runtime, not the launcher's.
+std::string modulePath() {
+    const std::string folder = JavaLauncher::libraryDir();
+    return folder.empty() ? engine::SDL_HOST_MODULE : folder + "/" + engine::SDL_HOST_MODULE;
+}
+
 // The module's entry, loaded once; it stays loaded until the process ends (the sound device it makes
 // may be in use until then). Null, logged, when it cannot be loaded.
 engine::SdlHostModuleEntry loadModule() {
-    void* module = dlopen(engine::SDL_HOST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         engine::log("desktop", "the window backend could not be loaded: %s", dlerror());
         return nullptr;
