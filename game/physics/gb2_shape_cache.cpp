@@ -67,25 +67,24 @@ std::string_view trim(std::string_view text) {
 bool readPlainDecimal(std::string_view text, double& out) {
     static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
+    // Too many digits wrap `digits` around; such a number is refused below before it is used.
     uint64_t digits = 0;
-    int count = 0;
-    int wholeDigits = -1;  // digits before the point, once one was seen
-    for (; p != end; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-            if (++count > 15) return false;
-        } else if (*p == '.' && wholeDigits < 0) {
-            wholeDigits = count;
-        } else {
-            return false;
-        }
+    const char* const whole = p;
+    while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    const std::ptrdiff_t wholeDigits = p - whole;
+    std::ptrdiff_t scale = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+        scale = p - fraction;
+        if (scale == 0) return false;
     }
-    const int scale = wholeDigits < 0 ? 0 : count - wholeDigits;
-    if (count == 0 || wholeDigits == 0 || (wholeDigits > 0 && scale == 0)) return false;
+    if (p != end || wholeDigits == 0 || wholeDigits + scale > 15) return false;
     const double value = static_cast<double>(digits) / POWERS_OF_TEN[scale];
     out = negative ? -value : value;
     return true;
@@ -198,24 +197,6 @@ struct FixtureFields {
     Leaf radius, position;  // of "circle" when it is a dictionary
 };
 
-struct FixtureLeafKey {
-    std::string_view key;
-    Leaf FixtureFields::*field;
-};
-
-// In the order the shape editor writes them.
-constexpr FixtureLeafKey FIXTURE_LEAF_KEYS[] = {
-    {"density", &FixtureFields::density},
-    {"filter_categoryBits", &FixtureFields::categoryBits},
-    {"filter_groupIndex", &FixtureFields::groupIndex},
-    {"filter_maskBits", &FixtureFields::maskBits},
-    {"fixture_type", &FixtureFields::type},
-    {"friction", &FixtureFields::friction},
-    {"id", &FixtureFields::id},
-    {"isSensor", &FixtureFields::isSensor},
-    {"restitution", &FixtureFields::restitution},
-};
-
 struct BodyFields {
     std::string_view name;
     bool isDictionary = false;
@@ -234,24 +215,32 @@ struct ShapeFileFields {
     std::vector<PolygonFields> polygons;
 };
 
-// The text of an element that holds at most one run of text; false when it holds more (or anything
-// else), which the property-list reader joins: such files are left to it.
-bool singleText(const pugi::xml_node& node, std::string_view& text) {
-    const pugi::xml_node only = node.first_child();
-    text = {};
-    if (!only) return true;
-    const pugi::xml_node_type type = only.type();
-    if ((type != pugi::node_pcdata && type != pugi::node_cdata) || only.next_sibling()) return false;
-    text = only.value();
+// The text of an element of a document parsed with pugi::parse_embed_pcdata, where an element's one
+// run of text lies in the element itself. False when anything else is in it (a CDATA section, a child
+// element, a second run), which the property-list reader would join: such files are left to it.
+bool singleText(const pugi::xml_node& node, const char*& text) {
+    if (node.first_child()) return false;
+    text = node.value();
     return true;
 }
 
-// Whether an element's name is `word`, compared where it lies: every element of a file passes here.
-bool named(const char* name, std::string_view word) {
-    for (const char c : word) {
-        if (*name++ != c) return false;
-    }
-    return *name == '\0';
+bool singleText(const pugi::xml_node& node, std::string_view& text) {
+    const char* chars = nullptr;
+    if (!singleText(node, chars)) return false;
+    text = chars;
+    return true;
+}
+
+// Whether an element's name is `word`, compared where it lies (terminator included), one letter after
+// the other and written out for each word: every element of a file passes here.
+template <size_t N, size_t... I>
+bool sameLetters(const char* name, const char (&word)[N], std::index_sequence<I...>) {
+    return ((name[I] == word[I]) && ...);
+}
+
+template <size_t N>
+bool named(const char* name, const char (&word)[N]) {
+    return sameLetters(name, word, std::make_index_sequence<N>());
 }
 
 // The value type the property-list reader makes of an element; NONE for one it does not know.
@@ -278,6 +267,27 @@ Value::Type typeOf(const pugi::xml_node& node) {
     }
 }
 
+// The field of the leaf a fixture dictionary's key names; null for "polygons", "circle" and any other.
+Leaf* fixtureLeaf(FixtureFields& fixture, const char* key) {
+    switch (key[0]) {
+        case 'd':
+            return named(key, "density") ? &fixture.density : nullptr;
+        case 'f':
+            if (named(key, "friction")) return &fixture.friction;
+            if (named(key, "fixture_type")) return &fixture.type;
+            if (named(key, "filter_categoryBits")) return &fixture.categoryBits;
+            if (named(key, "filter_maskBits")) return &fixture.maskBits;
+            return named(key, "filter_groupIndex") ? &fixture.groupIndex : nullptr;
+        case 'i':
+            if (named(key, "id")) return &fixture.id;
+            return named(key, "isSensor") ? &fixture.isSensor : nullptr;
+        case 'r':
+            return named(key, "restitution") ? &fixture.restitution : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 // Reads a shape file's parsed XML into ShapeFileFields in one walk, and holds every element to the
 // property-list reader's rules on the way: known elements only, a <key> and a value for each entry of a
 // <dict>, whole numbers in <integer> and <real>, no deeper nesting than the reader takes. A key given
@@ -296,25 +306,24 @@ class XmlFieldReader {
     // The shape file's own levels lie far above the depth limit; only skipped values can reach it.
     bool readRoot(const pugi::xml_node& root) {
         if (typeOf(root) != Value::Type::MAP) return skip(root, 0);
-        return forEachEntry(root, 0, [this](std::string_view key, const pugi::xml_node& value, int depth) {
-            if (key == "metadata") return readMetadata(value, depth);
-            if (key == "bodies") return readBodies(value, depth);
+        return forEachEntry(root, 0, [this](const char* key, const pugi::xml_node& value, int depth) {
+            if (named(key, "metadata")) return readMetadata(value, depth);
+            if (named(key, "bodies")) return readBodies(value, depth);
             return skip(value, depth);
         });
     }
 
   private:
-    // Calls read(key, value, depth of the value) for each entry of a <dict> at `depth`, in file order.
+    // Calls read(key, value, depth of the value) for each entry of a <dict> at `depth`, in file order;
+    // the key is its text as pugixml holds it.
     template <typename Read>
     static bool forEachEntry(const pugi::xml_node& dict, int depth, Read&& read) {
+        // Text between the entries, which the reader passes over, is left to it: it is no <key>.
         for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) continue;
-            std::string_view key;
+            const char* key = nullptr;
             if (!named(child.name(), "key") || !singleText(child, key)) return false;
-            pugi::xml_node value = child.next_sibling();
-            while (value && value.type() != pugi::node_element) value = value.next_sibling();
-            if (!value || !read(key, value, depth + 1)) return false;
-            child = value;
+            child = child.next_sibling();
+            if (!child || !read(key, child, depth + 1)) return false;
         }
         return true;
     }
@@ -322,8 +331,9 @@ class XmlFieldReader {
     // Calls read(item, depth of the item) for each element of an <array> at `depth`.
     template <typename Read>
     static bool forEachItem(const pugi::xml_node& array, int depth, Read&& read) {
+        // Text between the items has no type and goes to the reader, which passes over it.
         for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element && !read(child, depth + 1)) return false;
+            if (!read(child, depth + 1)) return false;
         }
         return true;
     }
@@ -356,7 +366,7 @@ class XmlFieldReader {
                 });
             case Value::Type::MAP:
                 return forEachEntry(node, depth,
-                                    [](std::string_view, const pugi::xml_node& value, int valueDepth) {
+                                    [](const char*, const pugi::xml_node& value, int valueDepth) {
                                         return skip(value, valueDepth);
                                     });
             default:
@@ -375,9 +385,9 @@ class XmlFieldReader {
         out_.hasMetadata = typeOf(node) == Value::Type::MAP;
         if (!out_.hasMetadata) return skip(node, depth);
         // "textureFileName" names the picture the shapes were traced from; nothing uses it.
-        return forEachEntry(node, depth, [this](std::string_view key, const pugi::xml_node& value, int d) {
-            if (key == "format") return readLeaf(value, d, out_.format);
-            if (key == "ptm_ratio") return readLeaf(value, d, out_.ratio);
+        return forEachEntry(node, depth, [this](const char* key, const pugi::xml_node& value, int d) {
+            if (named(key, "format")) return readLeaf(value, d, out_.format);
+            if (named(key, "ptm_ratio")) return readLeaf(value, d, out_.ratio);
             return skip(value, d);
         });
     }
@@ -386,7 +396,7 @@ class XmlFieldReader {
         out_.bodies.clear();
         out_.hasBodies = typeOf(node) == Value::Type::MAP;
         if (!out_.hasBodies) return skip(node, depth);
-        return forEachEntry(node, depth, [this](std::string_view name, const pugi::xml_node& value, int d) {
+        return forEachEntry(node, depth, [this](const char* name, const pugi::xml_node& value, int d) {
             return readBody(name, value, d);
         });
     }
@@ -396,9 +406,9 @@ class XmlFieldReader {
         body.name = name;
         body.isDictionary = typeOf(node) == Value::Type::MAP;
         if (!body.isDictionary) return skip(node, depth);
-        return forEachEntry(node, depth, [&](std::string_view key, const pugi::xml_node& value, int d) {
-            if (key == "anchorpoint") return readLeaf(value, d, body.anchor);
-            if (key == "fixtures") return readFixtures(body, value, d);
+        return forEachEntry(node, depth, [&](const char* key, const pugi::xml_node& value, int d) {
+            if (named(key, "anchorpoint")) return readLeaf(value, d, body.anchor);
+            if (named(key, "fixtures")) return readFixtures(body, value, d);
             return skip(value, d);
         });
     }
@@ -418,12 +428,10 @@ class XmlFieldReader {
         FixtureFields& fixture = out_.fixtures.emplace_back();
         fixture.isDictionary = typeOf(node) == Value::Type::MAP;
         if (!fixture.isDictionary) return skip(node, depth);
-        return forEachEntry(node, depth, [&](std::string_view key, const pugi::xml_node& value, int d) {
-            for (const FixtureLeafKey& leaf : FIXTURE_LEAF_KEYS) {
-                if (key == leaf.key) return readLeaf(value, d, fixture.*leaf.field);
-            }
-            if (key == "polygons") return readPolygons(fixture, value, d);
-            if (key == "circle") return readCircle(fixture, value, d);
+        return forEachEntry(node, depth, [&](const char* key, const pugi::xml_node& value, int d) {
+            if (Leaf* leaf = fixtureLeaf(fixture, key)) return readLeaf(value, d, *leaf);
+            if (named(key, "polygons")) return readPolygons(fixture, value, d);
+            if (named(key, "circle")) return readCircle(fixture, value, d);
             return skip(value, d);
         });
     }
@@ -452,9 +460,9 @@ class XmlFieldReader {
         fixture.radius = Leaf{};
         fixture.position = Leaf{};
         if (fixture.circleType != Value::Type::MAP) return skip(node, depth);
-        return forEachEntry(node, depth, [&](std::string_view key, const pugi::xml_node& value, int d) {
-            if (key == "radius") return readLeaf(value, d, fixture.radius);
-            if (key == "position") return readLeaf(value, d, fixture.position);
+        return forEachEntry(node, depth, [&](const char* key, const pugi::xml_node& value, int d) {
+            if (named(key, "radius")) return readLeaf(value, d, fixture.radius);
+            if (named(key, "position")) return readLeaf(value, d, fixture.position);
             return skip(value, d);
         });
     }
@@ -490,7 +498,9 @@ void readFixtureValues(const Value& dict, ShapeFileFields& out) {
     FixtureFields& fixture = out.fixtures.emplace_back();
     fixture.isDictionary = dict.getType() == Value::Type::MAP;
     if (!fixture.isDictionary) return;
-    for (const FixtureLeafKey& leaf : FIXTURE_LEAF_KEYS) fixture.*leaf.field = leafOf(dict[leaf.key]);
+    for (const auto& [key, value] : dict.asValueMap()) {
+        if (Leaf* leaf = fixtureLeaf(fixture, key.c_str())) *leaf = leafOf(value);
+    }
     const Value& polygons = dict["polygons"];
     fixture.polygonsType = polygons.getType();
     fixture.firstPolygon = out.polygons.size();
@@ -577,22 +587,23 @@ Outline convexHull(Outline points) {
 // shape that is fine on paper. The nearer of the two lies within a hair of the segment to the farther
 // one, so dropping it leaves the shape as it was.
 void dropNearlyAlignedPoints(Outline& hull) {
+    // A length is at most |dx| + |dy|: with products of those well clear of the limit (by far more than
+    // any rounding), a triple is not aligned and the lengths need not be measured.
+    const auto manhattan = [](const b2Vec2& a, const b2Vec2& b) {
+        return std::fabs(static_cast<double>(b.x) - a.x) + std::fabs(static_cast<double>(b.y) - a.y);
+    };
     for (bool dropped = true; dropped && hull.size() >= 3;) {
         dropped = false;
-        // Every distance between two points, measured once for this pass (the same either way round).
-        std::array<std::array<double, b2_maxPolygonVertices>, b2_maxPolygonVertices> distance;
-        for (size_t i = 0; i < hull.size(); ++i) {
-            distance[i][i] = 0.0;
-            for (size_t j = i + 1; j < hull.size(); ++j)
-                distance[i][j] = distance[j][i] = length(hull[i], hull[j]);
-        }
         for (size_t i = 0; i < hull.size() && !dropped; ++i) {
-            const auto& from = distance[i];  // from hull[i] to every point
             for (size_t j = 0; j < hull.size() && !dropped; ++j) {
                 for (size_t k = j + 1; k < hull.size() && !dropped; ++k) {
                     if (j == i || k == i) continue;
-                    const double toJ = from[j], toK = from[k];
-                    if (std::fabs(cross(hull[i], hull[j], hull[k])) < MIN_ANGLE_SINE * toJ * toK) {
+                    const double turn = std::fabs(cross(hull[i], hull[j], hull[k]));
+                    if (turn >=
+                        1.000001 * MIN_ANGLE_SINE * manhattan(hull[i], hull[j]) * manhattan(hull[i], hull[k]))
+                        continue;
+                    const double toJ = length(hull[i], hull[j]), toK = length(hull[i], hull[k]);
+                    if (turn < MIN_ANGLE_SINE * toJ * toK) {
                         hull.erase(toJ < toK ? j : k);
                         dropped = true;
                     }
@@ -658,10 +669,12 @@ double distanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Whether some point lies farther than the weld distance from every edge of the hull.
+// Whether some point lies farther than the weld distance from every edge of the hull. A corner of the
+// hull lies on its edges (at distance 0), which nearly every point of a shape file is.
 bool liesInside(const Outline& points, const Outline& hull) {
     for (const b2Vec2& p : points) {
-        bool onEdge = false;
+        bool onEdge = std::any_of(hull.begin(), hull.end(),
+                                  [&p](const b2Vec2& corner) { return corner.x == p.x && corner.y == p.y; });
         for (size_t i = 0; i < hull.size() && !onEdge; ++i)
             onEdge = distanceToSegment(p, hull[i], hull[(i + 1) % hull.size()]) <= WELD_DISTANCE;
         if (!onEdge) return true;
@@ -1015,9 +1028,11 @@ bool GB2ShapeCache::addShapesWithFile(std::string file) {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string path = files.fullPathForFilename(file);
     if (!path.empty()) {
-        // pugixml reads the file into a buffer of its own and parses it there, as the reader parses.
+        // pugixml reads the file into a buffer of its own and parses it there as the reader parses,
+        // except that an element's one run of text is kept in the element instead of a node below it.
         pugi::xml_document document;
-        if (document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_utf8)) {
+        if (document.load_file(path.c_str(), pugi::parse_default | pugi::parse_embed_pcdata,
+                               pugi::encoding_utf8)) {
             pugi::xml_node top = document.document_element();
             if (top && std::string_view(top.name()) == "plist") {
                 pugi::xml_node value = top.first_child();
