@@ -61,15 +61,14 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// A plain decimal of at most 15 digits ("-12.375") read as std::from_chars reads it, bit for bit: its
-// digits and the power of ten are exact doubles, so their one division rounds the decimal as
-// from_chars does. False for any other text (exponents, longer numbers, words), left to from_chars.
-bool readPlainDecimal(std::string_view text, double& out) {
+// Reads a plain decimal of at most 15 digits ("-12.375") from the start of [p, end) as
+// std::from_chars reads it, bit for bit: its digits and the power of ten are exact doubles, so their
+// one division rounds the decimal as from_chars does. Returns where the number ends, or null for any
+// other text (exponents, longer numbers, words), left to from_chars. A null `end` reads up to a '\0'.
+const char* scanPlainDecimal(const char* p, const char* end, double& out) {
     static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const char* p = text.data();
-    const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
     // Too many digits wrap `digits` around; such a number is refused below before it is used.
@@ -82,12 +81,32 @@ bool readPlainDecimal(std::string_view text, double& out) {
         const char* const fraction = ++p;
         while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
         scale = p - fraction;
-        if (scale == 0) return false;
+        if (scale == 0) return nullptr;
     }
-    if (p != end || wholeDigits == 0 || wholeDigits + scale > 15) return false;
+    if (wholeDigits == 0 || wholeDigits + scale > 15) return nullptr;
     const double value = static_cast<double>(digits) / POWERS_OF_TEN[scale];
     out = negative ? -value : value;
-    return true;
+    return p;
+}
+
+bool readPlainDecimal(std::string_view text, double& out) {
+    const char* const end = text.data() + text.size();
+    const char* const stop = text.empty() ? nullptr : scanPlainDecimal(text.data(), end, out);
+    return stop != nullptr && stop == end;
+}
+
+const char* skipSpaces(const char* p) {
+    while (isSpace(*p)) ++p;
+    return p;
+}
+
+// A number in text ended by a '\0', spaces around it and a leading '+' allowed, in the plain form:
+// where it ends after its trailing spaces, or null for any other form.
+const char* scanPlainNumber(const char* p, double& out) {
+    p = skipSpaces(p);
+    if (*p == '+') ++p;
+    p = scanPlainDecimal(p, nullptr, out);
+    return p == nullptr ? nullptr : skipSpaces(p);
 }
 
 // Reads the whole of text, trimmed and with an optional leading '+', as a number, as the property-list
@@ -121,6 +140,17 @@ std::optional<b2Vec2> parsePoint(std::string_view text) {
     const auto y = parseNumber(inner.substr(comma + 1));
     if (!x || !y) return std::nullopt;
     return b2Vec2(static_cast<float>(*x), static_cast<float>(*y));
+}
+
+// The same for a point written plainly, as shape files write their points ("{-8.741,-59.335}"), read
+// where it lies in text ended by a '\0': false for any other form, which parsePoint then reads.
+bool scanPlainPoint(const char* p, b2Vec2& out) {
+    double x = 0.0, y = 0.0;
+    p = skipSpaces(p);
+    if (*p != '{' || !(p = scanPlainNumber(p + 1, x)) || *p != ',') return false;
+    if (!(p = scanPlainNumber(p + 1, y)) || *p != '}' || *skipSpaces(p + 1) != '\0') return false;
+    out = b2Vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
 }
 
 // One value of a shape file where the loader wants a string or a number: its type as the
@@ -174,9 +204,10 @@ struct PolygonFields {
     std::array<b2Vec2, b2_maxPolygonVertices> points{};
     int badPoint = -1;  // the first of those points that is not "{x, y}", or -1
 
-    void add(const Leaf& item) {
+    // The next item: a point, or nothing for an item that is not "{x, y}".
+    void add(const std::optional<b2Vec2>& point) {
         if (count < points.size()) {
-            if (const auto point = parsePoint(item)) {
+            if (point) {
                 points[count] = *point;
             } else if (badPoint < 0) {
                 badPoint = static_cast<int>(count);
@@ -213,6 +244,15 @@ struct ShapeFileFields {
     std::vector<BodyFields> bodies;  // in file order; a name may come twice
     std::vector<FixtureFields> fixtures;
     std::vector<PolygonFields> polygons;
+
+    // No fields; the lists keep their room.
+    void clear() {
+        hasMetadata = hasBodies = false;
+        format = ratio = Leaf{};
+        bodies.clear();
+        fixtures.clear();
+        polygons.clear();
+    }
 };
 
 // The text of an element of a document parsed with pugi::parse_embed_pcdata, where an element's one
@@ -356,9 +396,11 @@ class XmlFieldReader {
                 return true;
             }
             case Value::Type::FLOAT: {
-                std::string_view text;
-                return singleText(node, text) && parseWholeNumber(text, out.number) &&
-                       std::isfinite(out.number);
+                const char* chars = nullptr;
+                if (!singleText(node, chars)) return false;
+                if (const char* stop = scanPlainNumber(chars, out.number); stop != nullptr && *stop == '\0')
+                    return true;
+                return parseWholeNumber(chars, out.number) && std::isfinite(out.number);
             }
             case Value::Type::VECTOR:
                 return forEachItem(node, depth, [](const pugi::xml_node& item, int itemDepth) {
@@ -445,9 +487,17 @@ class XmlFieldReader {
             PolygonFields& polygon = out_.polygons.emplace_back();
             if (typeOf(item) != Value::Type::VECTOR) return skip(item, d);
             return forEachItem(item, d, [&polygon](const pugi::xml_node& point, int pointDepth) {
+                // A point as shape files write it is read where it lies, anything else as a leaf.
+                const char* text = nullptr;
+                b2Vec2 pixels;
+                if (typeOf(point) == Value::Type::STRING && singleText(point, text) &&
+                    scanPlainPoint(text, pixels)) {
+                    polygon.add(pixels);
+                    return true;
+                }
                 Leaf leaf;
                 if (!readLeaf(point, pointDepth, leaf)) return false;
-                polygon.add(leaf);
+                polygon.add(parsePoint(leaf));
                 return true;
             });
         });
@@ -506,7 +556,7 @@ void readFixtureValues(const Value& dict, ShapeFileFields& out) {
     fixture.firstPolygon = out.polygons.size();
     for (const Value& points : polygons.asValueVector()) {
         PolygonFields& polygon = out.polygons.emplace_back();
-        for (const Value& point : points.asValueVector()) polygon.add(leafOf(point));
+        for (const Value& point : points.asValueVector()) polygon.add(parsePoint(leafOf(point)));
     }
     fixture.polygonCount = out.polygons.size() - fixture.firstPolygon;
     const Value& circle = dict["circle"];
@@ -653,7 +703,8 @@ std::string polygonMassProblem(const Outline& hull, double area, double density)
     double inertia = 0.0;
     for (size_t i = 0; i < hull.size(); ++i) {
         const double x1 = hull[i].x - cx, y1 = hull[i].y - cy;
-        const double x2 = hull[(i + 1) % hull.size()].x - cx, y2 = hull[(i + 1) % hull.size()].y - cy;
+        const b2Vec2& next = hull[i + 1 < hull.size() ? i + 1 : 0];
+        const double x2 = next.x - cx, y2 = next.y - cy;
         const double c = x1 * y2 - x2 * y1;
         inertia += c * (x1 * x1 + x1 * x2 + x2 * x2 + y1 * y1 + y1 * y2 + y2 * y2) / 12.0;
     }
@@ -1039,7 +1090,9 @@ bool GB2ShapeCache::addShapesWithFile(std::string file) {
                 while (value && value.type() != pugi::node_element) value = value.next_sibling();
                 top = value;
             }
-            ShapeFileFields fields;
+            // Kept from file to file: the match loads its files one after another.
+            thread_local ShapeFileFields fields;
+            fields.clear();
             if (top && XmlFieldReader(fields).readRoot(top))
                 return addShapes(fields, file, shapeObjects_, ptmRatio_);
         }
