@@ -64,22 +64,24 @@ std::string_view trim(std::string_view text) {
 // Reads a plain decimal of at most 15 digits ("-12.375") from the start of [p, end) as
 // std::from_chars reads it, bit for bit: its digits and the power of ten are exact doubles, so their
 // one division rounds the decimal as from_chars does. Returns where the number ends, or null for any
-// other text (exponents, longer numbers, words), left to from_chars. A null `end` reads up to a '\0'.
-const char* scanPlainDecimal(const char* p, const char* end, double& out) {
+// other text (exponents, longer numbers, words), left to from_chars. `atEnd(p)` says where the text
+// ends; a '\0' ends it anyway.
+template <typename AtEnd>
+const char* scanPlainDecimal(const char* p, AtEnd atEnd, double& out) {
     static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const bool negative = p != end && *p == '-';
+    const bool negative = !atEnd(p) && *p == '-';
     if (negative) ++p;
     // Too many digits wrap `digits` around; such a number is refused below before it is used.
     uint64_t digits = 0;
     const char* const whole = p;
-    while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    while (!atEnd(p) && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
     const std::ptrdiff_t wholeDigits = p - whole;
     std::ptrdiff_t scale = 0;
-    if (p != end && *p == '.') {
+    if (!atEnd(p) && *p == '.') {
         const char* const fraction = ++p;
-        while (p != end && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+        while (!atEnd(p) && isDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
         scale = p - fraction;
         if (scale == 0) return nullptr;
     }
@@ -91,7 +93,8 @@ const char* scanPlainDecimal(const char* p, const char* end, double& out) {
 
 bool readPlainDecimal(std::string_view text, double& out) {
     const char* const end = text.data() + text.size();
-    const char* const stop = text.empty() ? nullptr : scanPlainDecimal(text.data(), end, out);
+    const auto atEnd = [end](const char* p) { return p == end; };
+    const char* const stop = text.empty() ? nullptr : scanPlainDecimal(text.data(), atEnd, out);
     return stop != nullptr && stop == end;
 }
 
@@ -105,7 +108,8 @@ const char* skipSpaces(const char* p) {
 const char* scanPlainNumber(const char* p, double& out) {
     p = skipSpaces(p);
     if (*p == '+') ++p;
-    p = scanPlainDecimal(p, nullptr, out);
+    p = scanPlainDecimal(
+        p, [](const char*) { return false; }, out);
     return p == nullptr ? nullptr : skipSpaces(p);
 }
 
@@ -255,11 +259,21 @@ struct ShapeFileFields {
     }
 };
 
+// Whether a node handle is empty, read from the handle itself: pugixml answers it only through a call
+// into the library, and the walk asks it of every node.
+bool isNull(const pugi::xml_node& node) {
+    struct Handle : pugi::xml_node {
+        explicit Handle(const pugi::xml_node& other) : pugi::xml_node(other) {}
+        bool null() const { return _root == nullptr; }
+    };
+    return Handle(node).null();
+}
+
 // The text of an element of a document parsed with pugi::parse_embed_pcdata, where an element's one
 // run of text lies in the element itself. False when anything else is in it (a CDATA section, a child
 // element, a second run), which the property-list reader would join: such files are left to it.
 bool singleText(const pugi::xml_node& node, const char*& text) {
-    if (node.first_child()) return false;
+    if (!isNull(node.first_child())) return false;
     text = node.value();
     return true;
 }
@@ -359,11 +373,11 @@ class XmlFieldReader {
     template <typename Read>
     static bool forEachEntry(const pugi::xml_node& dict, int depth, Read&& read) {
         // Text between the entries, which the reader passes over, is left to it: it is no <key>.
-        for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
+        for (pugi::xml_node child = dict.first_child(); !isNull(child); child = child.next_sibling()) {
             const char* key = nullptr;
             if (!named(child.name(), "key") || !singleText(child, key)) return false;
             child = child.next_sibling();
-            if (!child || !read(key, child, depth + 1)) return false;
+            if (isNull(child) || !read(key, child, depth + 1)) return false;
         }
         return true;
     }
@@ -372,7 +386,7 @@ class XmlFieldReader {
     template <typename Read>
     static bool forEachItem(const pugi::xml_node& array, int depth, Read&& read) {
         // Text between the items has no type and goes to the reader, which passes over it.
-        for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
+        for (pugi::xml_node child = array.first_child(); !isNull(child); child = child.next_sibling()) {
             if (!read(child, depth + 1)) return false;
         }
         return true;
@@ -1034,8 +1048,10 @@ bool addShapes(const ShapeFileFields& file, const std::string& source, GB2ShapeC
     std::vector<const BodyFields*> bodies;
     bodies.reserve(file.bodies.size());
     for (const BodyFields& body : file.bodies) bodies.push_back(&body);
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](const BodyFields* a, const BodyFields* b) { return a->name < b->name; });
+    const auto byName = [](const BodyFields* a, const BodyFields* b) { return a->name < b->name; };
+    // Files written with their keys in order (as shape editors write them) need no sorting.
+    if (!std::is_sorted(bodies.begin(), bodies.end(), byName))
+        std::stable_sort(bodies.begin(), bodies.end(), byName);
     FileLoader loader(file, source, ptmRatio);
     int loaded = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
