@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
@@ -61,11 +63,11 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// Reads a plain decimal of at most 15 digits ("-12.375") from the start of [p, end) as
+// Reads a plain decimal of at most 15 digits ("-12.375") at the start of the text at p as
 // std::from_chars reads it, bit for bit: its digits and the power of ten are exact doubles, so their
 // one division rounds the decimal as from_chars does. Returns where the number ends, or null for any
-// other text (exponents, longer numbers, words), left to from_chars. `atEnd(p)` says where the text
-// ends; a '\0' ends it anyway.
+// other text (exponents, longer numbers, words), left to from_chars. atEnd(q) tells whether q is past
+// the text; a '\0' ends a number anyway.
 template <typename AtEnd>
 const char* scanPlainDecimal(const char* p, AtEnd atEnd, double& out) {
     static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -108,8 +110,8 @@ const char* skipSpaces(const char* p) {
 const char* scanPlainNumber(const char* p, double& out) {
     p = skipSpaces(p);
     if (*p == '+') ++p;
-    p = scanPlainDecimal(
-        p, [](const char*) { return false; }, out);
+    const auto endsAtTerminator = [](const char*) { return false; };
+    p = scanPlainDecimal(p, endsAtTerminator, out);
     return p == nullptr ? nullptr : skipSpaces(p);
 }
 
@@ -221,8 +223,8 @@ struct PolygonFields {
     }
 };
 
-// The keys of a fixture dictionary, the keys the loader reads as leaves and the "polygons" and
-// "circle" the loader walks into.
+// What the loader reads of a fixture dictionary: its leaves, and the "polygons" and "circle" it walks
+// into.
 struct FixtureFields {
     bool isDictionary = false;
     Leaf categoryBits, maskBits, groupIndex, friction, density, restitution, isSensor, id, type;
@@ -232,6 +234,7 @@ struct FixtureFields {
     Leaf radius, position;  // of "circle" when it is a dictionary
 };
 
+// What the loader reads of a body dictionary, under the body's name.
 struct BodyFields {
     std::string_view name;
     bool isDictionary = false;
@@ -285,8 +288,8 @@ bool singleText(const pugi::xml_node& node, std::string_view& text) {
     return true;
 }
 
-// Whether an element's name is `word`, compared where it lies (terminator included), one letter after
-// the other and written out for each word: every element of a file passes here.
+// Whether an element's name or a key's text is `word`, compared where it lies (terminator included),
+// one letter after the other and written out for each word: every element of a file passes here.
 template <size_t N, size_t... I>
 bool sameLetters(const char* name, const char (&word)[N], std::index_sequence<I...>) {
     return ((name[I] == word[I]) && ...);
