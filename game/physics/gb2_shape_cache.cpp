@@ -656,19 +656,21 @@ Outline convexHull(Outline points) {
 void dropNearlyAlignedPoints(Outline& hull) {
     // A length is at most |dx| + |dy|: with products of those well clear of the limit (by far more than
     // any rounding), a triple is not aligned and the lengths need not be measured.
-    const auto manhattan = [](const b2Vec2& a, const b2Vec2& b) {
-        return std::fabs(static_cast<double>(b.x) - a.x) + std::fabs(static_cast<double>(b.y) - a.y);
-    };
+    constexpr double CLEAR_OF_THE_LIMIT = 1.000001 * MIN_ANGLE_SINE;
     for (bool dropped = true; dropped && hull.size() >= 3;) {
         dropped = false;
         for (size_t i = 0; i < hull.size() && !dropped; ++i) {
+            std::array<double, b2_maxPolygonVertices> bound;  // |dx| + |dy| from hull[i] to each point
+            for (size_t j = 0; j < hull.size(); ++j) {
+                bound[j] = std::fabs(static_cast<double>(hull[j].x) - hull[i].x) +
+                           std::fabs(static_cast<double>(hull[j].y) - hull[i].y);
+            }
             for (size_t j = 0; j < hull.size() && !dropped; ++j) {
+                if (j == i) continue;
                 for (size_t k = j + 1; k < hull.size() && !dropped; ++k) {
-                    if (j == i || k == i) continue;
+                    if (k == i) continue;
                     const double turn = std::fabs(cross(hull[i], hull[j], hull[k]));
-                    if (turn >=
-                        1.000001 * MIN_ANGLE_SINE * manhattan(hull[i], hull[j]) * manhattan(hull[i], hull[k]))
-                        continue;
+                    if (turn >= CLEAR_OF_THE_LIMIT * bound[j] * bound[k]) continue;
                     const double toJ = length(hull[i], hull[j]), toK = length(hull[i], hull[k]);
                     if (turn < MIN_ANGLE_SINE * toJ * toK) {
                         hull.erase(toJ < toK ? j : k);
