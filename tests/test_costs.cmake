@@ -12,6 +12,7 @@ set(cricket_test_costs
   Replays.AWrongVersionOrDamagedReplayIsRefusedWithExitTwo 14
   TourWalk.ANewPlayerWalksThroughTheWholeGame 13
   ToolCommandLines.ChallengesAreNumberedAsThePlayerSeesThem 12
+  ToolCommandLines.TwoRunsStartedTogetherMeasureTheSweepOnce 12
   Playability.BallsAtTheStumpsTakeTheWicketWhenLeftAlone 12
   Replays.AWindowedReplayWithABackgroundSwitchEndsWithTheHeadlessRecord 12
   NumberChars.FallbackMatchesTheStandardLibrary 11

@@ -183,6 +183,31 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Two runs started together on an empty sweep cache: one measures the sweep and keeps it, the other
+// waits for it and reads what it kept; both print the same sweep.
+TEST(ToolCommandLines, TwoRunsStartedTogetherMeasureTheSweepOnce) {
+    const std::string dir = ::testing::TempDir() + "sweep-together-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string bot = (emulator.empty() ? "" : emulator + " ") + AUTOPLAY;
+    std::string script = "export XDG_CACHE_HOME=" + dir + "/cache; ";
+    for (const char* run : {"a", "b"}) {
+        script += bot + " --sweep --verbose >" + dir + "/" + run + ".out 2>" + dir + "/" + run + ".err & " +
+                  run + "=$!; ";
+    }
+    script += "wait $a && wait $b";
+    const ToolRun both = runTool("/bin/sh", {"-c", script}, true);
+    ASSERT_EQ(both.exitCode, 0) << both.all << readFile(dir + "/a.err") << readFile(dir + "/b.err");
+    const std::string sweep = readFile(dir + "/a.out");
+    EXPECT_EQ(nlohmann::json::parse(sweep)["sweep"].size(), 16u);  // every row, both shots
+    EXPECT_EQ(readFile(dir + "/b.out"), sweep);
+    const std::string said = readFile(dir + "/a.err") + readFile(dir + "/b.err");
+    size_t reads = 0;
+    for (size_t at = 0; (at = said.find("the sweep comes from ", at)) != std::string::npos; ++at) ++reads;
+    EXPECT_EQ(reads, 1u) << said;
+    std::filesystem::remove_all(dir);
+}
+
 // A bot innings for the game to replay: its name, what it shows (free play or a challenge's result,
 // and " out" when it ended by a wicket) and the bot's arguments.
 struct BotInnings {
