@@ -189,16 +189,20 @@ std::vector<SweepSeries> SweepCache::shared(std::string* source) {
     const std::string dir = folder();
     const std::string path =
         key.empty() || dir.empty() ? "" : (std::filesystem::path(dir) / ("sweep-" + key + ".json")).string();
+    auto kept = [&]() -> std::optional<std::vector<SweepSeries>> {
+        std::optional<std::vector<SweepSeries>> cached;
+        if (!path.empty()) cached = load(path, key);
+        if (cached) {
+            if (source) *source = "cache";
+            engine::logInfo("autoplay", "the sweep comes from %s", path.c_str());
+        }
+        return cached;
+    };
+    if (std::optional<std::vector<SweepSeries>> cached = kept()) return *cached;
     // Runs of one game that start together measure once: the first holds this key's lock while it
     // measures and stores, the others wait for it and read its file. Without a lock each measures.
     const MeasureLock lock(path.empty() ? "" : path + ".lock");
-    if (!path.empty()) {
-        if (std::optional<std::vector<SweepSeries>> cached = load(path, key)) {
-            if (source) *source = "cache";
-            engine::logInfo("autoplay", "the sweep comes from %s", path.c_str());
-            return *cached;
-        }
-    }
+    if (std::optional<std::vector<SweepSeries>> cached = kept()) return *cached;
     std::vector<SweepSeries> sweep;
     {
         BattingBot bot(1);
