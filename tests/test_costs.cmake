@@ -1,23 +1,25 @@
 # Run by ctest after the test programs' discovered tests are known: what each long test costs, in
-# seconds of the sanitizer build on one core (the normal build takes about a tenth), so a parallel run
-# starts the longest first and does not end waiting on one that started last. ctest refines these
-# from the runs it times; a name no longer there is ignored.
+# seconds of the sanitizer build's first run (its sweep cache empty, as in a fresh build; the normal
+# build takes about a tenth), so a parallel run starts the longest first and does not end waiting on
+# one that started last. ctest refines these from the runs it times; a name no longer there is ignored.
 set(cricket_test_costs
-  Replays.ABotInningsReplayedByTheGamePrintsTheBotsLine 70
-  ToolCommandLines.ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot 57
-  ToolCommandLines.ChallengesAreNumberedAsThePlayerSeesThem 34
-  Replays.AWrongVersionOrDamagedReplayIsRefusedWithExitTwo 24
-  ChallengeBot.AGoodPlayerWinsTheEarlyChallengesMostOfTheTime 21
-  TourWalk.ANewPlayerWalksThroughTheWholeGame 21
-  ChallengeBot.EachInningsSaysHowItEnded 21
-  Playability.TheBotScoresRunsInMostInningsOfFreePlay 20
-  ChallengeBot.LostWicketsGoThroughTheSaveMeOfferAndRetry 19
-  Playability.BallsAtTheStumpsTakeTheWicketWhenLeftAlone 19
-  Playability.EveryRunValueOccurs 18
-  Playability.AWellTimedShotIsNeverOutNorMissed 18
-  Playability.MostRowsHaveASixWindowAPlayerCanLearnAndFoursStayCommoner 17
-  Playability.EveryRowAndShotHasAScoringWindowOfSixtyMilliseconds 17
-  PopupRender.PauseSaveMeAndTheThreeEndScreens 3
+  ToolCommandLines.ABalanceRunReportsTheSameForAnyNumberOfJobsAndDrawsThePlot 28
+  # The first case of a program to start measures its sweep; the others wait for it, then read it.
+  Playability.TheBotScoresRunsInMostInningsOfFreePlay 16
+  ChallengeBot.AGoodPlayerWinsTheEarlyChallengesMostOfTheTime 15
+  ChallengeBot.EachInningsSaysHowItEnded 15
+  ChallengeBot.LostWicketsGoThroughTheSaveMeOfferAndRetry 14
+  Replays.AWrongVersionOrDamagedReplayIsRefusedWithExitTwo 14
+  TourWalk.ANewPlayerWalksThroughTheWholeGame 13
+  ToolCommandLines.ChallengesAreNumberedAsThePlayerSeesThem 12
+  ToolCommandLines.TwoRunsStartedTogetherMeasureTheSweepOnce 12
+  Playability.BallsAtTheStumpsTakeTheWicketWhenLeftAlone 12
+  Replays.AWindowedReplayWithABackgroundSwitchEndsWithTheHeadlessRecord 12
+  NumberChars.FallbackMatchesTheStandardLibrary 11
+  Playability.AWellTimedShotIsNeverOutNorMissed 10
+  phone_host 7
+  PopupRender.PauseSaveMeAndTheThreeEndScreens 5
+  NumberChars.FallbackTextsReadBackToTheSameBits 4
   DesktopJavaSideTest.AnOfferWallClosedEarlyPaysNothing 2
   DesktopJavaSideTest.AdVideoSignInAndOfferWallReportLaterOnTheMainThread 2
   DesktopJavaSideTest.APurchaseCreditsItsPackBeforeItReportsOnTheMainThread 2

@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/cricket-kill-walk-XXXXXX";
     const char* dataDir = mkdtemp(pattern);
     if (!dataDir) return 1;
-    // The batting bot measures its timing in an engine of its own, before the walk's exists.
-    const tour::StrikePlan plan = tour::measureStrikePlan(SEED);
+    // The batting bot's timing, kept or measured in an engine of its own, before the walk's exists.
+    const tour::StrikePlan plan = tour::measureStrikePlan();
     engine::clock().setFixedTime(std::time(nullptr));
     engine::random().seed(SEED);
     int status = 1;

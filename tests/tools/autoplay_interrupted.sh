@@ -4,10 +4,13 @@
 # Usage: autoplay_interrupted.sh [EMULATOR] AUTOPLAY (an emulator runs the bot of a cross build)
 set -u
 autoplay=("$@")
-# One sweep for every run below, in a cache of this test's own.
-cache=$(mktemp -d)
-export XDG_CACHE_HOME=$cache
-trap 'rm -rf "$cache"' EXIT
+# One sweep for every run below: in the cache ctest gives (the build's own, shared with the other
+# tests), else in one of this run's own.
+if [[ -z ${XDG_CACHE_HOME:-} ]]; then
+  cache=$(mktemp -d)
+  export XDG_CACHE_HOME=$cache
+  trap 'rm -rf "$cache"' EXIT
+fi
 for signal in TERM INT HUP; do
   tmp=$(mktemp -d)
   # Challenge 1 takes a few balls, so the first line comes soon even under an emulator.

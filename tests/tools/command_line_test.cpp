@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,54 +183,94 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Two runs started together on an empty sweep cache: one measures the sweep and keeps it, the other
+// waits for it and reads what it kept; both print the same sweep.
+TEST(ToolCommandLines, TwoRunsStartedTogetherMeasureTheSweepOnce) {
+    const std::string dir = ::testing::TempDir() + "sweep-together-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string bot = (emulator.empty() ? "" : emulator + " ") + AUTOPLAY;
+    std::string script = "export XDG_CACHE_HOME=" + dir + "/cache; ";
+    for (const char* run : {"a", "b"}) {
+        script += bot + " --sweep --verbose >" + dir + "/" + run + ".out 2>" + dir + "/" + run + ".err & " +
+                  run + "=$!; ";
+    }
+    script += "wait $a && wait $b";
+    const ToolRun both = runTool("/bin/sh", {"-c", script}, true);
+    ASSERT_EQ(both.exitCode, 0) << both.all << readFile(dir + "/a.err") << readFile(dir + "/b.err");
+    const std::string sweep = readFile(dir + "/a.out");
+    EXPECT_EQ(nlohmann::json::parse(sweep)["sweep"].size(), 16u);  // every row, both shots
+    EXPECT_EQ(readFile(dir + "/b.out"), sweep);
+    const std::string said = readFile(dir + "/a.err") + readFile(dir + "/b.err");
+    size_t reads = 0;
+    for (size_t at = 0; (at = said.find("the sweep comes from ", at)) != std::string::npos; ++at) ++reads;
+    EXPECT_EQ(reads, 1u) << said;
+    std::filesystem::remove_all(dir);
+}
+
+// A bot innings for the game to replay: its name, what it shows (free play or a challenge's result,
+// and " out" when it ended by a wicket) and the bot's arguments.
+struct BotInnings {
+    const char* name;
+    const char* kind;
+    std::vector<std::string> args;
+};
+
 // Bot innings of free play and of challenges, won and lost (to a wicket, by a sloppy player).
-const std::vector<std::vector<std::string>> botInnings = {
-    {"--seed", "1"},
-    {"--seed", "3", "--noise", "250"},    // out to the second ball
-    {"--challenge", "2", "--seed", "3"},  // free play at ladder position 2: fewer rows bowled
-    {"--mode", "challenge", "1", "--seed", "2"},
-    {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"},  // lost to a wicket
-    {"--mode", "challenge", "12", "--seed", "5"},
-    {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"},
-    {"--seed", "33", "--noise", "200"},  // a ball takes the stumps before a late touch: no shot played
+const BotInnings botInnings[] = {
+    {"FreePlayToTheBallLimit", "free play", {"--seed", "1"}},
+    {"FreePlayOutToTheSecondBall", "free play out", {"--seed", "3", "--noise", "250"}},
+    // Free play at ladder position 2: fewer rows bowled.
+    {"FreePlayAtLadderPositionTwo", "free play", {"--challenge", "2", "--seed", "3"}},
+    {"ChallengeOneWon", "won", {"--mode", "challenge", "1", "--seed", "2"}},
+    {"ChallengeFiveLostToAWicket", "lost out", {"--mode", "challenge", "5", "--seed", "6", "--noise", "200"}},
+    {"ChallengeTwelveWon", "won", {"--mode", "challenge", "12", "--seed", "5"}},
+    {"ChallengeTwentyWon", "won", {"--mode", "challenge", "20", "--seed", "9", "--noise", "30"}},
+    // A ball takes the stumps before a late touch: no shot played.
+    {"FreePlayBowledBeforeALateTouch", "free play out", {"--seed", "33", "--noise", "200"}},
 };
 
 // A bot innings recorded by autoplay and replayed by the game, headless: the game prints the line the
 // bot printed, byte for byte, in free play and in challenges with their goal verdicts (won, lost, a
-// wicket). In a cross build the build machine's bot records and this processor replays.
-TEST(Replays, ABotInningsReplayedByTheGamePrintsTheBotsLine) {
+// wicket). In a cross build the build machine's bot records and this processor replays. Each innings
+// is a case of its own, so they run side by side.
+class ABotInningsReplayedByTheGame : public ::testing::TestWithParam<BotInnings> {
+  protected:
+    // The recording bot's sweep, measured here once (or read back, as a case before this one kept it)
+    // for every innings to read: the cache is $XDG_CACHE_HOME's, which ctest points at the build's own.
+    static void SetUpTestSuite() {
+        if (recordingBotIsNative && access(recordingBot.c_str(), X_OK) != 0) return;  // the case says so
+        const ToolRun sweep = runTool(recordingBot, {"--sweep"}, recordingBotIsNative);
+        ASSERT_EQ(sweep.exitCode, 0) << sweep.all;
+    }
+};
+
+TEST_P(ABotInningsReplayedByTheGame, PrintsTheBotsLine) {
     if (recordingBotIsNative) {
         ASSERT_EQ(access(recordingBot.c_str(), X_OK), 0)
             << recordingBot << " is missing: build the machine's own (default) preset first";
     }
+    const BotInnings& innings = GetParam();
     const std::string file = ::testing::TempDir() + "innings-" + std::to_string(getpid()) + ".replay";
-    // The bot's sweep is measured by the first run alone and read back by the others.
-    const std::string cache = ::testing::TempDir() + "sweep-cache-" + std::to_string(getpid());
-    std::filesystem::remove_all(cache);
-    std::vector<std::string> kinds;
-    for (std::vector<std::string> args : botInnings) {
-        std::string shown;
-        for (const std::string& arg : args) shown += arg + " ";
-        args.insert(args.end(), {"--json", "--record", file});
-        const ToolRun bot = runTool(recordingBot, args, recordingBotIsNative, "XDG_CACHE_HOME=" + cache);
-        ASSERT_EQ(bot.exitCode, 0) << shown << "\n" << bot.all;
-        ASSERT_FALSE(bot.out.empty()) << shown;
-        EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u) << shown;
-        const ToolRun replay = runTool(CRICKET, {"--headless", "--replay", file});
-        EXPECT_EQ(replay.exitCode, 0) << shown << "\n" << replay.all;
-        EXPECT_EQ(replay.out, bot.out) << shown;
-        const nlohmann::json line = nlohmann::json::parse(bot.out);
-        kinds.push_back(line.value("result", "free play") + (line["wickets"] == 0 ? "" : " out"));
-    }
+    std::vector<std::string> args = innings.args;
+    args.insert(args.end(), {"--json", "--record", file, "--verbose"});
+    const ToolRun bot = runTool(recordingBot, args, recordingBotIsNative);
+    ASSERT_EQ(bot.exitCode, 0) << bot.all;
+    ASSERT_FALSE(bot.out.empty());
+    // The recording reads the sweep measured before it: one sweep for all the innings.
+    EXPECT_NE(bot.all.find("the sweep comes from "), std::string::npos) << bot.all;
+    EXPECT_EQ(readFile(file).rfind("cricket-replay 1\n", 0), 0u);
+    const ToolRun replay = runTool(CRICKET, {"--headless", "--replay", file});
     std::remove(file.c_str());
+    EXPECT_EQ(replay.exitCode, 0) << replay.all;
+    EXPECT_EQ(replay.out, bot.out);
     // The table keeps its spread: free play, won and lost challenges, and innings ended by a wicket.
-    for (const char* kind : {"free play", "free play out", "won", "lost out"}) {
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
-    }
-    // One sweep for all the innings.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cache + "/cricket"), {}), 1);
-    std::filesystem::remove_all(cache);
+    const nlohmann::json line = nlohmann::json::parse(bot.out);
+    EXPECT_EQ(line.value("result", "free play") + (line["wickets"] == 0 ? "" : " out"), innings.kind);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replays, ABotInningsReplayedByTheGame, ::testing::ValuesIn(botInnings),
+                         [](const ::testing::TestParamInfo<BotInnings>& info) { return info.param.name; });
 
 // A replay of another version or a damaged one is refused before the game starts: exit 2 and a line
 // naming the file, the line and what is wrong.

@@ -48,7 +48,9 @@ TEST(WorkerPool, ResultsFarBeyondAPipesBufferAllComeBackInPlace) {
 }
 
 TEST(WorkerPool, EachWorkerStartsOnceAndTheWorkIsShared) {
-    // Each worker numbers itself in `start`; with four workers more than one takes part.
+    // Each worker numbers itself in `start`; with four workers more than one takes part. Each task
+    // takes half a millisecond, so one worker cannot drain the whole pipe before the others have
+    // started, however loaded the machine.
     uint32_t me = 0;
     std::vector<Result> results(2000);
     std::string error;
@@ -57,6 +59,7 @@ TEST(WorkerPool, EachWorkerStartsOnceAndTheWorkIsShared) {
         [&me](uint32_t index, Result& out) {
             out.index = index;
             out.worker = me;
+            usleep(500);
             return true;
         },
         nullptr, results, error))

@@ -1,8 +1,11 @@
 #include "sweep_cache.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <xxhash.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +83,33 @@ std::optional<std::vector<SweepSeries>> sweepFrom(const nlohmann::json& all) {
     }
     return sweep;
 }
+
+// An exclusive lock on the file `path` (made when missing) for as long as it lives; none when `path` is
+// empty or the file cannot be made. The system lets go of it when the process ends however it ends.
+class MeasureLock {
+  public:
+    explicit MeasureLock(const std::string& path) {
+        if (path.empty()) return;
+        std::error_code failed;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failed);
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        while (flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+    ~MeasureLock() {
+        if (fd_ >= 0) close(fd_);  // closing lets go of the lock
+    }
+    MeasureLock(const MeasureLock&) = delete;
+    MeasureLock& operator=(const MeasureLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -159,13 +189,20 @@ std::vector<SweepSeries> SweepCache::shared(std::string* source) {
     const std::string dir = folder();
     const std::string path =
         key.empty() || dir.empty() ? "" : (std::filesystem::path(dir) / ("sweep-" + key + ".json")).string();
-    if (!path.empty()) {
-        if (std::optional<std::vector<SweepSeries>> cached = load(path, key)) {
+    auto kept = [&]() -> std::optional<std::vector<SweepSeries>> {
+        std::optional<std::vector<SweepSeries>> cached;
+        if (!path.empty()) cached = load(path, key);
+        if (cached) {
             if (source) *source = "cache";
             engine::logInfo("autoplay", "the sweep comes from %s", path.c_str());
-            return *cached;
         }
-    }
+        return cached;
+    };
+    if (std::optional<std::vector<SweepSeries>> cached = kept()) return *cached;
+    // Runs of one game that start together measure once: the first holds this key's lock while it
+    // measures and stores, the others wait for it and read its file. Without a lock each measures.
+    const MeasureLock lock(path.empty() ? "" : path + ".lock");
+    if (std::optional<std::vector<SweepSeries>> cached = kept()) return *cached;
     std::vector<SweepSeries> sweep;
     {
         BattingBot bot(1);

@@ -29,7 +29,8 @@ class SweepCache {
     static bool store(const std::string& path, const std::string& key, const std::vector<SweepSeries>& sweep);
 
     // The sweep of this game: from the cache when it holds this game's, else measured by a bot of its
-    // own (made and gone before this returns) and stored. `source` says "cache" or "measured".
+    // own (made and gone before this returns) and stored. `source` says "cache" or "measured". Runs
+    // that ask at the same time measure once: the others wait for the first and read what it stored.
     static std::vector<SweepSeries> shared(std::string* source = nullptr);
 };
 

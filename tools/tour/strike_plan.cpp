@@ -4,6 +4,7 @@
 
 #include "batting_bot.h"
 #include "state/game_manager.h"
+#include "sweep_cache.h"
 
 namespace tour {
 
@@ -35,14 +36,13 @@ std::pair<int, int> widestScoringWindow(const autoplay::SweepSeries& series) {
 
 }  // namespace
 
-StrikePlan measureStrikePlan(uint64_t seed) {
+StrikePlan measureStrikePlan() {
     StrikePlan plan;
     plan.touchMs.fill(-1);
     plan.outMs.fill(-1);
     std::array<int, 8> width{};
     {
-        autoplay::BattingBot bot(seed);
-        for (const autoplay::SweepSeries& series : bot.sweep()) {
+        for (const autoplay::SweepSeries& series : autoplay::SweepCache::shared()) {
             if (series.row < 0 || series.row >= 8) continue;
             const auto [middle, w] = widestScoringWindow(series);
             const auto row = static_cast<std::size_t>(series.row);
@@ -58,7 +58,8 @@ StrikePlan measureStrikePlan(uint64_t seed) {
             }
         }
     }
-    // The bot's game state belonged to its engine: the walk's game starts with a state of its own.
+    // A bot's game state (when one measured the sweep) belonged to its engine: the walk's game starts
+    // with a state of its own.
     GameManager::resetForTesting();
     return plan;
 }

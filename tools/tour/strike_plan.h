@@ -3,7 +3,6 @@
 // through the game bat with.
 
 #include <array>
-#include <cstdint>
 
 namespace tour {
 
@@ -17,8 +16,9 @@ struct StrikePlan {
     std::array<int, 8> outMs{};  // -1: no touch loses the wicket to this row, leave it
 };
 
-// Measures the plan with the batting bot's sweep in an engine of its own. Call it before the walk's own
-// platform exists (the bot sets up and tears down the engine's singletons).
-StrikePlan measureStrikePlan(uint64_t seed = 1);
+// The plan from the batting bot's sweep, the one the bot keeps for this game or, when none is kept,
+// measured in an engine of its own (and kept). Call it before the walk's own platform exists (the bot
+// sets up and tears down the engine's singletons). The sweep draws no seed: the plan is the game's.
+StrikePlan measureStrikePlan();
 
 }  // namespace tour

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
-    // The batting bot measures its timing in an engine of its own, before the walk's exists.
-    const tour::StrikePlan plan = tour::measureStrikePlan(seed);
+    // The batting bot's timing, kept or measured in an engine of its own, before the walk's exists.
+    const tour::StrikePlan plan = tour::measureStrikePlan();
 
     engine::HeadlessPlatform::Options options;
     options.resourceRoot = CRICKET_RESOURCE_ROOT;

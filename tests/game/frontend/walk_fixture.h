@@ -16,10 +16,10 @@
 
 class WalkFixture : public ::testing::Test {
   protected:
-    // The bot's timing is measured before any test's engine exists (the bot makes and takes down an
-    // engine of its own).
+    // The bot's timing is read (or measured, by a bot that makes and takes down an engine of its own)
+    // before any test's engine exists.
     static void SetUpTestSuite() {
-        if (!plan()) plan() = tour::measureStrikePlan(1);
+        if (!plan()) plan() = tour::measureStrikePlan();
     }
 
     void SetUp() override {

@@ -6,14 +6,22 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "batting_bot.h"
+#include "sweep_cache.h"
 
 namespace {
 
 class ChallengeBot : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { bot_ = std::make_unique<autoplay::BattingBot>(5); }
+    // Calibrated with the sweep this program keeps (the first case measures it), read before the bot
+    // exists: a measuring bot makes an engine of its own.
+    static void SetUpTestSuite() {
+        const std::vector<autoplay::SweepSeries> sweep = autoplay::SweepCache::shared();
+        bot_ = std::make_unique<autoplay::BattingBot>(5);
+        bot_->useSweep(sweep);
+    }
     static void TearDownTestSuite() { bot_.reset(); }
     static std::unique_ptr<autoplay::BattingBot> bot_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batting_bot.h"
+#include "sweep_cache.h"
 
 namespace {
 
@@ -53,9 +54,12 @@ std::vector<std::pair<int, int>> holesInsideTheScoringSpan(const autoplay::Sweep
 
 class Playability : public ::testing::Test {
   protected:
+    // The sweep is this program's and this game data's (kept by the first case that measures it, read
+    // back by the rest), before the bot that plays exists: a measuring bot makes an engine of its own.
     static void SetUpTestSuite() {
+        sweep_ = autoplay::SweepCache::shared();
         bot_ = std::make_unique<autoplay::BattingBot>(11);
-        sweep_ = bot_->sweep();
+        bot_->useSweep(sweep_);
     }
     static void TearDownTestSuite() { bot_.reset(); }
     static std::unique_ptr<autoplay::BattingBot> bot_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -430,6 +432,57 @@ TEST_F(ShapeCacheTest, AnOtherFormatIsLoggedAndStillLoads) {
                                                                 "<real>32</real>", "<integer>2</integer>"));
     EXPECT_EQ(log.count({"Format not supported", path}), 1);
     EXPECT_EQ(templates("bat").size(), 1u);
+}
+
+// An anchor point is kept as written, so it shows how the text of a number is read: as the float
+// nearest to the double it names, bit for bit, whatever form it is written in.
+TEST_F(ShapeCacheTest, NumbersAreReadAsTheDoubleTheirTextNames) {
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "1",
+                                      "0.5",
+                                      "-8.741",
+                                      "+7.25",
+                                      " 3.5 ",
+                                      "00012.5000",
+                                      "5.",
+                                      ".5",
+                                      "1e-3",
+                                      "2.5E2",
+                                      "1e-40",
+                                      "1e30",
+                                      "0.30000000000000004",
+                                      "123456789012345",
+                                      "0.000000000000001",
+                                      "1234567890.12345",
+                                      "0.1234567890123456",
+                                      "9007199254740993",
+                                      "-999999999999999.9"};
+    std::mt19937 random(24);
+    for (int n = 0; n < 400; ++n) {
+        std::string digits;
+        const int count = 1 + static_cast<int>(random() % 17);
+        for (int i = 0; i < count; ++i) digits += static_cast<char>('0' + random() % 10);
+        const size_t point = random() % count;
+        if (point > 0) digits.insert(point, ".");
+        texts.push_back((random() % 2 ? "-" : "") + digits);
+    }
+    std::string bodies;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        bodies += bodyXml("n" + std::to_string(i), polygonFixture({SQUARE_32}),
+                          "{" + texts[i] + ", " + texts[(i + 1) % texts.size()] + "}");
+    }
+    load("numbers.plist", shapeFileXml(bodies));
+
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const b2Vec2 anchor = cache.anchorPointForShape("n" + std::to_string(i));
+        const float x = static_cast<float>(std::strtod(texts[i].c_str(), nullptr));
+        const float y = static_cast<float>(std::strtod(texts[(i + 1) % texts.size()].c_str(), nullptr));
+        EXPECT_EQ(bits(anchor.x), bits(x)) << texts[i];
+        EXPECT_EQ(bits(anchor.y), bits(y)) << texts[(i + 1) % texts.size()];
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 TEST_F(ShapeCacheTest, AnchorPointIsTakenAsWritten) {

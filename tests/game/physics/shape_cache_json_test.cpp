@@ -105,6 +105,12 @@ Loaded fromValueTree(const std::string& path) {
 
 TEST(ShapeCacheJsonTest, TheXmlIsReadAsThePropertyListReaderReadsIt) {
     const std::string square = polygonFixture({SQUARE_32});
+    const auto nested = [](int levels) {
+        std::string xml;
+        for (int i = 0; i < levels; ++i) xml += "<array>";
+        for (int i = 0; i < levels; ++i) xml += "</array>";
+        return xml;
+    };
     struct Case {
         const char* what;
         std::string xml;
@@ -137,6 +143,60 @@ TEST(ShapeCacheJsonTest, TheXmlIsReadAsThePropertyListReaderReadsIt) {
          "</dict><key>bodies</key><dict>" +
              bodyXml("bat", square) + "</dict></dict>"},
         {"a fixture that is not a dictionary", shapeFileXml(bodyXml("bat", "<string>no</string>" + square))},
+        // Texts the XML holds in more than one piece, or not as the only thing in their element.
+        {"text between the entries of a dictionary",
+         shapeFileXml(bodyXml("bat", square) + "stray<key>x</key><string>y</string>")},
+        {"text between the items of an array", shapeFileXml(bodyXml("bat", "stray" + square))},
+        {"a point in a CDATA section alone",
+         shapeFileXml(bodyXml("bat", square, "<![CDATA[{0.25, 0.75}]]>"))},
+        {"a comment inside a point", shapeFileXml(bodyXml("bat", square, "{0.25,<!-- x -->0.75}"))},
+        {"an element inside a string", shapeFileXml(bodyXml("bat", square, "{0.25, 0.75}<b/>"))},
+        {"an element before the text of a string", shapeFileXml(bodyXml("bat", square, "<b/>{0.25, 0.75}"))},
+        {"an element inside a key", shapeFileXml("<key>b<i/>at</key><dict></dict>" + bodyXml("bat", square))},
+        // Numbers in every form a point or a real may take.
+        {"points written loosely",
+         shapeFileXml(
+             bodyXml("bat",
+                     fixtureXml("<key>fixture_type</key><string>POLYGON</string><key>polygons</key><array>"
+                                "<array><string> { +32 , -0 } </string><string>{64.,32}</string>"
+                                "<string>{1e1,\t64}</string></array>"
+                                "<array><string>{.5, 0}</string><string>{32, 0.123456789012345678}</string>"
+                                "<string>{-0.000000000000001, 32}</string></array>"
+                                "<array><string>{0, 0}</string><string>{0x20, 0}</string>"
+                                "<string>{0, 32}</string></array>"
+                                "<array><string>{0,0}}</string><string>{32,0,}</string>"
+                                "<string>{0, 32</string></array></array>"),
+                     " {\n0.5,0.25 } "))},
+        {"reals written loosely",
+         shapeFileXml(bodyXml("bat", fixtureXml("<key>fixture_type</key><string>POLYGON</string>" +
+                                                polygonsXml({SQUARE_32}) +
+                                                "<key>friction</key><real> +0.5 </real>"
+                                                "<key>density</key><real>1.</real>"
+                                                "<key>restitution</key><real>1234567890.1234567</real>")),
+                      "<real>3.2e1</real>")},
+        {"a real with nothing before its point", shapeFileXml(bodyXml("bat", square), "<real>.5</real>")},
+        {"a real that is no number", shapeFileXml(bodyXml("bat", square), "<real>32px</real>")},
+        {"nesting deeper than the reader takes, where nothing is read",
+         shapeFileXml(bodyXml("bat", square) + "<key>deep</key>" + nested(300))},
+        {"nesting the reader still takes",
+         shapeFileXml(bodyXml("bat", square) + "<key>deep</key>" + nested(250))},
+        // Keys given twice where the loader walks in: the later one counts.
+        {"\"bodies\" and \"metadata\" given twice",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>metadata</key><dict><key>format</key>"
+         "<integer>1</integer><key>ptm_ratio</key><real>16</real></dict><key>bodies</key><dict>" +
+             bodyXml("first", square) + "</dict><key>bodies</key><dict>" + bodyXml("second", square) +
+             "</dict><key>metadata</key><dict><key>ptm_ratio</key><real>32</real></dict></dict></plist>"},
+        {"\"fixtures\", \"circle\" and \"polygons\" given twice",
+         shapeFileXml("<key>bat</key><dict><key>fixtures</key><array>" + square +
+                      "</array><key>anchorpoint</key><string>{0.5, 0.5}</string><key>fixtures</key><array>" +
+                      fixtureXml("<key>fixture_type</key><string>CIRCLE</string>"
+                                 "<key>circle</key><dict><key>radius</key><real>1</real></dict>"
+                                 "<key>circle</key><dict><key>radius</key><real>2</real><key>position</key>"
+                                 "<string>{3, 4}</string></dict>") +
+                      fixtureXml("<key>fixture_type</key><string>POLYGON</string>" +
+                                 polygonsXml({SQUARE_32, SQUARE_32}) +
+                                 polygonsXml({{{0, 0}, {64, 0}, {0, 64}}})) +
+                      "</array></dict>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
