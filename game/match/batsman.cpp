@@ -21,7 +21,10 @@ constexpr int DRIVE_STEPS = 21;
 constexpr int LOFT_STEPS = 22;
 constexpr int DRIVE_LAST_SHAPED_PICTURE = 16;
 constexpr int LOFT_LAST_SHAPED_PICTURE = 17;
-constexpr int SUB_STEPS = 4;  // pictures and bat shapes of one shot step, 5 ms apart
+constexpr int SUB_STEPS = 4;                // pictures and bat shapes of one shot step,
+constexpr float SUB_STEP_SECONDS = 0.005f;  // this far apart
+// The engine's frames are 1/60 s long, so all of a step's sub-steps fall in the frame after the step.
+static_assert((SUB_STEPS - 1) * SUB_STEP_SECONDS < 1.0f / 60.0f, "a step's sub-steps span frames");
 
 // Offset added to the shot clock after step `i` (1-based).
 float shotStepGap(bool drive, int i) {
@@ -194,8 +197,8 @@ void Batsman::playShotStep(bool drive) {
         }
         return;
     }
-    // The step's pictures are 5 ms apart, so at 60 frames a second all of them fall in the next frame:
-    // one callback then plays them in their order.
+    // The step's sub-steps all fall in the next frame (see SUB_STEP_SECONDS): one callback plays them
+    // in their order.
     match_.runAfter(0.0f, [this, drive] {
         for (int s = 0; s < SUB_STEPS; ++s) {
             if (drive) {

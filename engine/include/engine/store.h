@@ -1,8 +1,8 @@
 #pragma once
 // The game's persistent key-value store: one SQLite file, table kv(key TEXT PRIMARY KEY, type TEXT,
 // value), WAL journal and synchronous=NORMAL (or OFF, see StoreSync). Every setter commits its own
-// transaction, so a write that returned survives the process being killed. Thread-safe (one mutex around the
-// connection).
+// transaction, so a write that returned survives the process being killed. Thread-safe (one mutex
+// around the connection).
 //
 // Reads come from memory: the first read after opening loads the whole table, and every write of this
 // store updates the copy after SQLite has committed it. Writes by another store object of this process
