@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -474,7 +475,12 @@ TEST_F(ShapeCacheTest, NumbersAreReadAsTheDoubleTheirTextNames) {
     }
     load("numbers.plist", shapeFileXml(bodies));
 
-    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    // The browser build's standard library has no std::bit_cast.
+    const auto bits = [](float value) {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
     for (size_t i = 0; i < texts.size(); ++i) {
         const b2Vec2 anchor = cache.anchorPointForShape("n" + std::to_string(i));
         const float x = static_cast<float>(std::strtod(texts[i].c_str(), nullptr));
