@@ -24,11 +24,11 @@ namespace {
 constexpr const char* CACHE_FORMAT = "cricket-sweep 1";
 constexpr size_t READ_CHUNK = 1 << 20;
 
-// Adds the bytes of `path` to `state`; false when it cannot be read.
-bool hashFile(XXH3_state_t* state, const std::string& path) {
+// Adds the bytes of `path` to `state`, read through `chunk` (one buffer for all the files: the game
+// data is a couple of hundred files, mostly far smaller than a chunk); false when it cannot be read.
+bool hashFile(XXH3_state_t* state, const std::string& path, std::vector<char>& chunk) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::vector<char> chunk(READ_CHUNK);
     while (in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const std::streamsize n = in.gcount();
@@ -120,14 +120,15 @@ std::string SweepCache::gameKey(const std::string& resourceRoot) {
     XXH3_state_t* state = XXH3_createState();
     XXH3_64bits_reset(state);
     XXH3_64bits_update(state, CACHE_FORMAT, std::char_traits<char>::length(CACHE_FORMAT));
+    std::vector<char> chunk(READ_CHUNK);
     bool ok = true;
     for (std::string name; ok && std::getline(manifest, name);) {
         if (name.empty() || name[0] == '#') continue;
         XXH3_64bits_update(state, name.data(), name.size() + 1);  // with its terminator: names stay apart
-        ok = hashFile(state, (data / name).string());
+        ok = hashFile(state, (data / name).string(), chunk);
     }
     // The game's code decides the sweep as much as its data does.
-    ok = ok && hashFile(state, "/proc/self/exe");
+    ok = ok && hashFile(state, "/proc/self/exe", chunk);
     const XXH64_hash_t hash = XXH3_64bits_digest(state);
     XXH3_freeState(state);
     return ok ? hex(hash) : "";
