@@ -16,17 +16,14 @@ using namespace engine;
 
 namespace {
 
-class ActionsTest : public enginetest::EngineTest {
+class ActionsTest : public enginetest::SceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
+        SceneTest::SetUp();
         node = Node::create();
         scene->addChild(node);
     }
     uint64_t frame() { return director()->getTotalFrames() + 1; }  // the frame being stepped
-    Scene* scene = nullptr;
     Node* node = nullptr;
 };
 

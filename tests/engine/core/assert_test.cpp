@@ -20,15 +20,7 @@ using namespace engine;
 
 namespace {
 
-class AssertTest : public enginetest::EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-    }
-    Scene* scene = nullptr;
-};
+class AssertTest : public enginetest::SceneTest {};
 
 TEST_F(AssertTest, EachProgrammerErrorIsCaughtOnceAndLeavesThingsAsTheyWere) {
     struct Case {

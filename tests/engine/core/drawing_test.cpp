@@ -14,15 +14,7 @@ using namespace engine;
 
 namespace {
 
-class DrawingTest : public enginetest::EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-    }
-    Scene* scene = nullptr;
-};
+class DrawingTest : public enginetest::SceneTest {};
 
 TEST_F(DrawingTest, PolygonFillAndBorderBecomeTriangles) {
     DrawNode* node = DrawNode::create();

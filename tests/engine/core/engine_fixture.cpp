@@ -101,6 +101,12 @@ void EngineTest::TearDown() {
     root_.reset();
 }
 
+void SceneTest::SetUp() {
+    EngineTest::SetUp();
+    scene = engine::Scene::create();
+    director()->runWithScene(scene);
+}
+
 void EngineTest::addPicture(const std::string& name, int width, int height, uint32_t rgba) {
     writePng(resourceDir_ / name, width, height, rgba);
 }

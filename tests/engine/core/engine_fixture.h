@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/scene.h"
 #include "engine/texture.h"
 #include "headless/headless_platform.h"
 #include "temp_dir.h"
@@ -43,6 +44,14 @@ class EngineTest : public ::testing::Test {
     std::unique_ptr<TempDir> root_;
     std::filesystem::path resourceDir_;
     std::unique_ptr<engine::HeadlessPlatform> platform_;
+};
+
+// The same engine with a fresh scene running, for tests that put nodes on screen.
+class SceneTest : public EngineTest {
+  protected:
+    void SetUp() override;
+
+    engine::Scene* scene = nullptr;
 };
 
 }  // namespace enginetest

@@ -15,13 +15,8 @@ using namespace engine;
 
 namespace {
 
-class EventTest : public enginetest::EngineTest {
+class EventTest : public enginetest::SceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-    }
     EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
     // A one-by-one listener on node that records "name:phase" and claims when told to.
     EventListenerTouchOneByOne* recordOn(Node* node, const std::string& name, bool claim, bool swallow) {
@@ -36,7 +31,6 @@ class EventTest : public enginetest::EngineTest {
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
         return listener;
     }
-    Scene* scene = nullptr;
     EventListener* first_ = nullptr;
     std::vector<std::string> journal;
 };

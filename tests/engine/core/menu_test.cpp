@@ -14,12 +14,10 @@ using namespace engine;
 
 namespace {
 
-class MenuTest : public enginetest::EngineTest {
+class MenuTest : public enginetest::SceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
+        SceneTest::SetUp();
         normal = Sprite::createWithTexture(makeTexture(100, 40));
         pressed = Sprite::createWithTexture(makeTexture(100, 40));
         pressed->setScale(1.05f);  // the game's pressed look: the same picture a little larger
@@ -32,7 +30,6 @@ class MenuTest : public enginetest::EngineTest {
         scene->addChild(menu);
         platform().stepFrame();
     }
-    Scene* scene = nullptr;
     Sprite* normal = nullptr;
     Sprite* pressed = nullptr;
     MenuItemSprite* item = nullptr;

@@ -22,19 +22,16 @@ using namespace engine;
 
 namespace {
 
-class NodeQueryTest : public enginetest::EngineTest {
+class NodeQueryTest : public enginetest::SceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         addPicture("btn.png", 8, 8);
         addPicture("my_btn.png", 8, 8);
-        scene = Scene::create();
-        director()->runWithScene(scene);
     }
     MenuItemSprite* button(const char* picture) {
         return MenuItemSprite::create(Sprite::create(picture), Sprite::create(picture));
     }
-    Scene* scene = nullptr;
 };
 
 TEST_F(NodeQueryTest, APictureIsShownByItsFrameNameOrItsWholeFileName) {

@@ -15,13 +15,8 @@ using namespace engine;
 
 namespace {
 
-class NodeTest : public enginetest::EngineTest {
+class NodeTest : public enginetest::SceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-    }
     // Which sprite each drawn quad belongs to (by texture), in draw order.
     std::vector<int> drawnOrder(const std::vector<Texture2D*>& textures) {
         std::vector<int> order;
@@ -32,7 +27,6 @@ class NodeTest : public enginetest::EngineTest {
         }
         return order;
     }
-    Scene* scene = nullptr;
 };
 
 TEST_F(NodeTest, ChildrenDrawByZOrderWithTiesInInsertionOrderAndNegativeZBehindTheParent) {

@@ -18,12 +18,10 @@ struct Firing {
     float dt;
 };
 
-class SchedulerTest : public enginetest::EngineTest {
+class SchedulerTest : public enginetest::SceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
+        SceneTest::SetUp();
         node = Node::create();
         scene->addChild(node);
     }
@@ -31,7 +29,6 @@ class SchedulerTest : public enginetest::EngineTest {
     ScheduleCallback recorder(std::vector<Firing>& log) {
         return [this, &log](float dt) { log.push_back({director()->getTotalFrames() + 1, dt}); };
     }
-    Scene* scene = nullptr;
     Node* node = nullptr;
 };
 

@@ -12,18 +12,15 @@ using namespace engine;
 
 namespace {
 
-class ScrollViewTest : public enginetest::EngineTest {
+class ScrollViewTest : public enginetest::SceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
+        SceneTest::SetUp();
         // The ladder's geometry: a view of 1136 x 480 over content 3.3 times as tall.
         view = ScrollView::create(Size(1136.f, 480.f), ScrollDirection::VERTICAL);
         view->setInnerContainerSize(Size(1136.f, 3.3f * 480.f));
         scene->addChild(view);
     }
-    Scene* scene = nullptr;
     ScrollView* view = nullptr;
 };
 

@@ -13,20 +13,14 @@ using namespace engine;
 
 namespace {
 
-class SpriteTest : public enginetest::EngineTest {
+class SpriteTest : public enginetest::SceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        director()->runWithScene(scene);
-    }
     const HeadlessRenderer::Quad& onlyQuad() {
         platform().stepFrame();
         const auto& quads = platform().getRenderer().getQuads();
         EXPECT_EQ(quads.size(), 1u);
         return quads.front();
     }
-    Scene* scene = nullptr;
 };
 
 std::string atlasPlist(int format, const std::string& texture) {
